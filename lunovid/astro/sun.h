@@ -1,0 +1,14 @@
+// The Sun's position: elliptic motion of the Earth with planetary, lunar and
+// long-period perturbations.
+#pragma once
+
+#include "vector.h"
+
+namespace lunovid::astro {
+
+// Geocentric ecliptic position, mean ecliptic and equinox of date.
+// T: Julian centuries from J2000 (the caller picks the time scale).
+// Result built from (longitude rad in [0, 2 pi), latitude rad, distance AU).
+Vector3 PreciseSun(double T);
+
+}  // namespace lunovid::astro

@@ -1,0 +1,49 @@
+// One lunar-day calculation: the new moons of the birth year, the new moon that begins
+// the birth's lunation, the moonrises from it on, and the count.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "lunovid/lunar/local_time.h"
+#include "lunovid/lunar/moonrise_sequence.h"
+#include "lunovid/lunar/new_moons.h"
+
+namespace lunovid::lunar {
+
+struct BirthInput {
+    LocalDateTime birth;         // the birth place's clock, seconds zero
+    double zoneHours = 0.0;      // the birth place's clock minus Greenwich, east positive
+    double latitudeDeg = 0.0;    // north positive, [-90, 90]
+    double longitudeDeg = 0.0;   // east positive, [-180, 180]
+};
+
+// An English message naming the bad field, or nothing when the input can be computed.
+std::optional<std::string> CheckBirthInput(const BirthInput& in);
+
+// The latest table entry at or before the birth: a birth exactly at a new moon lies in
+// its lunation; one after the last entry takes the last. Nothing when the birth
+// precedes the whole table.
+std::optional<LocalDateTime> PrecedingNewMoon(const NewMoonTable& table, const LocalDateTime& birth);
+
+struct LunarDayResult {
+    NewMoonTable newMoons;
+    std::optional<LocalDateTime> precedingNewMoon;
+    std::vector<MoonriseEntry> moonrises;  // 41 dates from the new moon's date
+    int lunarDay = 0;                      // 0 when no preceding new moon was found
+};
+
+// The calculation as the window runs it. When out is given, the 56 phase times and the
+// dates with their moonrises are printed to it.
+LunarDayResult CalculateLunarDay(const BirthInput& in, std::ostream* out);
+
+// The same answer from phase moments already found for the birth year, computing only
+// the moonrise dates up to the birth date (for many births at once).
+LunarDayResult CalculateLunarDayFast(const BirthInput& in, const PhaseMoments& moments);
+
+// The check listing of the new moons: heading, 14 lines, " ".
+std::vector<std::string> NewMoonListing(const NewMoonTable& table);
+
+}  // namespace lunovid::lunar

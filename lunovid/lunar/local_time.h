@@ -1,0 +1,46 @@
+// Moments on the local clock of the birth place, exact to the minute.
+#pragma once
+
+#include <compare>
+#include <string>
+
+namespace lunovid::lunar {
+
+// Days since 1899-12-30 00:00 with the time of day as the fraction. Built only from
+// calendar fields (never from a ModifiedJulianDate by arithmetic), so one minute always
+// gives the same double and comparisons are exact.
+struct TDateTime {
+    double days = 0.0;
+    auto operator<=>(const TDateTime&) const = default;
+};
+
+struct LocalDateTime {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    int hour = 0;
+    int minute = 0;
+
+    TDateTime ToTDateTime() const;
+    bool SameDate(const LocalDateTime& other) const {
+        return year == other.year && month == other.month && day == other.day;
+    }
+    auto operator<=>(const LocalDateTime&) const = default;
+};
+
+// Whole days from a to b (b - a) between the dates of two moments.
+int DaysBetween(const LocalDateTime& a, const LocalDateTime& b);
+
+// The date `days` after the date of `from`, at 00:00.
+LocalDateTime AddDays(const LocalDateTime& from, int days);
+
+// "dd.mm.yyyy H:mm:ss" as the listings show it; the date alone when dateOnly.
+std::string ListingText(const LocalDateTime& t, bool dateOnly);
+
+// "YYYY-MM-DDTHH:MM" (JSON) and "YYYY-MM-DD HH:MM" (CSV).
+std::string IsoText(const LocalDateTime& t, char separator = 'T');
+
+// True when the fields name a real Gregorian date (years 1583 to 9999).
+bool IsValidDate(int year, int month, int day);
+
+}  // namespace lunovid::lunar

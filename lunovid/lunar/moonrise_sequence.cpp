@@ -1,0 +1,67 @@
+#include "moonrise_sequence.h"
+
+#include "lunovid/lunar/text_output.h"
+
+namespace lunovid::lunar {
+
+std::vector<MoonriseEntry> BuildMoonriseTable(const MoonriseSearch& search, int days,
+                                              std::ostream* out) {
+    std::vector<MoonriseEntry> table(static_cast<std::size_t>(days));
+    const double firstLocalMidnight = search.dayStartMjdUT + search.zoneOffsetDays;
+    for (int i = 0; i < days; ++i) {
+        MoonriseEntry& entry = table[static_cast<std::size_t>(i)];
+        // The date comes from calendar arithmetic, not from (UT midnight + zone), which
+        // can land a rounding error before local midnight.
+        entry.moment = AddDays(search.firstDate, i);
+        if (out) *out << DateTimeText{firstLocalMidnight + i + 0.5, DateTimeFormat::DateOnly};
+
+        const RiseSet rs = FindRiseSet(search.dayStartMjdUT + i, search.lonRad, search.latRad);
+        if (rs.riseFound) {
+            TimeFields t;
+            if (out) {
+                *out << TimeText{rs.riseHour, TimeFormat::HoursMinutes};
+                t = Printed().lastTime;
+            } else {
+                t = RoundedTime(rs.riseHour);
+            }
+            if (t.hour >= 24) t = {23, 59};
+            entry.moment.hour = t.hour;
+            entry.moment.minute = t.minute;
+            entry.rose = true;
+        } else if (out) {
+            if (rs.setFound) {
+                *out << " ----- ";
+            } else if (rs.aboveAtStart) {
+                *out << "   always visible ";
+            } else {
+                *out << "  always invisible";
+            }
+        }
+    }
+    return table;
+}
+
+int CountLunarDay(const std::vector<MoonriseEntry>& table, const LocalDateTime& newMoon,
+                  const LocalDateTime& birth) {
+    const TDateTime n = newMoon.ToTDateTime();
+    const TDateTime b = birth.ToTDateTime();
+    int day = 1;
+    for (const MoonriseEntry& e : table) {
+        if (!e.rose) continue;
+        const TDateTime rise = e.moment.ToTDateTime();
+        if (rise >= b) break;
+        if (rise > n) ++day;
+    }
+    return day;
+}
+
+std::vector<std::string> MoonriseListing(const std::vector<MoonriseEntry>& table) {
+    std::vector<std::string> lines;
+    lines.reserve(table.size() + 2);
+    lines.emplace_back("восходы лун от ближайшего новолуния");
+    for (const MoonriseEntry& e : table) lines.push_back(ListingText(e.moment, !e.rose));
+    lines.emplace_back(" ");
+    return lines;
+}
+
+}  // namespace lunovid::lunar
