@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "lunovid/lunar/calculation.h"
+#include "lunovid/lunar/moonrise_sequence.h"
+
+namespace lunovid::lunar {
+namespace {
+
+LocalDateTime At(int day, int hour, int minute) { return {2017, 3, day, hour, minute}; }
+
+// A table of 41 dates from 1 March 2017: rises at the given (day index -> h:m).
+std::vector<MoonriseEntry> Table(std::initializer_list<std::pair<int, std::pair<int, int>>> rises,
+                                 std::initializer_list<int> withoutRise = {}) {
+    std::vector<MoonriseEntry> t(kMoonriseDays);
+    for (int i = 0; i < kMoonriseDays; ++i) {
+        t[i].moment = AddDays({2017, 3, 1, 0, 0}, i);
+        t[i].rose = true;
+        t[i].moment.hour = 12;  // a default rise at noon
+    }
+    for (const auto& [i, hm] : rises) {
+        t[i].moment.hour = hm.first;
+        t[i].moment.minute = hm.second;
+    }
+    for (int i : withoutRise) {
+        t[i].rose = false;
+        t[i].moment.hour = 0;
+        t[i].moment.minute = 0;
+    }
+    return t;
+}
+
+TEST(CountLunarDay, EdgeCases) {
+    struct Row {
+        const char* name;
+        std::vector<MoonriseEntry> table;
+        LocalDateTime newMoon, birth;
+        int expected;
+    };
+    const auto riseBeforeNewMoon = Table({{0, {6, 10}}, {1, {6, 45}}, {2, {7, 20}}});
+    const auto riseAfterNewMoon = Table({{0, {6, 10}}, {1, {6, 45}}});
+    const auto gap = Table({{0, {6, 0}}, {21, {23, 15}}, {23, {0, 40}}}, {22});
+    const auto newMoonDateWithoutRise = Table({{1, {6, 45}}}, {0});
+    const auto riseAtMidnight = Table({{0, {6, 10}}, {1, {0, 0}}});
+    const Row rows[] = {
+        {"rise before the new moon, same date", riseBeforeNewMoon, At(1, 9, 0), At(1, 12, 0), 1},
+        {"next day after its rise", riseBeforeNewMoon, At(1, 9, 0), At(2, 12, 0), 2},
+        {"birth exactly at a rise belongs to the day it ends", riseBeforeNewMoon, At(1, 9, 0),
+         At(2, 6, 45), 1},
+        {"birth before the first rise after the new moon", riseAfterNewMoon, At(1, 3, 0), At(1, 5, 0), 1},
+        {"rise on the new moon's date begins day 2", riseAfterNewMoon, At(1, 3, 0), At(1, 12, 0), 2},
+        {"late rise before a date without rise", gap, At(1, 9, 0), At(22, 23, 50), 22},
+        {"the date without rise adds nothing", gap, At(1, 9, 0), At(23, 0, 30), 22},
+        {"the rise after the gap", gap, At(1, 9, 0), At(24, 1, 0), 23},
+        {"new moon's date without rise, before the first rise", newMoonDateWithoutRise,
+         At(1, 9, 0), At(1, 20, 0), 1},
+        {"new moon's date without rise, after the first rise", newMoonDateWithoutRise,
+         At(1, 9, 0), At(2, 7, 0), 2},
+        {"a rise rounded to 00:00 counts", riseAtMidnight, At(1, 9, 0), At(2, 0, 1), 2},
+        {"birth exactly at the new moon", riseAtMidnight, At(1, 9, 0), At(1, 9, 0), 1},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(CountLunarDay(r.table, r.newMoon, r.birth), r.expected);
+    }
+}
+
+TEST(PrecedingNewMoon, LatestAtOrBeforeTheBirth) {
+    NewMoonTable t;
+    for (int i = 0; i < kLunations; ++i) t.newMoons[i] = AddDays({2016, 12, 10, 0, 0}, 30 * i);
+    for (auto& n : t.newMoons) n.hour = 9;
+    struct Row {
+        const char* name;
+        LocalDateTime birth;
+        std::optional<LocalDateTime> expected;
+    } const rows[] = {
+        {"between the third and fourth", AddDays(t.newMoons[2], 15), t.newMoons[2]},
+        {"exactly at a new moon", t.newMoons[5], t.newMoons[5]},
+        {"one minute before a new moon", {t.newMoons[5].year, t.newMoons[5].month, t.newMoons[5].day, 8, 59}, t.newMoons[4]},
+        {"after the last entry", AddDays(t.newMoons[13], 10), t.newMoons[13]},
+        {"before the whole table", {2016, 11, 1, 0, 0}, std::nullopt},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(PrecedingNewMoon(t, r.birth), r.expected);
+    }
+}
+
+TEST(CheckBirthInput, NamesTheBadField) {
+    const BirthInput good{{1990, 3, 8, 12, 0}, 3.0, 55.75, 37.62};
+    EXPECT_FALSE(CheckBirthInput(good));
+    struct Row {
+        BirthInput in;
+        const char* field;
+    } const rows[] = {
+        {{{1990, 2, 30, 12, 0}, 3, 55, 37}, "date"},
+        {{{1991, 2, 29, 12, 0}, 3, 55, 37}, "date"},
+        {{{1990, 3, 8, 24, 0}, 3, 55, 37}, "time"},
+        {{{1990, 3, 8, 12, 0}, 14.5, 55, 37}, "zone"},
+        {{{1990, 3, 8, 12, 0}, -12.5, 55, 37}, "zone"},
+        {{{1990, 3, 8, 12, 0}, 3, 90.5, 37}, "latitude"},
+        {{{1990, 3, 8, 12, 0}, 3, 55, -181}, "longitude"},
+    };
+    for (const Row& r : rows) {
+        const auto msg = CheckBirthInput(r.in);
+        ASSERT_TRUE(msg) << r.field;
+        EXPECT_EQ(msg->rfind(r.field, 0), 0u) << *msg;
+    }
+    EXPECT_FALSE(CheckBirthInput({{2000, 2, 29, 0, 0}, 14, 90, -180}));
+}
+
+// The whole calculation: Moscow, 8 March 1990 12:00, +3.
+// New moon 25 February 1990 08:54 UT (11:54 local).
+TEST(CalculateLunarDay, MoscowBirth) {
+    const BirthInput in{{1990, 3, 8, 12, 0}, 3.0, 55.75, 37.62};
+    std::ostringstream os;
+    const LunarDayResult r = CalculateLunarDay(in, &os);
+    ASSERT_TRUE(r.precedingNewMoon);
+    EXPECT_EQ(r.precedingNewMoon->month, 2);
+    EXPECT_EQ(r.precedingNewMoon->day, 25);
+    EXPECT_NEAR(r.precedingNewMoon->hour * 60 + r.precedingNewMoon->minute, 11 * 60 + 54, 2);
+    EXPECT_EQ(r.moonrises.size(), 41u);
+    EXPECT_GE(r.lunarDay, 10);
+    EXPECT_LE(r.lunarDay, 12);
+    // The fast path for many births gives the same answer.
+    const LunarDayResult fast = CalculateLunarDayFast(in, FindPhaseMoments(1990));
+    EXPECT_EQ(fast.lunarDay, r.lunarDay);
+    EXPECT_EQ(fast.precedingNewMoon, r.precedingNewMoon);
+    // 56 phase texts, then 41 dates each with its rise or a no-rise text.
+    EXPECT_EQ(os.str().substr(56 * 16, 10), ListingText(r.moonrises[0].moment, true));
+}
+
+// Many births across years, zones and latitudes: the fast path always agrees.
+TEST(CalculateLunarDay, FastPathAgreesEverywhere) {
+    int checked = 0;
+    for (int year : {1951, 1987, 2000, 2029}) {
+        for (int month = 1; month <= 12; month += 5) {
+            for (double zone : {-8.0, 0.0, 5.5, 12.0}) {
+                for (double lat : {-33.9, 0.0, 55.75, 68.97}) {
+                    const BirthInput in{{year, month, 28 - month, (month * 7) % 24, 17}, zone, lat, zone * 15.0};
+                    const LunarDayResult slow = CalculateLunarDay(in, nullptr);
+                    const LunarDayResult fast = CalculateLunarDayFast(in, FindPhaseMoments(year));
+                    ASSERT_EQ(slow.lunarDay, fast.lunarDay) << IsoText(in.birth) << " " << zone << " " << lat;
+                    ASSERT_GE(slow.lunarDay, 1);
+                    ASSERT_LE(slow.lunarDay, 31);
+                    ++checked;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(checked, 4 * 3 * 4 * 4);
+}
+
+TEST(Listings, DatesAndTimes) {
+    NewMoonTable t;
+    t.newMoons.fill({2017, 3, 5, 6, 7});
+    t.newMoons[1] = {2017, 4, 4, 0, 0};
+    const auto lines = NewMoonListing(t);
+    ASSERT_EQ(lines.size(), 16u);
+    EXPECT_EQ(lines[0], "новолуния расчетного года");
+    EXPECT_EQ(lines[1], "05.03.2017 6:07:00");
+    EXPECT_EQ(lines[2], "04.04.2017");
+    EXPECT_EQ(lines[15], " ");
+
+    const auto rises = MoonriseListing(Table({{1, {0, 0}}}, {2}));
+    ASSERT_EQ(rises.size(), 43u);
+    EXPECT_EQ(rises[0], "восходы лун от ближайшего новолуния");
+    EXPECT_EQ(rises[2], "02.03.2017 0:00:00");  // a rise at midnight keeps its time
+    EXPECT_EQ(rises[3], "03.03.2017");          // no rise: the date alone
+    EXPECT_EQ(rises[42], " ");
+}
+
+}  // namespace
+}  // namespace lunovid::lunar

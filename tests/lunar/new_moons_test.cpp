@@ -1,0 +1,114 @@
+#include "lunovid/lunar/new_moons.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "lunovid/astro/timescale.h"
+
+namespace lunovid::lunar {
+namespace {
+
+double MjdOfIso(const std::string& s) {  // 2000-01-06T18:13:38Z
+    return astro::CalendarToMjd(std::stoi(s.substr(0, 4)), std::stoi(s.substr(5, 2)),
+                                std::stoi(s.substr(8, 2)), std::stoi(s.substr(11, 2)),
+                                std::stoi(s.substr(14, 2)), std::stod(s.substr(17, 2)));
+}
+
+std::vector<double> ReferenceNewMoons() {
+    std::ifstream in(LUNOVID_TEST_DATA "/new_moons_2000_2030.csv");
+    std::vector<double> out;
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#' || line[0] == 'n') continue;
+        out.push_back(MjdOfIso(line));
+    }
+    return out;
+}
+
+// Every new moon of 2000-2030 against an independent library: within 2 minutes
+// (truncated theory, a different Delta T model, rounding to the minute).
+TEST(NewMoonsOfYear, AgreesWithReferenceTable) {
+    const std::vector<double> reference = ReferenceNewMoons();
+    ASSERT_GT(reference.size(), 380u);
+    double worstMinutes = 0.0;
+    int matched = 0;
+    for (int year = 2000; year <= 2030; ++year) {
+        const NewMoonTable t = NewMoonsOfYear(year, 0.0, nullptr);
+        for (const LocalDateTime& n : t.newMoons) {
+            const double mjd = astro::CalendarToMjd(n.year, n.month, n.day, n.hour, n.minute, 0);
+            for (double r : reference) {
+                if (std::fabs(r - mjd) < 1.0) {
+                    worstMinutes = std::max(worstMinutes, std::fabs(r - mjd) * 1440.0);
+                    ++matched;
+                }
+            }
+        }
+    }
+    EXPECT_GT(matched, 31 * 13);
+    EXPECT_LE(worstMinutes, 2.0);
+    std::cout << "worst new-moon difference: " << worstMinutes << " min\n";
+}
+
+TEST(NewMoonsOfYear, FirstAndLastEntriesAndOrder) {
+    for (int year : {1900, 1950, 2000, 2017, 2024, 2100}) {
+        SCOPED_TRACE(year);
+        const NewMoonTable t = NewMoonsOfYear(year, 3.0 / 24.0, nullptr);
+        const LocalDateTime& first = t.newMoons.front();
+        EXPECT_EQ(first.year, year - 1);
+        EXPECT_EQ(first.month, 12);
+        const LocalDateTime& last = t.newMoons.back();
+        const bool lateDecember = last.year == year && last.month == 12 && last.day >= 19;
+        const bool midJanuary = last.year == year + 1 && last.month == 1 && last.day <= 18;
+        EXPECT_TRUE(lateDecember || midJanuary) << IsoText(last);
+        for (int i = 1; i < kLunations; ++i) {
+            const int gap = DaysBetween(t.newMoons[i - 1], t.newMoons[i]);
+            EXPECT_GE(gap, 29);
+            EXPECT_LE(gap, 30);
+        }
+    }
+}
+
+// The zone shifts the stored moments only: the same instants, hours apart on the clock.
+TEST(NewMoonsOfYear, ZoneShiftsTheClockOnly) {
+    const PhaseMoments moments = FindPhaseMoments(2017);
+    const NewMoonTable utc = LocalNewMoons(moments, 0.0, nullptr);
+    const NewMoonTable india = LocalNewMoons(moments, 5.5 / 24.0, nullptr);
+    for (int i = 0; i < kLunations; ++i) {
+        const double a = utc.newMoons[i].ToTDateTime().days;
+        const double b = india.newMoons[i].ToTDateTime().days;
+        EXPECT_NEAR((b - a) * 24.0, 5.5, 1.0 / 60.0);
+    }
+}
+
+// The printed texts are the 56 phases, sixteen characters each, with nothing between.
+TEST(NewMoonsOfYear, PrintsEveryPhase) {
+    std::ostringstream os;
+    const NewMoonTable t = NewMoonsOfYear(2017, 3.0 / 24.0, &os);
+    const std::string text = os.str();
+    ASSERT_EQ(text.size(), 56u * 16u);
+    char first[20];
+    const LocalDateTime& n = t.newMoons[0];
+    std::snprintf(first, sizeof first, "%02d.%02d.%04d %02d:%02d", n.day, n.month, n.year, n.hour,
+                  n.minute);
+    EXPECT_EQ(text.substr(0, 16), first);
+}
+
+// Moments far outside the old clock-correction table are corrected too: a new moon
+// in 2024 lies about 69 s earlier in universal time than in ephemeris time.
+TEST(PhaseFunction, ZeroAtTheNewMoonInEphemerisTime) {
+    const PhaseMoments m = FindPhaseMoments(2024);
+    const double ut = m.NewMoonUT(1);
+    const double deltaT = astro::DeltaTSeconds((ut - 51544.5) / 36525.0);
+    EXPECT_GT(deltaT, 60.0);
+    const double tEphemeris = (ut + deltaT / 86400.0 - 51544.5) / 36525.0;
+    // 30 s of time is about 0.00025 rad of elongation.
+    EXPECT_NEAR(PhaseFunction(tEphemeris, LunarPhase::NewMoon), 0.0, 3e-4);
+}
+
+}  // namespace
+}  // namespace lunovid::lunar
