@@ -51,7 +51,8 @@ static_assert(kLatitudeTerms.size() == 7);
 }  // namespace
 
 EquatorialDirection ApproximateMoon(double T) {
-    const double obliquity = 23.43929111 * RadiansPerDegree;
+    // Ecliptic to equator for the fixed obliquity 23.43929111 degrees.
+    static const Matrix3 kEclipticToEquator = RotationX(-23.43929111 * RadiansPerDegree);
 
     const double L0 = FractionalPart(0.606433 + 1336.855225 * T);  // revolutions
     const double l = TwoPi * FractionalPart(0.374897 + 1325.552410 * T);
@@ -59,20 +60,39 @@ EquatorialDirection ApproximateMoon(double T) {
     const double D = TwoPi * FractionalPart(0.827361 + 1236.853086 * T);
     const double F = TwoPi * FractionalPart(0.259086 + 1342.227825 * T);
 
-    auto argument = [&](const ShortTerm& t) { return t.l * l + t.ls * ls + t.d * D + t.f * F; };
+    // Cosines and sines of the multiples -2..+2 of each argument, by angle sums, so
+    // that the 21 terms cost no trigonometric call of their own.
+    CosSin multiple[4][5];
+    const double angles[4] = {l, ls, D, F};
+    for (int k = 0; k < 4; ++k) {
+        const CosSin one{std::cos(angles[k]), std::sin(angles[k])};
+        const CosSin two = SumCosSin(one, one);
+        multiple[k][0] = {two.c, -two.s};
+        multiple[k][1] = {one.c, -one.s};
+        multiple[k][2] = {1.0, 0.0};
+        multiple[k][3] = one;
+        multiple[k][4] = two;
+    }
+    auto sineOf = [&](const ShortTerm& t) {
+        CosSin cs = multiple[0][t.l + 2];
+        cs = SumCosSin(cs, multiple[1][t.ls + 2]);
+        cs = SumCosSin(cs, multiple[2][t.d + 2]);
+        cs = SumCosSin(cs, multiple[3][t.f + 2]);
+        return cs.s;
+    };
 
     double dL = 0.0;  // arcsec
-    for (const ShortTerm& t : kLongitudeTerms) dL += t.sinArcsec * std::sin(argument(t));
+    for (const ShortTerm& t : kLongitudeTerms) dL += t.sinArcsec * sineOf(t);
 
-    const double S = F + (dL + 412.0 * std::sin(2.0 * F) + 541.0 * std::sin(ls)) / ArcsecondsPerRadian;
+    const double S = F + (dL + 412.0 * multiple[3][4].s + 541.0 * multiple[1][3].s) / ArcsecondsPerRadian;
 
     double N = 0.0;  // arcsec
-    for (const ShortTerm& t : kLatitudeTerms) N += t.sinArcsec * std::sin(argument(t));
+    for (const ShortTerm& t : kLatitudeTerms) N += t.sinArcsec * sineOf(t);
 
     const double lambda = TwoPi * FractionalPart(L0 + dL / 1296000.0);
     const double beta = (18520.0 * std::sin(S) + N) / ArcsecondsPerRadian;
 
-    const Vector3 equatorial = RotationX(-obliquity) * Vector3(SphericalCoords{lambda, beta, 1.0});
+    const Vector3 equatorial = kEclipticToEquator * Vector3(SphericalCoords{lambda, beta, 1.0});
     return {equatorial.Spherical(SphericalComponent::Longitude),
             equatorial.Spherical(SphericalComponent::Latitude)};
 }

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is needed, builds everything and runs every test: once as built,
+# once more for the core under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and checks that the benchmark program builds.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+jobs=$(nproc)
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build -j "$jobs"
+ctest --test-dir build --output-on-failure -j "$jobs"
+
+cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUNOVID_SANITIZE=ON -DLUNOVID_GUI=OFF
+cmake --build build-sanitize -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUNOVID_TESTS=OFF -DLUNOVID_BENCH=ON
+cmake --build build-release -j "$jobs" --target lunovid-bench

@@ -1,0 +1,94 @@
+#include <benchmark/benchmark.h>
+
+#include <random>
+#include <sstream>
+
+#include "lunovid/astro/moon.h"
+#include "lunovid/astro/sun.h"
+#include "lunovid/cli/cli.h"
+#include "lunovid/lunar/calculation.h"
+
+namespace {
+
+using namespace lunovid;
+
+void PreciseMoon(benchmark::State& state) {
+    double T = 0.1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(astro::PreciseMoon(T));
+        T += 1e-7;
+    }
+}
+BENCHMARK(PreciseMoon);
+
+void PreciseSun(benchmark::State& state) {
+    double T = 0.1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(astro::PreciseSun(T));
+        T += 1e-7;
+    }
+}
+BENCHMARK(PreciseSun);
+
+void ApproximateMoon(benchmark::State& state) {
+    double T = 0.1;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(astro::ApproximateMoon(T));
+        T += 1e-7;
+    }
+}
+BENCHMARK(ApproximateMoon);
+
+void NewMoonsOfYear(benchmark::State& state) {
+    int year = 1990;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(lunar::NewMoonsOfYear(year, 0.125, nullptr));
+        year = year == 2030 ? 1950 : year + 1;
+    }
+}
+BENCHMARK(NewMoonsOfYear)->Unit(benchmark::kMicrosecond);
+
+void MoonriseSequence(benchmark::State& state) {
+    const lunar::MoonriseSearch s = lunar::PrepareMoonriseSearch({1990, 2, 25, 11, 54}, 55.75, 37.62, 0.125);
+    for (auto _ : state) benchmark::DoNotOptimize(lunar::BuildMoonriseTable(s, lunar::kMoonriseDays, nullptr));
+}
+BENCHMARK(MoonriseSequence)->Unit(benchmark::kMicrosecond);
+
+// One calculation as the window runs it: 56 phases, 41 days, the count.
+void WholeCalculation(benchmark::State& state) {
+    const lunar::BirthInput in{{1990, 3, 8, 12, 0}, 3.0, 55.75, 37.62};
+    for (auto _ : state) benchmark::DoNotOptimize(lunar::CalculateLunarDay(in, nullptr));
+}
+BENCHMARK(WholeCalculation)->Unit(benchmark::kMillisecond);
+
+// lunovid-cli --batch: 10,000 births over 1950-2030 at 60 places.
+void Batch10000(benchmark::State& state) {
+    std::mt19937 rng(7);
+    std::ostringstream csv;
+    csv << "date,time,zone,lat,lon\n";
+    std::vector<std::pair<double, double>> places;
+    for (int i = 0; i < 60; ++i) {
+        places.emplace_back(std::uniform_real_distribution<>(-60, 70)(rng),
+                            std::uniform_real_distribution<>(-180, 180)(rng));
+    }
+    for (int i = 0; i < 10000; ++i) {
+        const auto& [lat, lon] = places[i % 60];
+        char line[128];
+        std::snprintf(line, sizeof line, "%02d.%02d.%d,%02d:%02d,%d,%.4f,%.4f\n",
+                      1 + static_cast<int>(rng() % 28), 1 + static_cast<int>(rng() % 12),
+                      1950 + static_cast<int>(rng() % 81), static_cast<int>(rng() % 24),
+                      static_cast<int>(rng() % 60), static_cast<int>(std::lround(lon / 15)), lat, lon);
+        csv << line;
+    }
+    const std::string input = csv.str();
+    for (auto _ : state) {
+        std::istringstream in(input);
+        std::ostringstream out, err;
+        benchmark::DoNotOptimize(cli::Run({"--batch", "-"}, in, out, err));
+    }
+}
+BENCHMARK(Batch10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();

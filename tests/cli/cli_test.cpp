@@ -1,0 +1,133 @@
+#include "lunovid/cli/cli.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace lunovid::cli {
+namespace {
+
+struct Output {
+    int status;
+    std::string out, err;
+};
+
+Output RunWith(std::vector<std::string> args, const std::string& input = "") {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int status = Run(args, in, out, err);
+    return {status, out.str(), err.str()};
+}
+
+const std::vector<std::string> kMoscow = {"--date", "08.03.1990", "--time", "12:00", "--zone", "3",
+                                          "--lat",  "55.75",      "--lon",  "37.62"};
+
+TEST(Cli, PrintsTheLunarDayAndTheNewMoon) {
+    const Output o = RunWith(kMoscow);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_NE(o.out.find("preceding new moon: 25.02.1990 11:54"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("lunar day: 11"), std::string::npos) << o.out;
+    EXPECT_TRUE(o.err.empty());
+}
+
+TEST(Cli, CheckDatesAddsBothListings) {
+    auto args = kMoscow;
+    args.push_back("--check-dates");
+    const Output o = RunWith(args);
+    EXPECT_EQ(o.out.rfind("новолуния расчетного года\n", 0), 0u);
+    EXPECT_NE(o.out.find("восходы лун от ближайшего новолуния\n25.02.1990 7:24:00\n"), std::string::npos);
+}
+
+TEST(Cli, JsonHasEveryPart) {
+    auto args = kMoscow;
+    args.push_back("--json");
+    const Output o = RunWith(args);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_NE(o.out.find("\"precedingNewMoon\":\"1990-02-25T11:54\""), std::string::npos);
+    EXPECT_NE(o.out.find("\"lunarDay\":11}"), std::string::npos);
+    std::size_t moments = 0;
+    for (std::size_t p = o.out.find("\"date\":"); p != std::string::npos; p = o.out.find("\"date\":", p + 1)) ++moments;
+    EXPECT_EQ(moments, 41u);
+}
+
+TEST(Cli, BadArgumentsNameTheArgument) {
+    struct Row {
+        std::size_t index;  // value replaced in kMoscow
+        const char* value;
+        const char* named;
+    } const rows[] = {
+        {1, "30.02.1990", "--date"}, {1, "1990-03-08", "--date"}, {3, "25:00", "--time"},
+        {5, "15", "--zone"},         {5, "abc", "--zone"},        {5, "+5:75", "--zone"},
+        {7, "91", "--lat"},          {7, "55,75", "--lat"},       {9, "-180.5", "--lon"},
+    };
+    for (const Row& r : rows) {
+        auto args = kMoscow;
+        args[r.index] = r.value;
+        const Output o = RunWith(args);
+        EXPECT_EQ(o.status, 2) << r.value;
+        EXPECT_NE(o.err.find(r.named), std::string::npos) << o.err;
+        EXPECT_TRUE(o.out.empty());
+    }
+    EXPECT_EQ(RunWith({"--date"}).status, 2);
+    EXPECT_EQ(RunWith({"--frobnicate"}).status, 2);
+    const Output missing = RunWith({"--date", "08.03.1990"});
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.err.find("--time"), std::string::npos);
+    EXPECT_EQ(RunWith({"--help"}).status, 0);
+}
+
+TEST(Cli, ZoneForms) {
+    for (const char* z : {"5.5", "5:30", "+05:30"}) EXPECT_DOUBLE_EQ(*ParseZone(z), 5.5) << z;
+    EXPECT_DOUBLE_EQ(*ParseZone("-03:30"), -3.5);
+    EXPECT_DOUBLE_EQ(*ParseZone("-5"), -5.0);
+    EXPECT_FALSE(ParseZone("5:3"));
+    EXPECT_FALSE(ParseZone(""));
+}
+
+TEST(Cli, BatchKeepsOrderCarriesColumnsAndReportsBadRows) {
+    const std::string csv =
+        "lon,name,lat,zone,time,date\n"
+        "37.62,\"Ivanov, I.\",55.75,3,12:00,08.03.1990\n"
+        "37.62,bad date,55.75,3,12:00,31.02.1990\n"
+        "37.62,short row\n"
+        "37.62,far north,95,3,12:00,08.03.1990\n"
+        "77.2,Delhi,28.6,+05:30,00:00,01.01.2000\n";
+    const Output o = RunWith({"--batch", "-"}, csv);
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::istringstream lines(o.out);
+    std::string l;
+    std::vector<std::string> got;
+    while (std::getline(lines, l)) got.push_back(l);
+    ASSERT_EQ(got.size(), 6u) << o.out;
+    EXPECT_EQ(got[0], "lon,name,lat,zone,time,date,lunar_day,preceding_new_moon,error");
+    EXPECT_EQ(got[1], "37.62,\"Ivanov, I.\",55.75,3,12:00,08.03.1990,11,1990-02-25 11:54,");
+    EXPECT_NE(got[2].find(",,,date:"), std::string::npos) << got[2];
+    EXPECT_NE(got[3].find("columns"), std::string::npos) << got[3];
+    EXPECT_NE(got[4].find(",,,lat:"), std::string::npos) << got[4];
+    EXPECT_EQ(got[5].rfind("77.2,Delhi,28.6,+05:30,00:00,01.01.2000,", 0), 0u);
+
+    // The batch answer equals the single one for the same birth.
+    const Output single = RunWith({"--date", "01.01.2000", "--time", "00:00", "--zone", "+05:30",
+                                   "--lat", "28.6", "--lon", "77.2"});
+    const std::string day = single.out.substr(single.out.find("lunar day: ") + 11);
+    EXPECT_NE(got[5].find("," + day.substr(0, day.size() - 1) + ","), std::string::npos);
+}
+
+TEST(Cli, BatchHeaderErrors) {
+    EXPECT_EQ(RunWith({"--batch", "-"}, "").status, 2);
+    const Output o = RunWith({"--batch", "-"}, "date,time,zone,lat\n");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find("'lon'"), std::string::npos);
+    EXPECT_EQ(RunWith({"--batch", "/nonexistent/births.csv"}).status, 2);
+}
+
+TEST(Cli, CsvQuoting) {
+    const auto f = SplitCsv("a,\"b,c\",\"say \"\"hi\"\"\",");
+    ASSERT_EQ(f.size(), 4u);
+    EXPECT_EQ(f[1], "b,c");
+    EXPECT_EQ(f[2], "say \"hi\"");
+    EXPECT_EQ(JoinCsv(f), "a,\"b,c\",\"say \"\"hi\"\"\",");
+}
+
+}  // namespace
+}  // namespace lunovid::cli
