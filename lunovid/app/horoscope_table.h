@@ -1,0 +1,42 @@
+// The horoscope table t of db/bd.sqlite, opened read-only.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+namespace lunovid::app {
+
+enum class PictureField { Period, Massage, Gymnastics, AmuletMale, AmuletFemale };
+QString FieldName(PictureField f);  // "рас", "пмас", "гим", "моб", "жоб"
+
+struct TableRow {
+    QString world;   // Mir
+    QString circle;  // Krug
+};
+
+class HoroscopeTable {
+public:
+    HoroscopeTable();
+    ~HoroscopeTable();
+    HoroscopeTable(const HoroscopeTable&) = delete;
+    HoroscopeTable& operator=(const HoroscopeTable&) = delete;
+
+    // Opens the file read-only and checks that table t can be read.
+    bool Open(const QString& path, QString* error);
+    bool IsOpen() const { return open_; }
+
+    // The first row in table order whose Mont and Day texts equal the plain decimal
+    // month and day ("3", never "03"). Sets *error on a database failure.
+    std::optional<TableRow> Find(int month, int day, QString* error) const;
+
+    // The picture of the first row; empty when the field is empty.
+    std::optional<QByteArray> Picture(PictureField field, QString* error) const;
+
+private:
+    QString connection_;
+    bool open_ = false;
+};
+
+}  // namespace lunovid::app

@@ -1,0 +1,335 @@
+#include "main_window.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFontDatabase>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSettings>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <QTimeEdit>
+#include <QTimeZone>
+#include <QUrl>
+
+#include <cmath>
+#include <iostream>
+
+#include "lunovid/app/computer_zone.h"
+#include "lunovid/app/place_list.h"
+#include "lunovid/app/viewer.h"
+
+namespace lunovid::app {
+
+namespace {
+
+QString WindowFontFamily() {
+    const QStringList families = QFontDatabase::families();
+    for (const QString& f : {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                             QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")}) {
+        if (families.contains(f)) return f;
+    }
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+template <typename W>
+W* Make(QWidget* parent, const char* name, int x, int y, int w, int h) {
+    auto* widget = new W(parent);
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(x, y, w, h);
+    return widget;
+}
+
+QLabel* MakeLabel(QWidget* parent, const char* name, int x, int y, int w, int h, const QString& text) {
+    auto* l = Make<QLabel>(parent, name, x, y, w, h);
+    l->setText(text);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return l;
+}
+
+QPushButton* MakeButton(QWidget* parent, const char* name, int x, int y, int w, int h, const QString& text) {
+    auto* b = Make<QPushButton>(parent, name, x, y, w, h);
+    b->setText(text);
+    return b;
+}
+
+}  // namespace
+
+QString SiteAddress() {
+    QSettings settings(QStringLiteral("Lunovid"), QStringLiteral("lunovid"));
+    return settings.value(QStringLiteral("site/url"), QStringLiteral("https://lunovid.example.org/")).toString();
+}
+
+TForm1::TForm1(const QString& dataDir, QWidget* parent) : QWidget(parent), dataDir_(dataDir) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Составление Славянского гороскопа в Мире Прави"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    QFont font(WindowFontFamily());
+    font.setPointSize(8);
+    setFont(font);
+    move(198, 125);
+    setFixedSize(948, 512);  // 956 x 539 with the frame
+
+    showMessage = [this](const QString& text) {
+        QMessageBox::warning(this, QStringLiteral("Луновид"), text);
+    };
+
+    Button1 = MakeButton(this, "Button1", 16, 24, 129, 33, QStringLiteral("расчет"));
+    Label1 = MakeLabel(this, "Label1", 193, 20, 87, 26, QStringLiteral("на дату и время        рождения"));
+    DateTimePicker1 = Make<QDateEdit>(this, "DateTimePicker1", 289, 21, 81, 21);
+    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    DateTimePicker1->setDateRange(QDate(1583, 1, 1), QDate(9998, 12, 31));
+    DateTimePicker2 = Make<QTimeEdit>(this, "DateTimePicker2", 377, 21, 57, 21);
+    DateTimePicker2->setDisplayFormat(QStringLiteral("HH:mm"));
+    Label4 = MakeLabel(this, "Label4", 195, 55, 170, 52,
+                       QStringLiteral("лунный день для рассчета, если  хотите исползьзовать собственный "
+                                      "расчет лунного дня (желательно по эфемеридам)"));
+    Edit1 = Make<QLineEdit>(this, "Edit1", 395, 64, 27, 21);
+    Edit1->setMaxLength(2);
+    Edit1->setAlignment(Qt::AlignRight);
+    Label2 = MakeLabel(this, "Label2", 193, 110, 185, 25,
+                       QStringLiteral("разница в часах по времени места рождения с  гринвичем"));
+    CSpinEdit1 = Make<QSpinBox>(this, "CSpinEdit1", 385, 112, 41, 22);
+    CSpinEdit1->setRange(-12, 12);
+    Label10 = Make<QLabel>(this, "Label10", 193, 146, 400, 16);
+    RadioButton1 = Make<QRadioButton>(this, "RadioButton1", 40, 88, 113, 17);
+    RadioButton1->setText(QStringLiteral("Мужской"));
+    RadioButton1->setChecked(true);
+    RadioButton2 = Make<QRadioButton>(this, "RadioButton2", 40, 112, 113, 17);
+    RadioButton2->setText(QStringLiteral("Женский"));
+    CheckBox1 = Make<QCheckBox>(this, "CheckBox1", 8, 160, 177, 17);
+    CheckBox1->setText(QStringLiteral("добавить даты для проверки"));
+    CheckBox1->setToolTip(QStringLiteral(
+        "Возможность посмотреть даты новолуний и восходов лун по которым считается лунный день"));
+
+    const QString placeHint = QStringLiteral(
+        "Выберите населенный пункт из списка или если его нет - введите данные широты и долготы вручную");
+    GroupBox1 = Make<QGroupBox>(this, "GroupBox1", 465, 16, 177, 99);
+    GroupBox1->setTitle(QStringLiteral("Географическое положение"));
+    GroupBox1->setToolTip(placeHint);
+    ComboBox1 = Make<QComboBox>(GroupBox1, "ComboBox1", 16, 18, 145, 21);
+    ComboBox1->setEditable(false);
+    ComboBox1->setMaxVisibleItems(40);
+    ComboBox1->setToolTip(placeHint);
+    Label11 = Make<QLabel>(GroupBox1, "Label11", 12, 48, 50, 16);
+    Label11->setText(QStringLiteral("Широта"));
+    Edit2 = Make<QLineEdit>(GroupBox1, "Edit2", 65, 44, 57, 21);
+    Label12 = Make<QLabel>(GroupBox1, "Label12", 9, 72, 55, 16);
+    Label12->setText(QStringLiteral("Долгота"));
+    Edit3 = Make<QLineEdit>(GroupBox1, "Edit3", 65, 68, 57, 21);
+
+    Button3 = MakeButton(this, "Button3", 687, 16, 129, 33, QStringLiteral("Значение периода"));
+    Button4 = MakeButton(this, "Button4", 687, 67, 129, 33, QStringLiteral("Оберегающий массаж"));
+    Button5 = MakeButton(this, "Button5", 687, 118, 129, 33, QStringLiteral("Гимнастика"));
+    Button6 = MakeButton(this, "Button6", 688, 168, 129, 33, QStringLiteral("Оберег"));
+    RichEdit1 = Make<QTextEdit>(this, "RichEdit1", 8, 216, 817, 137);
+    RichEdit1->setFrameStyle(QFrame::NoFrame);
+    RichEdit1->setReadOnly(true);
+    QPalette pal = RichEdit1->palette();
+    pal.setColor(QPalette::Base, palette().color(QPalette::Button));
+    RichEdit1->setPalette(pal);
+
+    const QString site = SiteAddress();
+    Label7 = Make<QLabel>(this, "Label7", 760, 490, 180, 16);
+    Label7->setTextFormat(Qt::RichText);
+    Label7->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(site.toHtmlEscaped()));
+    QFont bold = font;
+    bold.setBold(true);
+    Label7->setFont(bold);
+    Label7->setCursor(Qt::PointingHandCursor);
+    Label7->setToolTip(QStringLiteral("перейти на сайт ") + site);
+    connect(Label7, &QLabel::linkActivated, this, &TForm1::Label7Click);
+    Button2 = MakeButton(this, "Button2", 11, 472, 129, 33, QStringLiteral("Выход"));
+
+    setTabOrder(Button1, DateTimePicker1);
+    setTabOrder(DateTimePicker1, DateTimePicker2);
+    setTabOrder(DateTimePicker2, Edit1);
+    setTabOrder(Edit1, CSpinEdit1);
+    setTabOrder(CSpinEdit1, RadioButton1);
+    setTabOrder(RadioButton1, CheckBox1);
+    setTabOrder(CheckBox1, ComboBox1);
+    setTabOrder(ComboBox1, Edit2);
+    setTabOrder(Edit2, Edit3);
+    setTabOrder(Edit3, Button3);
+    setTabOrder(Button3, Button4);
+    setTabOrder(Button4, Button5);
+    setTabOrder(Button5, Button6);
+    setTabOrder(Button6, Button2);
+
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
+    connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TForm1::ComboBox1Change);
+
+    Form2 = new TForm2(this);
+    FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate() {
+    Label10->clear();
+    RichEdit1->clear();
+    Edit1->clear();
+
+    QString error;
+    if (!table_.Open(QDir(dataDir_).filePath(QStringLiteral("db/bd.sqlite")), &error)) {
+        std::cerr << "lunovid: table t of db/bd.sqlite cannot be read: " << error.toStdString() << '\n';
+        showMessage(QStringLiteral("Вначале запускается start.exe"));
+        return;
+    }
+    for (QPushButton* b : {Button3, Button4, Button5, Button6}) b->setEnabled(false);
+
+    const auto lines = LoadPlaceList(QDir(dataDir_).filePath(QStringLiteral("db/atlas.ini")), &error);
+    if (!lines) {
+        showMessage(error);
+    } else {
+        const QSignalBlocker block(ComboBox1);
+        ComboBox1->addItems(*lines);
+        ComboBox1->setCurrentIndex(-1);
+    }
+    Edit2->clear();
+    Edit3->clear();
+
+    const QTime now = QTime::currentTime();
+    const ComputerOffset offset = MeasureComputerOffset(QTimeZone::systemTimeZone(), now);
+    state_.computerOffset = offset.days;
+    Label10->setText(offset.label);
+    Label10->adjustSize();
+    // A user who leaves the zone alone gets this computer's zone.
+    CSpinEdit1->setValue(static_cast<int>(std::lround(offset.days * 24.0)));
+
+    DateTimePicker1->setDate(QDate::currentDate());
+    DateTimePicker2->setTime(QTime(now.hour(), now.minute()));
+    ready_ = true;
+}
+
+void TForm1::AppendPlain(const QString& line) {
+    QTextCharFormat plain;
+    QTextCursor c = RichEdit1->textCursor();
+    c.movePosition(QTextCursor::End);
+    if (!RichEdit1->document()->isEmpty()) c.insertBlock();
+    c.setCharFormat(plain);
+    c.insertText(line);
+}
+
+void TForm1::Button1Click() {
+    const QString lat = Edit2->text().trimmed();
+    const QString lon = Edit3->text().trimmed();
+    if (lat.isEmpty() && lon.isEmpty()) return showMessage(QStringLiteral("нет географических данных"));
+    if (lat.isEmpty()) return showMessage(QStringLiteral("нет данных о широте"));
+    if (lon.isEmpty()) return showMessage(QStringLiteral("нет данных о долготе"));
+
+    RichEdit1->clear();
+    state_.zoneOffset = CSpinEdit1->value() / 24.0;
+    state_.userLunarDay = 0;
+    const QString typedDay = Edit1->text().trimmed();
+    if (!typedDay.isEmpty()) {
+        bool ok = false;
+        state_.userLunarDay = typedDay.toInt(&ok);
+        if (!ok) {
+            return showMessage(
+                QStringLiteral("В поле лунного дня должно быть целое число, а введено «%1»").arg(typedDay));
+        }
+    }
+    state_.lunarDay = 0;
+    result_ = HoroscopeResult{};
+
+    const QDate date = DateTimePicker1->date();
+    if (state_.userLunarDay == 0) {
+        const auto latitude = ReadCoordinate(lat);
+        if (!latitude) return showMessage(QStringLiteral("Широта должна быть числом, а введено «%1»").arg(lat));
+        const auto longitude = ReadCoordinate(lon);
+        if (!longitude) return showMessage(QStringLiteral("Долгота должна быть числом, а введено «%1»").arg(lon));
+        if (std::fabs(*latitude) > 90.0) {
+            return showMessage(QStringLiteral("Широта должна лежать между -90 и 90 градусами, а введено «%1»").arg(lat));
+        }
+        if (std::fabs(*longitude) > 180.0) {
+            return showMessage(
+                QStringLiteral("Долгота должна лежать между -180 и 180 градусами, а введено «%1»").arg(lon));
+        }
+        const QTime time = DateTimePicker2->time();
+        lunar::BirthInput in;
+        in.birth = {date.year(), date.month(), date.day(), time.hour(), time.minute()};
+        in.zoneHours = CSpinEdit1->value();
+        in.latitudeDeg = *latitude;
+        in.longitudeDeg = *longitude;
+        if (const auto problem = lunar::CheckBirthInput(in)) {
+            return showMessage(QStringLiteral("Эти данные нельзя рассчитать: %1").arg(QString::fromStdString(*problem)));
+        }
+        state_.birthMoment = in.birth;
+        const lunar::LunarDayResult r = lunar::CalculateLunarDay(in, &std::cout);
+        std::cout.flush();
+        state_.newMoons = r.newMoons;
+        state_.precedingNewMoon = r.precedingNewMoon;
+        state_.lunarDay = r.lunarDay;
+        if (CheckBox1->isChecked()) {
+            for (const std::string& l : lunar::NewMoonListing(r.newMoons)) AppendPlain(QString::fromStdString(l));
+            for (const std::string& l : lunar::MoonriseListing(r.moonrises)) AppendPlain(QString::fromStdString(l));
+        }
+    }
+
+    QString error;
+    const auto row = table_.Find(date.month(), date.day(), &error);
+    if (!error.isEmpty()) return showMessage(QStringLiteral("Ошибка чтения таблицы гороскопа: %1").arg(error));
+    const QString world = row ? row->world : QString();
+    if (world.isEmpty()) showMessage(QStringLiteral("К сожалению соответствие не найдено, обратитесь к разработчику"));
+    const int lunarDay = state_.userLunarDay != 0 ? state_.userLunarDay : state_.lunarDay;
+    result_ = Interpret(world, row ? row->circle : QString(), lunarDay);
+
+    for (const ResultLine& line : ResultLines(result_, state_.userLunarDay)) {
+        QTextCharFormat f;
+        f.setFontPointSize(line.pointSize);
+        f.setForeground(line.color);
+        f.setFontWeight(line.bold ? QFont::Bold : QFont::Normal);
+        QTextCursor c = RichEdit1->textCursor();
+        c.movePosition(QTextCursor::End);
+        if (!RichEdit1->document()->isEmpty()) c.insertBlock();
+        c.insertText(line.text, f);
+    }
+    for (QPushButton* b : {Button3, Button4, Button5, Button6}) b->setEnabled(true);
+}
+
+void TForm1::Button2Click() { close(); }
+
+void TForm1::ShowPicture(PictureField field, const QString& caption, bool a5) {
+    QString error;
+    const auto bytes = table_.Picture(field, &error);
+    if (!bytes) return showMessage(QStringLiteral("Ошибка чтения рисунка: %1").arg(error));
+    if (!Form2->ShowPicture(*bytes, caption, a5 ? PaperSize::A5 : PaperSize::A4)) {
+        showMessage(QStringLiteral("Рисунок «%1» отсутствует или не является изображением JPEG").arg(caption));
+    }
+}
+
+void TForm1::Button3Click() { ShowPicture(PictureField::Period, QStringLiteral("Значение периода"), false); }
+void TForm1::Button4Click() { ShowPicture(PictureField::Massage, QStringLiteral("Массаж"), false); }
+void TForm1::Button5Click() { ShowPicture(PictureField::Gymnastics, QStringLiteral("Гимнастика"), false); }
+void TForm1::Button6Click() {
+    ShowPicture(RadioButton1->isChecked() ? PictureField::AmuletMale : PictureField::AmuletFemale,
+                QStringLiteral("Оберег"), true);
+}
+
+void TForm1::ComboBox1Change(int index) {
+    if (index < 0) return;
+    const PlaceFields p = ParsePlaceLine(ComboBox1->itemText(index), QLocale().decimalPoint().at(0));
+    Edit2->setText(p.latitude);
+    Edit3->setText(p.longitude);
+}
+
+void TForm1::Label7Click() { QDesktopServices::openUrl(QUrl(SiteAddress())); }
+
+}  // namespace lunovid::app

@@ -1,0 +1,109 @@
+// The calculator's main window.
+#pragma once
+
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+#include "lunovid/app/horoscope.h"
+#include "lunovid/app/horoscope_table.h"
+#include "lunovid/lunar/calculation.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTextEdit;
+class QTimeEdit;
+
+namespace lunovid::app {
+
+class TForm2;
+
+// What one calculation keeps for the next (and for the picture buttons).
+struct CalculationState {
+    double zoneOffset = 0.0;      // days, the birth place's difference to Greenwich
+    double computerOffset = 0.0;  // days, this computer's difference to Greenwich
+    lunar::LocalDateTime birthMoment;
+    lunar::NewMoonTable newMoons;
+    std::optional<lunar::LocalDateTime> precedingNewMoon;
+    int lunarDay = 0;
+    int userLunarDay = 0;
+};
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    // dataDir holds db/atlas.ini and db/bd.sqlite.
+    explicit TForm1(const QString& dataDir, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // False when table t could not be opened: the program must end.
+    bool Ready() const { return ready_; }
+
+    // How messages reach the user; tests replace it to read them.
+    std::function<void(const QString&)> showMessage;
+
+    const CalculationState& State() const { return state_; }
+    const HoroscopeResult& Result() const { return result_; }
+    TForm2* Viewer() const { return Form2; }
+
+public slots:
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button6Click();
+    void ComboBox1Change(int index);
+    void Label7Click();
+
+private:
+    void FormCreate();
+    void ShowPicture(PictureField field, const QString& caption, bool a5);
+    void AppendPlain(const QString& line);
+
+    QString dataDir_;
+    bool ready_ = false;
+    HoroscopeTable table_;
+    CalculationState state_;
+    HoroscopeResult result_;
+
+    QPushButton* Button1;
+    QPushButton* Button2;
+    QPushButton* Button3;
+    QPushButton* Button4;
+    QPushButton* Button5;
+    QPushButton* Button6;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label4;
+    QLabel* Label7;
+    QLabel* Label10;
+    QLabel* Label11;
+    QLabel* Label12;
+    QDateEdit* DateTimePicker1;
+    QTimeEdit* DateTimePicker2;
+    QLineEdit* Edit1;
+    QLineEdit* Edit2;
+    QLineEdit* Edit3;
+    QSpinBox* CSpinEdit1;
+    QRadioButton* RadioButton1;
+    QRadioButton* RadioButton2;
+    QCheckBox* CheckBox1;
+    QGroupBox* GroupBox1;
+    QComboBox* ComboBox1;
+    QTextEdit* RichEdit1;
+    TForm2* Form2;
+};
+
+// The maker's web address: the setting "site/url", with a default.
+QString SiteAddress();
+
+}  // namespace lunovid::app

@@ -1,0 +1,34 @@
+// The place list db/atlas.ini: one place a line, "name;latitude;longitude[;zone]",
+// coordinates as degrees and minutes (55°45'), Windows-1251 text.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace lunovid::app {
+
+// The lines of the file, decoded from Windows-1251 (or UTF-8 after a byte-order mark).
+// Lines end at CR LF, LF or CR; empty lines are dropped.
+std::optional<QStringList> LoadPlaceList(const QString& path, QString* error);
+
+// "55°45'" -> "55,75" (degrees, minutes and optional seconds read as such, written as
+// decimal degrees with the given separator). A text that is not of that form keeps the
+// old treatment: the degree sign becomes the separator and the text is cut at the
+// first apostrophe.
+QString CleanCoordinate(const QString& field, QChar decimalSeparator);
+
+struct PlaceFields {
+    QString name;
+    QString latitude;   // cleaned
+    QString longitude;  // cleaned
+    QString zone;       // IANA name when the line has one
+};
+// ";" separates fields; runs of ";" count as one and a leading ";" is skipped.
+PlaceFields ParsePlaceLine(const QString& line, QChar decimalSeparator);
+
+// A decimal number with a comma or a point, blanks allowed at the ends.
+std::optional<double> ReadCoordinate(const QString& text);
+
+}  // namespace lunovid::app

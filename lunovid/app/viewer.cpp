@@ -1,0 +1,95 @@
+#include "viewer.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace lunovid::app {
+
+namespace {
+// A4 and A5 at 96 pixels per inch, 100 % zoom.
+constexpr QSize kA4(794, 1123);
+constexpr QSize kA5(559, 794);
+constexpr int kMarginPx = 4;  // about 1 mm
+}  // namespace
+
+TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+    setToolTip(QStringLiteral("по ESC можно закрыть рисунок"));
+    setGeometry(229, 108, 567, 821);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    QRImage1 = new QLabel(this);
+    QRImage1->setObjectName(QStringLiteral("QRImage1"));
+    QRImage1->setToolTip(QStringLiteral("по ESC можно закрыть рисунок"));
+    QRImage1->setAlignment(Qt::AlignCenter);
+    QRImage1->setStyleSheet(QStringLiteral("background: white"));
+    layout->addWidget(QRImage1);
+    printButton_ = new QPushButton(QStringLiteral("Печать..."), this);
+    printButton_->setObjectName(QStringLiteral("PrintButton"));
+    connect(printButton_, &QPushButton::clicked, this, &TForm2::PrintPage);
+    layout->addWidget(printButton_);
+}
+
+QSize TForm2::PageSize() const { return paper_ == PaperSize::A4 ? kA4 : kA5; }
+
+bool TForm2::ShowPicture(const QByteArray& jpeg, const QString& caption, PaperSize paper) {
+    if (jpeg.size() < 2 || static_cast<unsigned char>(jpeg[0]) != 0xFF ||
+        static_cast<unsigned char>(jpeg[1]) != 0xD8) {
+        return false;
+    }
+    QImage image;
+    if (!image.loadFromData(jpeg, "JPEG")) return false;
+    picture_ = image;
+    paper_ = paper;
+    setWindowTitle(caption);
+    Layout();
+    show();
+    raise();
+    return true;
+}
+
+void TForm2::Layout() {
+    const QSize page = PageSize();
+    QPixmap canvas(page);
+    canvas.fill(Qt::white);
+    QPainter p(&canvas);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    const QSize area = page - QSize(2 * kMarginPx, 2 * kMarginPx);
+    const QSize scaled = picture_.size().scaled(area, Qt::KeepAspectRatio);
+    p.drawImage(QRect(QPoint((page.width() - scaled.width()) / 2, (page.height() - scaled.height()) / 2), scaled),
+                picture_);
+    p.end();
+    QRImage1->setPixmap(canvas);
+    QRImage1->setFixedSize(page);
+    adjustSize();
+    setFixedSize(sizeHint());
+}
+
+void TForm2::PrintPage() {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageSize(paper_ == PaperSize::A4 ? QPageSize(QPageSize::A4) : QPageSize(QPageSize::A5));
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    QPainter p(&printer);
+    const QRect area = p.viewport();
+    const QSize scaled = picture_.size().scaled(area.size(), Qt::KeepAspectRatio);
+    p.drawImage(QRect(QPoint((area.width() - scaled.width()) / 2, (area.height() - scaled.height()) / 2), scaled),
+                picture_);
+}
+
+void TForm2::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        hide();
+        return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+}  // namespace lunovid::app

@@ -1,0 +1,41 @@
+// The picture viewer: one picture on a page of A4 or A5 proportions at 100 %.
+#pragma once
+
+#include <QImage>
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace lunovid::app {
+
+enum class PaperSize { A4, A5 };
+
+class TForm2 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TForm2(QWidget* parent = nullptr);
+
+    // False, with the picture unchanged, when the bytes are not a JPEG picture.
+    bool ShowPicture(const QByteArray& jpeg, const QString& caption, PaperSize paper);
+
+    PaperSize Paper() const { return paper_; }
+    const QImage& Picture() const { return picture_; }
+    QSize PageSize() const;
+
+public slots:
+    void PrintPage();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void Layout();
+
+    QLabel* QRImage1;
+    QPushButton* printButton_;
+    QImage picture_;
+    PaperSize paper_ = PaperSize::A5;
+};
+
+}  // namespace lunovid::app
