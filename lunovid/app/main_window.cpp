@@ -33,8 +33,10 @@ namespace {
 
 QString WindowFontFamily() {
     const QStringList families = QFontDatabase::families();
+    // The nearest to MS Sans Serif in width first.
     for (const QString& f : {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                             QStringLiteral("DejaVu Sans"), QStringLiteral("Liberation Sans")}) {
+                             QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                             QStringLiteral("DejaVu Sans")}) {
         if (families.contains(f)) return f;
     }
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
@@ -75,7 +77,7 @@ TForm1::TForm1(const QString& dataDir, QWidget* parent) : QWidget(parent), dataD
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
     QFont font(WindowFontFamily());
-    font.setPointSize(8);
+    font.setPixelSize(11);  // 8 points at 96 dpi
     setFont(font);
     move(198, 125);
     setFixedSize(948, 512);  // 956 x 539 with the frame
@@ -86,7 +88,7 @@ TForm1::TForm1(const QString& dataDir, QWidget* parent) : QWidget(parent), dataD
 
     Button1 = MakeButton(this, "Button1", 16, 24, 129, 33, QStringLiteral("расчет"));
     Label1 = MakeLabel(this, "Label1", 193, 20, 87, 26, QStringLiteral("на дату и время        рождения"));
-    DateTimePicker1 = Make<QDateEdit>(this, "DateTimePicker1", 289, 21, 81, 21);
+    DateTimePicker1 = Make<QDateEdit>(this, "DateTimePicker1", 289, 21, 84, 21);
     DateTimePicker1->setCalendarPopup(true);
     DateTimePicker1->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     DateTimePicker1->setDateRange(QDate(1583, 1, 1), QDate(9998, 12, 31));
