@@ -71,7 +71,8 @@ QString SiteAddress() {
     return settings.value(QStringLiteral("site/url"), QStringLiteral("https://lunovid.example.org/")).toString();
 }
 
-TForm1::TForm1(const QString& dataDir, QWidget* parent) : QWidget(parent), dataDir_(dataDir) {
+TForm1::TForm1(const QString& dataDir, Messenger messenger, QWidget* parent)
+    : QWidget(parent), showMessage(std::move(messenger)), dataDir_(dataDir) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Составление Славянского гороскопа в Мире Прави"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -82,9 +83,11 @@ TForm1::TForm1(const QString& dataDir, QWidget* parent) : QWidget(parent), dataD
     move(198, 125);
     setFixedSize(948, 512);  // 956 x 539 with the frame
 
-    showMessage = [this](const QString& text) {
-        QMessageBox::warning(this, QStringLiteral("Луновид"), text);
-    };
+    if (!showMessage) {
+        showMessage = [this](const QString& text) {
+            QMessageBox::warning(this, QStringLiteral("Луновид"), text);
+        };
+    }
 
     Button1 = MakeButton(this, "Button1", 16, 24, 129, 33, QStringLiteral("расчет"));
     Label1 = MakeLabel(this, "Label1", 193, 20, 87, 26, QStringLiteral("на дату и время        рождения"));

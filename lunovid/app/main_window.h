@@ -40,15 +40,17 @@ struct CalculationState {
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    // dataDir holds db/atlas.ini and db/bd.sqlite.
-    explicit TForm1(const QString& dataDir, QWidget* parent = nullptr);
+    using Messenger = std::function<void(const QString&)>;
+
+    // dataDir holds db/atlas.ini and db/bd.sqlite. Messages go to a message box unless
+    // another messenger is given (tests read them).
+    explicit TForm1(const QString& dataDir, Messenger messenger = {}, QWidget* parent = nullptr);
     ~TForm1() override;
 
     // False when table t could not be opened: the program must end.
     bool Ready() const { return ready_; }
 
-    // How messages reach the user; tests replace it to read them.
-    std::function<void(const QString&)> showMessage;
+    Messenger showMessage;
 
     const CalculationState& State() const { return state_; }
     const HoroscopeResult& Result() const { return result_; }

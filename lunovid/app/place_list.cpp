@@ -62,7 +62,7 @@ std::optional<QStringList> LoadPlaceList(const QString& path, QString* error) {
 
 QString CleanCoordinate(const QString& field, QChar decimalSeparator) {
     static const QRegularExpression dms(
-        QStringLiteral(R"(^\s*([+-]?)\s*(\d{1,3})\s*°\s*(?:(\d{1,2}(?:[.,]\d+)?)\s*'(?:\s*(\d{1,2}(?:[.,]\d+)?)\s*(?:''|"))?)?\s*$)"));
+        QStringLiteral(R"(^\s*([+-]?)\s*(\d{1,3})\s*°\s*(?:(\d{1,2}(?:[.,]\d+)?)\s*(?:'(?:\s*(\d{1,2}(?:[.,]\d+)?)\s*(?:''|"))?)?)?\s*$)"));
     const QRegularExpressionMatch m = dms.match(field);
     if (m.hasMatch()) {
         auto number = [](const QString& t) { return t.isEmpty() ? 0.0 : QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(); };

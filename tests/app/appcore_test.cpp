@@ -1,0 +1,143 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include "lunovid/app/computer_zone.h"
+#include "lunovid/app/horoscope.h"
+#include "lunovid/app/place_list.h"
+
+namespace lunovid::app {
+namespace {
+
+TEST(Worlds, LunarDayTableAndCombination) {
+    EXPECT_EQ(LunarDayWorld(1), "c");
+    EXPECT_EQ(LunarDayWorld(5), "h");
+    EXPECT_EQ(LunarDayWorld(21), "b");
+    EXPECT_EQ(LunarDayWorld(30), "c");
+    EXPECT_EQ(LunarDayWorld(0), "");
+    EXPECT_EQ(LunarDayWorld(31), "");
+    EXPECT_EQ(LunarDayWorld(-5), "");
+    const char* expected[3][3] = {{"b", "c", "b"}, {"c", "c", "h"}, {"b", "h", "h"}};
+    const QString w[3] = {"b", "c", "h"};
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) EXPECT_EQ(CombineWorlds(w[i], w[j]), expected[i][j]);
+    EXPECT_EQ(CombineWorlds("B", "c"), "");  // compared byte for byte
+    EXPECT_EQ(CombineWorlds("", "c"), "");
+}
+
+TEST(ResultLines, TextsSizesAndColours) {
+    const HoroscopeResult r = Interpret("c", "Огненному", 5);
+    EXPECT_EQ(r.resultWorld, "h");
+    auto lines = ResultLines(r, 0);
+    EXPECT_EQ(lines[0].text, QString(45, ' ') + "расчетный период соответствует");
+    EXPECT_EQ(lines[1].text, QString(37, ' ') + "Огненному кругу Нижнего мира (Нави)");
+    EXPECT_EQ(lines[2].text, QString(52, ' ') + "Славянского Мироздания");
+    EXPECT_EQ(lines[3].text, QString(49, ' ') + "5 лунный день");
+    const int sizes[4] = {12, 16, 12, 15};
+    const QColor colours[4] = {QColor(0, 0, 0), QColor(255, 0, 0), QColor(0, 0, 0), QColor(255, 0, 255)};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(lines[i].pointSize, sizes[i]);
+        EXPECT_EQ(lines[i].color, colours[i]);
+        EXPECT_TRUE(lines[i].bold);
+    }
+    lines = ResultLines(Interpret("c", "Огненному", 12), 12);
+    EXPECT_EQ(lines[0].text, " вы указали, что расчетная дата является 12 лунным днем, что соответствует ");
+    // A lunar day outside 1..30 has no world; the number is shown unchanged.
+    lines = ResultLines(Interpret("c", "Огненному", 45), 45);
+    EXPECT_EQ(lines[1].text, QString(37, ' ') + "Огненному кругу ");
+    EXPECT_EQ(lines[3].text, QString(49, ' ') + "45 лунный день");
+}
+
+TEST(CleanCoordinate, DegreesMinutesSeconds) {
+    struct Row {
+        const char* in;
+        const char* comma;
+    } const rows[] = {
+        {"55°45'", "55,75"},       {" 37°37'30'' ", "37,625"}, {"-33°52'", "-33,866667"},
+        {"12°30", "12,5"},         {"0°07'", "0,116667"},      {"90°", "90"},
+        {"abc'def", "abc"},        {"''x", "''x"},             {"", ""},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(CleanCoordinate(QString::fromUtf8(r.in), ','), QString::fromUtf8(r.comma)) << r.in;
+    }
+    EXPECT_EQ(CleanCoordinate(QString::fromUtf8("55°45'"), '.'), "55.75");
+}
+
+TEST(ParsePlaceLine, TokenRules) {
+    struct Row {
+        const char *line, *lat, *lon;
+    } const rows[] = {
+        {"Москва; 55°45'; 37°37'", "55,75", "37,616667"},
+        {"A;;55°45';37°37'", "55,75", "37,616667"},
+        {";55°45';37°37'", "37,616667", ""},  // a leading ';' is skipped: fields shift
+        {"OnlyName", "", ""},
+        {"Two;55°45'", "55,75", ""},
+    };
+    for (const Row& r : rows) {
+        const PlaceFields p = ParsePlaceLine(QString::fromUtf8(r.line), ',');
+        EXPECT_EQ(p.latitude, QString::fromUtf8(r.lat)) << r.line;
+        EXPECT_EQ(p.longitude, QString::fromUtf8(r.lon)) << r.line;
+    }
+    EXPECT_EQ(ParsePlaceLine(QString::fromUtf8("Москва;55°45';37°37';Europe/Moscow"), '.').zone, "Europe/Moscow");
+}
+
+TEST(ReadCoordinate, CommaOrPoint) {
+    EXPECT_DOUBLE_EQ(*ReadCoordinate("55,75"), 55.75);
+    EXPECT_DOUBLE_EQ(*ReadCoordinate(" 55.75 "), 55.75);
+    EXPECT_DOUBLE_EQ(*ReadCoordinate("-0.5"), -0.5);
+    for (const char* bad : {"", "abc", "55,7,5", "55°45'", "1e5", "--1"}) EXPECT_FALSE(ReadCoordinate(bad)) << bad;
+}
+
+TEST(LoadPlaceList, EncodingsAndLineEnds) {
+    QTemporaryDir dir;
+    const QString cp = dir.filePath("cp.ini");
+    {
+        QFile f(cp);
+        f.open(QIODevice::WriteOnly);
+        f.write("\xCC\xEE\xF1\xEA\xE2\xE0;55\xB0" "45';37\xB0" "37'\r\nA;1;2\rB;3;4\n\n");
+    }
+    QString error;
+    auto lines = LoadPlaceList(cp, &error);
+    ASSERT_TRUE(lines);
+    ASSERT_EQ(lines->size(), 3);
+    EXPECT_EQ(lines->at(0), QString::fromUtf8("Москва;55°45';37°37'"));
+    EXPECT_EQ(lines->at(2), "B;3;4");
+
+    const QString utf = dir.filePath("utf.ini");
+    {
+        QFile f(utf);
+        f.open(QIODevice::WriteOnly);
+        f.write("\xEF\xBB\xBF" "Москва;55°45';37°37'\n");
+    }
+    lines = LoadPlaceList(utf, &error);
+    ASSERT_TRUE(lines);
+    EXPECT_EQ(lines->at(0), QString::fromUtf8("Москва;55°45';37°37'"));
+
+    EXPECT_FALSE(LoadPlaceList(dir.filePath("missing.ini"), &error));
+    EXPECT_TRUE(error.contains("missing.ini"));
+}
+
+TEST(ComputerOffset, SignAndText) {
+    const QString prefix = QString::fromUtf8("на компьютере разница по времени с гринвичем составляет ");
+    struct Row {
+        QByteArray zone;
+        double days;
+        const char* tail;
+    } const rows[] = {
+        {"Europe/Moscow", 0.125, "+ 3:00:00"},  // no summer time in January 2011
+        {"America/New_York", -5.0 / 24.0, "- 5:00:00"},
+        {"UTC", 0.0, "0:00:00"},
+        {"Asia/Kolkata", 5.5 / 24.0, "+ 5:30:00"},
+    };
+    for (const Row& r : rows) {
+        const ComputerOffset o = MeasureComputerOffset(QTimeZone(r.zone), QTime(12, 0));
+        EXPECT_DOUBLE_EQ(o.days, r.days) << r.zone.constData();
+        EXPECT_EQ(o.label, prefix + QString::fromUtf8(r.tail));
+    }
+    EXPECT_EQ(LocalToUniversal(QDateTime(QDate(2011, 1, 1), QTime(3, 0)), QTimeZone("Europe/Moscow")),
+              QDateTime(QDate(2011, 1, 1), QTime(0, 0), Qt::UTC));
+}
+
+}  // namespace
+}  // namespace lunovid::app

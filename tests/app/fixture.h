@@ -1,0 +1,18 @@
+// A small data folder for the window tests: db/atlas.ini and db/bd.sqlite.
+#pragma once
+
+#include <QString>
+
+namespace lunovid::app::test {
+
+struct FixtureOptions {
+    bool atlas = true;
+    bool database = true;
+    bool tableT = true;           // a database without table t when false
+    bool emptyFemaleAmulet = false;
+};
+
+// Writes the folder under dir and returns it.
+QString MakeDataFolder(const QString& dir, const FixtureOptions& options = {});
+
+}  // namespace lunovid::app::test

@@ -1,0 +1,282 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTimeEdit>
+
+#include "fixture.h"
+#include "lunovid/app/main_window.h"
+#include "lunovid/app/viewer.h"
+
+using namespace lunovid::app;
+
+class FormsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    std::unique_ptr<TForm1> form_;
+    QStringList messages_;
+
+    template <typename T>
+    T* W(const char* name) {
+        T* w = form_->findChild<T*>(QString::fromLatin1(name));
+        if (!w) qFatal("no control %s", name);
+        return w;
+    }
+    QString Result() { return W<QTextEdit>("RichEdit1")->toPlainText(); }
+    void Birth(QDate date, QTime time, int zone, const QString& lat, const QString& lon) {
+        W<QDateEdit>("DateTimePicker1")->setDate(date);
+        W<QTimeEdit>("DateTimePicker2")->setTime(time);
+        W<QSpinBox>("CSpinEdit1")->setValue(zone);
+        W<QLineEdit>("Edit2")->setText(lat);
+        W<QLineEdit>("Edit3")->setText(lon);
+    }
+    void Click(const char* button) { QTest::mouseClick(W<QPushButton>(button), Qt::LeftButton); }
+
+private slots:
+    void initTestCase() {
+        QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+        test::MakeDataFolder(dir_.path());
+    }
+    void init() {
+        messages_.clear();
+        form_ = std::make_unique<TForm1>(dir_.path(), [this](const QString& m) { messages_ << m; });
+        QVERIFY(form_->Ready());
+    }
+    void cleanup() { form_.reset(); }
+
+    void startsWithItsControlsReset() {
+        for (const char* b : {"Button3", "Button4", "Button5", "Button6"}) QVERIFY(!W<QPushButton>(b)->isEnabled());
+        QVERIFY(W<QLineEdit>("Edit1")->text().isEmpty());
+        QVERIFY(W<QLineEdit>("Edit2")->text().isEmpty());
+        QVERIFY(Result().isEmpty());
+        QVERIFY(W<QRadioButton>("RadioButton1")->isChecked());
+        QCOMPARE(W<QComboBox>("ComboBox1")->count(), 4);
+        QCOMPARE(W<QDateEdit>("DateTimePicker1")->date(), QDate::currentDate());
+        // The zone starts at this computer's own (TZ=Europe/Moscow for this test).
+        QCOMPARE(W<QSpinBox>("CSpinEdit1")->value(), 3);
+        QVERIFY(W<QLabel>("Label10")->text().endsWith("+ 3:00:00"));
+        QCOMPARE(form_->windowTitle(), QString("Составление Славянского гороскопа в Мире Прави"));
+    }
+
+    void endsWithoutItsData() {
+        QTemporaryDir empty;
+        QProcess p;
+        p.setWorkingDirectory(empty.path());
+        p.start(LUNOVID_EXE, {});
+        QVERIFY(p.waitForFinished(10000));
+        QVERIFY(p.exitCode() != 0);
+        QVERIFY(p.readAllStandardError().contains("db/atlas.ini"));
+
+        QTemporaryDir noTable;
+        test::MakeDataFolder(noTable.path(), {.tableT = false});
+        QStringList shown;
+        TForm1 form(noTable.path(), [&](const QString& m) { shown << m; });
+        QVERIFY(!form.Ready());
+        QCOMPARE(shown, QStringList{"Вначале запускается start.exe"});
+    }
+
+    void placeMessages_data() {
+        QTest::addColumn<QString>("lat");
+        QTest::addColumn<QString>("lon");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("both empty") << "" << "  " << "нет географических данных";
+        QTest::newRow("latitude empty") << " " << "37" << "нет данных о широте";
+        QTest::newRow("longitude empty") << "55" << "" << "нет данных о долготе";
+    }
+    void placeMessages() {
+        QFETCH(QString, lat);
+        QFETCH(QString, lon);
+        QFETCH(QString, message);
+        W<QLineEdit>("Edit1")->setText("7");  // a typed lunar day does not skip the check
+        W<QLineEdit>("Edit2")->setText(lat);
+        W<QLineEdit>("Edit3")->setText(lon);
+        Click("Button1");
+        QCOMPARE(messages_, QStringList{message});
+        QVERIFY(!W<QPushButton>("Button3")->isEnabled());
+    }
+
+    void typedLunarDay_data() {
+        QTest::addColumn<bool>("checkDates");
+        QTest::newRow("without check dates") << false;
+        QTest::newRow("with check dates") << true;
+    }
+    void typedLunarDay() {
+        QFETCH(bool, checkDates);
+        W<QCheckBox>("CheckBox1")->setChecked(checkDates);
+        Birth(QDate(2001, 3, 8), QTime(12, 0), 3, "55,75", "37,62");
+        W<QLineEdit>("Edit1")->setText("2");
+        Click("Button1");
+        QVERIFY(messages_.isEmpty());
+        const QStringList lines = Result().split('\n');
+        QCOMPARE(lines.size(), 4);  // no listing, whatever the check box says
+        QCOMPARE(lines[0], QString(" вы указали, что расчетная дата является 2 лунным днем, что соответствует "));
+        QCOMPARE(lines[1], QString(37, ' ') + "Огненному кругу Среднего мира (Яви)");
+        QCOMPARE(lines[3], QString(49, ' ') + "2 лунный день");
+        QVERIFY(W<QPushButton>("Button3")->isEnabled());
+    }
+
+    void astronomyWithListings() {
+        W<QCheckBox>("CheckBox1")->setChecked(true);
+        Birth(QDate(1990, 3, 8), QTime(12, 0), 3, "55,75", "37.62");
+        Click("Button1");
+        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('|')));
+        const QStringList lines = Result().split('\n');
+        QCOMPARE(lines.size(), 16 + 43 + 4);
+        QCOMPARE(lines[0], QString("новолуния расчетного года"));
+        QCOMPARE(lines[3], QString("25.02.1990 11:54:00"));
+        QCOMPARE(lines[15], QString(" "));
+        QCOMPARE(lines[16], QString("восходы лун от ближайшего новолуния"));
+        QCOMPARE(lines[58], QString(" "));
+        // The same answer as lunovid-cli: lunar day 11, "c" + "c" gives the middle world.
+        QCOMPARE(form_->State().lunarDay, 11);
+        QCOMPARE(lines[62], QString(49, ' ') + "11 лунный день");
+        QCOMPARE(lines[60], QString(37, ' ') + "Огненному кругу Среднего мира (Яви)");
+
+        // Sizes, colours and bold of the four result lines; the listing is plain.
+        const int sizes[4] = {12, 16, 12, 15};
+        const QColor colours[4] = {Qt::black, QColor(255, 0, 0), Qt::black, QColor(255, 0, 255)};
+        QTextBlock block = W<QTextEdit>("RichEdit1")->document()->findBlockByNumber(59);
+        for (int i = 0; i < 4; ++i, block = block.next()) {
+            const QTextCharFormat f = block.begin().fragment().charFormat();
+            QCOMPARE(qRound(f.fontPointSize()), sizes[i]);
+            QCOMPARE(f.foreground().color(), colours[i]);
+            QCOMPARE(f.fontWeight(), int(QFont::Bold));
+        }
+        const QTextCharFormat plain =
+            W<QTextEdit>("RichEdit1")->document()->firstBlock().begin().fragment().charFormat();
+        QVERIFY(plain.fontWeight() != QFont::Bold);
+    }
+
+    void notFoundStillWritesTheLines() {
+        Birth(QDate(2001, 3, 9), QTime(12, 0), 3, "55,75", "37,62");  // stored as "03": no match
+        W<QLineEdit>("Edit1")->setText("5");
+        Click("Button1");
+        QCOMPARE(messages_, QStringList{"К сожалению соответствие не найдено, обратитесь к разработчику"});
+        QCOMPARE(Result().split('\n')[1], QString(37, ' ') + " кругу ");
+        QVERIFY(W<QPushButton>("Button6")->isEnabled());
+        // A capital "B" is no world: no name, but no message either.
+        messages_.clear();
+        Birth(QDate(2001, 3, 10), QTime(12, 0), 3, "55,75", "37,62");
+        Click("Button1");
+        QVERIFY(messages_.isEmpty());
+        QCOMPARE(Result().split('\n')[1], QString(37, ' ') + "Водному кругу ");
+    }
+
+    void pickingAPlace() {
+        auto* combo = W<QComboBox>("ComboBox1");
+        W<QLineEdit>("Edit2")->setText("10");
+        combo->setCurrentIndex(0);
+        QCOMPARE(W<QLineEdit>("Edit2")->text(), QString("55,75"));
+        QCOMPARE(W<QLineEdit>("Edit3")->text(), QString("37,625"));
+        combo->setCurrentIndex(2);  // ";55°45';37°37'": the fields shift
+        QCOMPARE(W<QLineEdit>("Edit2")->text(), QString("37,616667"));
+        QCOMPARE(W<QLineEdit>("Edit3")->text(), QString(""));
+        combo->setCurrentIndex(3);
+        QCOMPARE(W<QLineEdit>("Edit2")->text(), QString("-33,866667"));
+        W<QDateEdit>("DateTimePicker1")->setDate(QDate(2001, 7, 15));
+        W<QLineEdit>("Edit1")->setText("3");
+        Click("Button1");
+        QVERIFY(messages_.isEmpty());
+    }
+
+    void pictures() {
+        W<QLineEdit>("Edit1")->setText("3");
+        Birth(QDate(2001, 7, 15), QTime(12, 0), 3, "55,75", "37,62");
+        Click("Button1");
+        TForm2* viewer = form_->Viewer();
+        const struct {
+            const char* button;
+            const char* caption;
+            PaperSize paper;
+            QColor colour;
+        } cases[] = {
+            {"Button3", "Значение периода", PaperSize::A4, Qt::red},
+            {"Button4", "Массаж", PaperSize::A4, Qt::green},
+            {"Button5", "Гимнастика", PaperSize::A4, Qt::blue},
+            {"Button6", "Оберег", PaperSize::A5, Qt::yellow},
+        };
+        for (const auto& c : cases) {
+            Click(c.button);
+            QVERIFY(viewer->isVisible());
+            QCOMPARE(viewer->windowTitle(), QString(c.caption));
+            QCOMPARE(viewer->Paper(), c.paper);
+            const QColor got = viewer->Picture().pixelColor(10, 10);
+            QVERIFY2(qAbs(got.red() - c.colour.red()) < 40 && qAbs(got.green() - c.colour.green()) < 40 &&
+                         qAbs(got.blue() - c.colour.blue()) < 40,
+                     c.button);
+        }
+        QCOMPARE(viewer->PageSize(), QSize(559, 794));
+        QTest::keyClick(viewer, Qt::Key_Escape);
+        QVERIFY(!viewer->isVisible());
+        QCOMPARE(viewer->windowTitle(), QString("Оберег"));  // keeps its last picture
+        W<QRadioButton>("RadioButton2")->setChecked(true);
+        Click("Button6");
+        QCOMPARE(viewer->Picture().pixelColor(10, 10).blue() > 200, true);  // cyan: female amulet
+        QVERIFY(messages_.isEmpty());
+    }
+
+    void pictureThatIsNotJpeg() {
+        QTemporaryDir other;
+        test::MakeDataFolder(other.path(), {.emptyFemaleAmulet = true});
+        QStringList shown;
+        TForm1 form(other.path(), [&](const QString& m) { shown << m; });
+        form.findChild<QDateEdit*>("DateTimePicker1")->setDate(QDate(2001, 7, 15));
+        form.findChild<QLineEdit*>("Edit1")->setText("3");
+        form.findChild<QLineEdit*>("Edit2")->setText("1");
+        form.findChild<QLineEdit*>("Edit3")->setText("1");
+        form.Button1Click();
+        form.Button3Click();
+        QCOMPARE(form.Viewer()->windowTitle(), QString("Значение периода"));
+        form.findChild<QRadioButton*>("RadioButton2")->setChecked(true);
+        form.Button6Click();
+        QCOMPARE(shown.size(), 1);
+        QVERIFY(shown[0].contains("JPEG"));
+        QCOMPARE(form.Viewer()->windowTitle(), QString("Значение периода"));
+        QCOMPARE(form.Viewer()->Paper(), PaperSize::A4);
+    }
+
+    void badNumbers_data() {
+        QTest::addColumn<QString>("lunarDay");
+        QTest::addColumn<QString>("lat");
+        QTest::addColumn<QString>("lon");
+        QTest::addColumn<QString>("named");
+        QTest::newRow("lunar day") << "x" << "55" << "37" << "лунного дня";
+        QTest::newRow("latitude text") << "" << "abc" << "37" << "Широта";
+        QTest::newRow("longitude text") << "" << "55" << "1,2,3" << "Долгота";
+        QTest::newRow("latitude range") << "" << "95" << "37" << "Широта";
+        QTest::newRow("longitude range") << "" << "55" << "-200" << "Долгота";
+    }
+    void badNumbers() {
+        QFETCH(QString, lunarDay);
+        QFETCH(QString, lat);
+        QFETCH(QString, lon);
+        QFETCH(QString, named);
+        W<QLineEdit>("Edit1")->setText(lunarDay);
+        W<QLineEdit>("Edit2")->setText(lat);
+        W<QLineEdit>("Edit3")->setText(lon);
+        Click("Button1");
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_[0].contains(named), qPrintable(messages_[0]));
+        QVERIFY(!W<QPushButton>("Button3")->isEnabled());
+        // The window runs on: a good calculation afterwards works.
+        messages_.clear();
+        W<QLineEdit>("Edit1")->setText("4");
+        W<QLineEdit>("Edit2")->setText("55");
+        W<QLineEdit>("Edit3")->setText("37");
+        Click("Button1");
+        QVERIFY(W<QPushButton>("Button3")->isEnabled());
+    }
+};
+
+QTEST_MAIN(FormsTest)
+#include "forms_test.moc"
