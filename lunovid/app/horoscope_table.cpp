@@ -60,21 +60,33 @@ bool HoroscopeTable::Open(const QString& path, QString* error) {
     return true;
 }
 
-std::optional<TableRow> HoroscopeTable::Find(int month, int day, QString* error) const {
+std::optional<TableRow> FindInRows(const QList<DateRow>& rows, int month, int day) {
+    const QString m = QString::number(month);
+    const QString d = QString::number(day);
+    for (const DateRow& r : rows) {
+        if (r.month == m && r.day == d) return r.row;
+    }
+    return std::nullopt;
+}
+
+std::optional<QList<DateRow>> HoroscopeTable::Rows(QString* error) const {
     QSqlQuery q(QSqlDatabase::database(connection_, false));
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT Mont, Day, Mir, Krug FROM t ORDER BY rowid"))) {
         *error = q.lastError().text();
         return std::nullopt;
     }
-    const QString m = QString::number(month);
-    const QString d = QString::number(day);
+    QList<DateRow> rows;
     while (q.next()) {
-        if (q.value(0).toString() == m && q.value(1).toString() == d) {
-            return TableRow{q.value(2).toString(), q.value(3).toString()};
-        }
+        rows.append({q.value(0).toString(), q.value(1).toString(), {q.value(2).toString(), q.value(3).toString()}});
     }
-    return std::nullopt;
+    return rows;
+}
+
+std::optional<TableRow> HoroscopeTable::Find(int month, int day, QString* error) const {
+    const auto rows = Rows(error);
+    if (!rows) return std::nullopt;
+    return FindInRows(*rows, month, day);
 }
 
 std::optional<QByteArray> HoroscopeTable::Picture(PictureField field, QString* error) const {

@@ -16,6 +16,15 @@ struct TableRow {
     QString circle;  // Krug
 };
 
+struct DateRow {
+    QString month;  // Mont, as text
+    QString day;    // Day, as text
+    TableRow row;
+};
+
+// The first row whose texts equal the plain decimal month and day ("3", never "03").
+std::optional<TableRow> FindInRows(const QList<DateRow>& rows, int month, int day);
+
 class HoroscopeTable {
 public:
     HoroscopeTable();
@@ -30,6 +39,9 @@ public:
     // The first row in table order whose Mont and Day texts equal the plain decimal
     // month and day ("3", never "03"). Sets *error on a database failure.
     std::optional<TableRow> Find(int month, int day, QString* error) const;
+
+    // Every row's date, world and circle, in table order.
+    std::optional<QList<DateRow>> Rows(QString* error) const;
 
     // The picture of the first row; empty when the field is empty.
     std::optional<QByteArray> Picture(PictureField field, QString* error) const;

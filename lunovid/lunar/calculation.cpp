@@ -36,7 +36,9 @@ LunarDayResult CountFrom(const BirthInput& in, const NewMoonTable& table, int da
     if (!r.precedingNewMoon) return r;
     const MoonriseSearch search = PrepareMoonriseSearch(*r.precedingNewMoon, in.latitudeDeg,
                                                         in.longitudeDeg, in.zoneHours / 24.0);
-    if (days <= 0) days = std::min(DaysBetween(*r.precedingNewMoon, in.birth) + 1, kMoonriseDays);
+    // The dates up to the day after the birth hold every rise the count and the
+    // boundary of the birth's lunar day can need.
+    if (days <= 0) days = std::min(DaysBetween(*r.precedingNewMoon, in.birth) + 2, kMoonriseDays);
     r.moonrises = BuildMoonriseTable(search, days, out);
     r.lunarDay = CountLunarDay(r.moonrises, *r.precedingNewMoon, in.birth);
     return r;
@@ -52,6 +54,38 @@ LunarDayResult CalculateLunarDay(const BirthInput& in, std::ostream* out) {
 LunarDayResult CalculateLunarDayFast(const BirthInput& in, const PhaseMoments& moments) {
     // Moonrises after the birth date cannot enter the count.
     return CountFrom(in, LocalNewMoons(moments, in.zoneHours / 24.0, nullptr), 0, nullptr);
+}
+
+std::optional<Boundary> NearestBoundary(const LunarDayResult& r, const LocalDateTime& birth) {
+    if (!r.precedingNewMoon) return std::nullopt;
+    const LocalDateTime& n = *r.precedingNewMoon;
+    const TDateTime b = birth.ToTDateTime();
+    Boundary start{Boundary::Event::NewMoon, n, 0};
+    std::optional<Boundary> end;
+    for (const MoonriseEntry& e : r.moonrises) {
+        if (!e.rose || e.moment.ToTDateTime() <= n.ToTDateTime()) continue;
+        if (e.moment.ToTDateTime() < b) {
+            start = {Boundary::Event::Moonrise, e.moment, 0};
+        } else {
+            end = Boundary{Boundary::Event::Moonrise, e.moment, 0};
+            break;
+        }
+    }
+    for (const LocalDateTime& next : r.newMoons.newMoons) {
+        if (next.ToTDateTime() > b && (!end || next.ToTDateTime() < end->moment.ToTDateTime())) {
+            end = Boundary{Boundary::Event::NewMoon, next, 0};
+            break;
+        }
+    }
+    auto minutesTo = [&](const LocalDateTime& t) {
+        return static_cast<int>(std::lround(std::fabs(t.ToTDateTime().days - b.days) * 1440.0));
+    };
+    start.minutes = minutesTo(start.moment);
+    if (end) {
+        end->minutes = minutesTo(end->moment);
+        if (end->minutes < start.minutes) return end;
+    }
+    return start;
 }
 
 std::vector<std::string> NewMoonListing(const NewMoonTable& table) {

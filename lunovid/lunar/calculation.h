@@ -43,6 +43,16 @@ LunarDayResult CalculateLunarDay(const BirthInput& in, std::ostream* out);
 // the moonrise dates up to the birth date (for many births at once).
 LunarDayResult CalculateLunarDayFast(const BirthInput& in, const PhaseMoments& moments);
 
+// The event nearest to the birth among those that begin or end its lunar day: the new
+// moon before it, the moonrise that began it, the moonrise or new moon that ends it.
+struct Boundary {
+    enum class Event { NewMoon, Moonrise };
+    Event event = Event::NewMoon;
+    LocalDateTime moment;
+    int minutes = 0;  // |birth - moment|
+};
+std::optional<Boundary> NearestBoundary(const LunarDayResult& r, const LocalDateTime& birth);
+
 // The check listing of the new moons: heading, 14 lines, " ".
 std::vector<std::string> NewMoonListing(const NewMoonTable& table);
 

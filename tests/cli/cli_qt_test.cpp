@@ -1,0 +1,131 @@
+// lunovid-cli with the horoscope table, the place list, time zones and the chart.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <sstream>
+
+#include "../app/fixture.h"
+#include "lunovid/cli/horoscope_data.h"
+
+namespace lunovid::cli {
+namespace {
+
+struct Output {
+    int status;
+    std::string out, err;
+};
+
+class CliWithData : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        app::test::MakeDataFolder(dir_.path());
+        // The fixture's first place: Москва;55°45';37°37'30'';Europe/Moscow
+    }
+    Output RunWith(std::vector<std::string> args, const std::string& input = "") {
+        args.push_back("--data");
+        args.push_back(dir_.path().toStdString());
+        std::istringstream in(input);
+        std::ostringstream out, err;
+        QtHoroscopeData data;
+        const int status = cli::Run(args, in, out, err, &data);
+        return {status, out.str(), err.str()};
+    }
+    QTemporaryDir dir_;
+};
+
+TEST_F(CliWithData, HoroscopeLinesFromTheTable) {
+    const Output o = RunWith({"--date", "08.03.2001", "--time", "12:00", "--zone", "3", "--lat", "55.75", "--lon",
+                              "37.62", "--lunar-day", "5"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("birth date world: c, circle: Огненному"), std::string::npos) << o.out;
+    EXPECT_NE(o.out.find("result world: h"), std::string::npos);
+    EXPECT_NE(o.out.find(std::string(37, ' ') + "Огненному кругу Нижнего мира (Нави)\n"), std::string::npos);
+    EXPECT_NE(o.out.find(std::string(49, ' ') + "5 лунный день"), std::string::npos);
+}
+
+TEST_F(CliWithData, TypedLunarDayNeedsNoPlace) {
+    const Output o = RunWith({"--date", "08.03.2001", "--lunar-day", "2", "--json"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.out.find("\"resultWorld\":\"c\""), std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find("newMoons"), std::string::npos);
+}
+
+TEST_F(CliWithData, PlaceGivesCoordinatesAndZone) {
+    struct Row {
+        const char* date;
+        const char* zone;  // expected in the text
+    } const rows[] = {
+        {"15.07.1985", "UTC+04:00"},  // Moscow summer time
+        {"15.01.1985", "UTC+03:00"},
+        {"15.07.2015", "UTC+03:00"},  // no summer time since 2011
+    };
+    for (const Row& r : rows) {
+        const Output o = RunWith({"--date", r.date, "--time", "12:00", "--place", "москва"});
+        ASSERT_EQ(o.status, 0) << o.err;
+        EXPECT_NE(o.out.find(r.zone), std::string::npos) << r.date << "\n" << o.out;
+        EXPECT_NE(o.out.find("55.75, 37.625"), std::string::npos) << o.out;
+    }
+    // A zone given by hand wins over the place's.
+    const Output o = RunWith({"--date", "15.07.1985", "--time", "12:00", "--place", "Москва", "--zone", "+05:30"});
+    EXPECT_NE(o.out.find("UTC+05:30"), std::string::npos) << o.out;
+}
+
+TEST_F(CliWithData, Errors) {
+    EXPECT_EQ(RunWith({"--date", "15.07.1985", "--time", "12:00", "--place", "Atlantis"}).status, 2);
+    const Output both = RunWith({"--date", "15.07.1985", "--time", "12:00", "--place", "Москва", "--lat", "1", "--lon", "1"});
+    EXPECT_EQ(both.status, 2);
+    EXPECT_NE(both.err.find("--place"), std::string::npos);
+    EXPECT_EQ(RunWith({"--date", "15.07.1985", "--lunar-day", "x"}).status, 2);
+    std::istringstream in;
+    std::ostringstream out, err;
+    QtHoroscopeData data;
+    EXPECT_EQ(cli::Run({"--date", "01.01.2000", "--lunar-day", "3", "--data", "/nonexistent"}, in, out, err, &data), 2);
+    EXPECT_NE(err.str().find("--data"), std::string::npos);
+}
+
+TEST_F(CliWithData, BatchAddsTheWorlds) {
+    const std::string csv =
+        "name,date,time,place\n"
+        "a,08.03.2001,12:00,Москва\n"
+        "b,09.03.2001,12:00,Москва\n"
+        "c,09.03.2001,12:00,Nowhere\n";
+    const Output o = RunWith({"--batch", "-"}, csv);
+    ASSERT_EQ(o.status, 0) << o.err;
+    std::istringstream lines(o.out);
+    std::string header, a, b, c;
+    std::getline(lines, header);
+    std::getline(lines, a);
+    std::getline(lines, b);
+    std::getline(lines, c);
+    EXPECT_EQ(header, "name,date,time,place,lunar_day,preceding_new_moon,boundary_minutes,birth_world,circle,"
+                      "lunar_day_world,result_world,error");
+    EXPECT_NE(a.find(",c,Огненному,"), std::string::npos) << a;
+    EXPECT_NE(b.find("not in the horoscope table"), std::string::npos) << b;  // "03" never matches
+    EXPECT_NE(c.find("place: 'Nowhere'"), std::string::npos) << c;
+}
+
+TEST_F(CliWithData, ChartIsWritten) {
+    const QString png = dir_.filePath("chart.png");
+    const Output o = RunWith({"--date", "08.03.1990", "--time", "12:00", "--place", "Москва", "--chart",
+                              png.toStdString()});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const QImage image(png);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_GT(image.width(), 500);
+    EXPECT_EQ(RunWith({"--date", "08.03.1990", "--time", "12:00", "--place", "Москва", "--chart",
+                       "/nonexistent/dir/c.png"}).status, 2);
+}
+
+}  // namespace
+}  // namespace lunovid::cli
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
