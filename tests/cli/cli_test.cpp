@@ -99,11 +99,13 @@ TEST(Cli, BatchKeepsOrderCarriesColumnsAndReportsBadRows) {
     std::vector<std::string> got;
     while (std::getline(lines, l)) got.push_back(l);
     ASSERT_EQ(got.size(), 6u) << o.out;
-    EXPECT_EQ(got[0], "lon,name,lat,zone,time,date,lunar_day,preceding_new_moon,error");
-    EXPECT_EQ(got[1], "37.62,\"Ivanov, I.\",55.75,3,12:00,08.03.1990,11,1990-02-25 11:54,");
-    EXPECT_NE(got[2].find(",,,date:"), std::string::npos) << got[2];
+    EXPECT_EQ(got[0], "lon,name,lat,zone,time,date,lunar_day,preceding_new_moon,boundary_minutes,birth_world,"
+                      "circle,lunar_day_world,result_world,error");
+    // The moonrise that ends lunar day 11 comes at 14:39, 159 minutes after the birth.
+    EXPECT_EQ(got[1], "37.62,\"Ivanov, I.\",55.75,3,12:00,08.03.1990,11,1990-02-25 11:54,159,,,,,");
+    EXPECT_NE(got[2].find(",,,,,,,,date:"), std::string::npos) << got[2];
     EXPECT_NE(got[3].find("columns"), std::string::npos) << got[3];
-    EXPECT_NE(got[4].find(",,,lat:"), std::string::npos) << got[4];
+    EXPECT_NE(got[4].find(",,,,,,,,lat:"), std::string::npos) << got[4];
     EXPECT_EQ(got[5].rfind("77.2,Delhi,28.6,+05:30,00:00,01.01.2000,", 0), 0u);
 
     // The batch answer equals the single one for the same birth.

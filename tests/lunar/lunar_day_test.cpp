@@ -173,3 +173,46 @@ TEST(Listings, DatesAndTimes) {
 
 }  // namespace
 }  // namespace lunovid::lunar
+
+namespace lunovid::lunar {
+namespace {
+
+// New moon 1 March 09:00; rises at noon every date except 2 March (none) and 3 March 11:58.
+LunarDayResult Lunation() {
+    LunarDayResult r;
+    for (int i = 0; i < kLunations; ++i) r.newMoons.newMoons[i] = AddDays({2017, 1, 30, 9, 0}, 29 * i);
+    r.newMoons.newMoons[1] = {2017, 3, 1, 9, 0};
+    r.newMoons.newMoons[2] = {2017, 3, 30, 9, 0};
+    r.precedingNewMoon = LocalDateTime{2017, 3, 1, 9, 0};
+    r.moonrises = Table({{2, {11, 58}}}, {1});
+    return r;
+}
+
+TEST(NearestBoundary, EventsThatBeginOrEndTheLunarDay) {
+    struct Row {
+        const char* name;
+        LocalDateTime birth;
+        Boundary::Event event;
+        LocalDateTime moment;
+        int minutes;
+    } const rows[] = {
+        {"just after the new moon", {2017, 3, 1, 9, 4}, Boundary::Event::NewMoon, {2017, 3, 1, 9, 0}, 4},
+        {"just before a moonrise", {2017, 3, 3, 11, 55}, Boundary::Event::Moonrise, {2017, 3, 3, 11, 58}, 3},
+        {"six minutes after it", {2017, 3, 3, 12, 4}, Boundary::Event::Moonrise, {2017, 3, 3, 11, 58}, 6},
+        {"the date without moonrise", {2017, 3, 2, 12, 0}, Boundary::Event::Moonrise, {2017, 3, 3, 11, 58}, 1438},
+        {"just before the next new moon", {2017, 3, 30, 8, 57}, Boundary::Event::NewMoon, {2017, 3, 30, 9, 0}, 3},
+    };
+    const LunarDayResult r = Lunation();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const auto b = NearestBoundary(r, row.birth);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->event, row.event);
+        EXPECT_EQ(b->moment, row.moment);
+        EXPECT_EQ(b->minutes, row.minutes);
+    }
+    EXPECT_FALSE(NearestBoundary(LunarDayResult{}, {2017, 3, 1, 9, 0}));
+}
+
+}  // namespace
+}  // namespace lunovid::lunar
