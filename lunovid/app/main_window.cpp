@@ -23,7 +23,20 @@
 #include <cmath>
 #include <iostream>
 
+#include <QDialog>
+#include <QFileDialog>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
 #include "lunovid/app/computer_zone.h"
+#include "lunovid/app/lunation_chart.h"
+#include "lunovid/app/zone_of_place.h"
+#include "lunovid/app/zone_spin_box.h"
 #include "lunovid/app/place_list.h"
 #include "lunovid/app/viewer.h"
 
@@ -105,9 +118,12 @@ TForm1::TForm1(const QString& dataDir, Messenger messenger, QWidget* parent)
     Edit1->setAlignment(Qt::AlignRight);
     Label2 = MakeLabel(this, "Label2", 193, 110, 185, 25,
                        QStringLiteral("разница в часах по времени места рождения с  гринвичем"));
-    CSpinEdit1 = Make<QSpinBox>(this, "CSpinEdit1", 385, 112, 41, 22);
-    CSpinEdit1->setRange(-12, 12);
+    // Hours and minutes, so that +05:30 and +05:45 can be entered.
+    CSpinEdit1 = Make<ZoneSpinBox>(this, "CSpinEdit1", 385, 112, 64, 22);
     Label10 = Make<QLabel>(this, "Label10", 193, 146, 400, 16);
+    Label13 = Make<QLabel>(this, "Label13", 193, 164, 480, 30);
+    Label13->setWordWrap(true);
+    Label13->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     RadioButton1 = Make<QRadioButton>(this, "RadioButton1", 40, 88, 113, 17);
     RadioButton1->setText(QStringLiteral("Мужской"));
     RadioButton1->setChecked(true);
@@ -156,6 +172,10 @@ TForm1::TForm1(const QString& dataDir, Messenger messenger, QWidget* parent)
     Label7->setToolTip(QStringLiteral("перейти на сайт ") + site);
     connect(Label7, &QLabel::linkActivated, this, &TForm1::Label7Click);
     Button2 = MakeButton(this, "Button2", 11, 472, 129, 33, QStringLiteral("Выход"));
+    Button7 = MakeButton(this, "Button7", 8, 366, 160, 28, QStringLiteral("Картина лунации"));
+    Button7->setToolTip(QStringLiteral("Новолуние, восходы Луны и лунный день рождения на одной картине"));
+    Button8 = MakeButton(this, "Button8", 176, 366, 130, 28, QStringLiteral("Печать..."));
+    Button9 = MakeButton(this, "Button9", 314, 366, 150, 28, QStringLiteral("Сохранить в PDF..."));
 
     setTabOrder(Button1, DateTimePicker1);
     setTabOrder(DateTimePicker1, DateTimePicker2);
@@ -170,7 +190,10 @@ TForm1::TForm1(const QString& dataDir, Messenger messenger, QWidget* parent)
     setTabOrder(Button3, Button4);
     setTabOrder(Button4, Button5);
     setTabOrder(Button5, Button6);
-    setTabOrder(Button6, Button2);
+    setTabOrder(Button6, Button7);
+    setTabOrder(Button7, Button8);
+    setTabOrder(Button8, Button9);
+    setTabOrder(Button9, Button2);
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
@@ -178,7 +201,13 @@ TForm1::TForm1(const QString& dataDir, Messenger messenger, QWidget* parent)
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
+    connect(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
+    connect(Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TForm1::ComboBox1Change);
+    connect(DateTimePicker1, &QDateEdit::dateChanged, this, &TForm1::UpdateZoneFromPlace);
+    connect(DateTimePicker2, &QTimeEdit::timeChanged, this, &TForm1::UpdateZoneFromPlace);
+    connect(CSpinEdit1, &QSpinBox::valueChanged, this, &TForm1::ZoneEdited);
 
     Form2 = new TForm2(this);
     FormCreate();
@@ -197,7 +226,7 @@ void TForm1::FormCreate() {
         showMessage(QStringLiteral("Вначале запускается start.exe"));
         return;
     }
-    for (QPushButton* b : {Button3, Button4, Button5, Button6}) b->setEnabled(false);
+    for (QPushButton* b : {Button3, Button4, Button5, Button6, Button7, Button8, Button9}) b->setEnabled(false);
 
     const auto lines = LoadPlaceList(QDir(dataDir_).filePath(QStringLiteral("db/atlas.ini")), &error);
     if (!lines) {
@@ -216,7 +245,10 @@ void TForm1::FormCreate() {
     Label10->setText(offset.label);
     Label10->adjustSize();
     // A user who leaves the zone alone gets this computer's zone.
-    CSpinEdit1->setValue(static_cast<int>(std::lround(offset.days * 24.0)));
+    settingZone_ = true;
+    CSpinEdit1->setValue(static_cast<int>(std::lround(offset.days * 1440.0)));
+    settingZone_ = false;
+    Label13->setText(QStringLiteral("разница с гринвичем взята с компьютера"));
 
     DateTimePicker1->setDate(QDate::currentDate());
     DateTimePicker2->setTime(QTime(now.hour(), now.minute()));
@@ -240,7 +272,10 @@ void TForm1::Button1Click() {
     if (lon.isEmpty()) return showMessage(QStringLiteral("нет данных о долготе"));
 
     RichEdit1->clear();
-    state_.zoneOffset = CSpinEdit1->value() / 24.0;
+    listingLines_.clear();
+    warning_.clear();
+    for (QPushButton* b : {Button7, Button8, Button9}) b->setEnabled(false);
+    state_.zoneOffset = CSpinEdit1->value() / 1440.0;
     state_.userLunarDay = 0;
     const QString typedDay = Edit1->text().trimmed();
     if (!typedDay.isEmpty()) {
@@ -270,7 +305,7 @@ void TForm1::Button1Click() {
         const QTime time = DateTimePicker2->time();
         lunar::BirthInput in;
         in.birth = {date.year(), date.month(), date.day(), time.hour(), time.minute()};
-        in.zoneHours = CSpinEdit1->value();
+        in.zoneHours = CSpinEdit1->value() / 60.0;
         in.latitudeDeg = *latitude;
         in.longitudeDeg = *longitude;
         if (const auto problem = lunar::CheckBirthInput(in)) {
@@ -282,9 +317,23 @@ void TForm1::Button1Click() {
         state_.newMoons = r.newMoons;
         state_.precedingNewMoon = r.precedingNewMoon;
         state_.lunarDay = r.lunarDay;
+        lastCalculation_ = r;
+        lastInput_ = in;
         if (CheckBox1->isChecked()) {
-            for (const std::string& l : lunar::NewMoonListing(r.newMoons)) AppendPlain(QString::fromStdString(l));
-            for (const std::string& l : lunar::MoonriseListing(r.moonrises)) AppendPlain(QString::fromStdString(l));
+            for (const std::string& l : lunar::NewMoonListing(r.newMoons)) listingLines_ << QString::fromStdString(l);
+            for (const std::string& l : lunar::MoonriseListing(r.moonrises)) listingLines_ << QString::fromStdString(l);
+            for (const QString& l : listingLines_) AppendPlain(l);
+        }
+        // A birth time a few minutes off could give another lunar day: say so.
+        if (const auto b = lunar::NearestBoundary(r, in.birth); b && b->minutes <= 5) {
+            const QString when = QString::fromStdString(lunar::ListingText(b->moment, true)) + QLatin1Char(' ') +
+                                 QStringLiteral("%1:%2").arg(b->moment.hour, 2, 10, QLatin1Char('0')).arg(b->moment.minute, 2, 10, QLatin1Char('0'));
+            warning_ = QStringLiteral("Внимание: лунный день меняется всего в %1 мин от времени рождения — %2 %3. "
+                                      "Проверьте время рождения.")
+                           .arg(b->minutes)
+                           .arg(b->event == lunar::Boundary::Event::NewMoon ? QStringLiteral("новолуние")
+                                                                             : QStringLiteral("восход Луны"))
+                           .arg(when);
         }
     }
 
@@ -306,7 +355,18 @@ void TForm1::Button1Click() {
         if (!RichEdit1->document()->isEmpty()) c.insertBlock();
         c.insertText(line.text, f);
     }
-    for (QPushButton* b : {Button3, Button4, Button5, Button6}) b->setEnabled(true);
+    if (!warning_.isEmpty()) {
+        QTextCharFormat f;
+        f.setFontPointSize(11);
+        f.setForeground(QColor(0, 0, 160));
+        f.setFontWeight(QFont::Bold);
+        QTextCursor c = RichEdit1->textCursor();
+        c.movePosition(QTextCursor::End);
+        c.insertBlock();
+        c.insertText(warning_, f);
+    }
+    for (QPushButton* b : {Button3, Button4, Button5, Button6, Button8, Button9}) b->setEnabled(true);
+    Button7->setEnabled(state_.userLunarDay == 0 && lastCalculation_.precedingNewMoon.has_value());
 }
 
 void TForm1::Button2Click() { close(); }
@@ -333,6 +393,120 @@ void TForm1::ComboBox1Change(int index) {
     const PlaceFields p = ParsePlaceLine(ComboBox1->itemText(index), QLocale().decimalPoint().at(0));
     Edit2->setText(p.latitude);
     Edit3->setText(p.longitude);
+    placeZone_ = p.zone;
+    zoneFromPlace_ = !placeZone_.isEmpty();
+    if (zoneFromPlace_) {
+        UpdateZoneFromPlace();
+    } else {
+        Label13->setText(QStringLiteral("у этого места нет часового пояса в списке: введите разницу с гринвичем"));
+    }
+}
+
+void TForm1::UpdateZoneFromPlace() {
+    if (!zoneFromPlace_) return;
+    const QDate d = DateTimePicker1->date();
+    const QTime t = DateTimePicker2->time();
+    const auto zone = ZoneOfPlace(placeZone_, {d.year(), d.month(), d.day(), t.hour(), t.minute()});
+    if (!zone) {
+        Label13->setText(QStringLiteral("часовой пояс %1 неизвестен системе: введите разницу с гринвичем").arg(placeZone_));
+        return;
+    }
+    settingZone_ = true;
+    CSpinEdit1->setValue(zone->offsetMinutes);
+    settingZone_ = false;
+    Label13->setText(ZoneDescription(*zone));
+}
+
+void TForm1::ZoneEdited() {
+    if (settingZone_) return;
+    // A value typed by the user holds until the next pick.
+    zoneFromPlace_ = false;
+    Label13->setText(QStringLiteral("разница с гринвичем введена вручную"));
+}
+
+QImage TForm1::LunationPicture() const {
+    if (!lastCalculation_.precedingNewMoon) return {};
+    return DrawLunation(lastInput_, lastCalculation_);
+}
+
+void TForm1::Button7Click() {
+    const QImage picture = LunationPicture();
+    if (picture.isNull()) return;
+    auto* dialog = findChild<QDialog*>(QStringLiteral("LunationDialog"));
+    if (!dialog) {
+        dialog = new QDialog(this);
+        dialog->setObjectName(QStringLiteral("LunationDialog"));
+        dialog->setWindowTitle(QStringLiteral("Лунация"));
+        auto* layout = new QVBoxLayout(dialog);
+        auto* label = new QLabel(dialog);
+        label->setObjectName(QStringLiteral("LunationPicture"));
+        layout->addWidget(label);
+    }
+    dialog->findChild<QLabel*>(QStringLiteral("LunationPicture"))->setPixmap(QPixmap::fromImage(picture));
+    dialog->adjustSize();
+    dialog->show();
+}
+
+QString TForm1::ResultHtml() const {
+    QString html = QStringLiteral("<h2>Славянский гороскоп: лунный день рождения</h2><table>");
+    auto row = [&](const QString& k, const QString& v) {
+        html += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(k.toHtmlEscaped(), v.toHtmlEscaped());
+    };
+    row(QStringLiteral("Дата и время рождения:"),
+        DateTimePicker1->date().toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') +
+            DateTimePicker2->time().toString(QStringLiteral("HH:mm")));
+    row(QStringLiteral("Разница с гринвичем:"), ZoneMinutesText(CSpinEdit1->value()));
+    const QString place = ComboBox1->currentIndex() >= 0 ? ParsePlaceLine(ComboBox1->currentText(), QLatin1Char('.')).name
+                                                         : QStringLiteral("введено вручную");
+    row(QStringLiteral("Место:"), place + QStringLiteral(" (широта %1, долгота %2)").arg(Edit2->text(), Edit3->text()));
+    row(QStringLiteral("Пол:"), RadioButton1->isChecked() ? QStringLiteral("мужской") : QStringLiteral("женский"));
+    html += QStringLiteral("</table><hr>");
+    for (const ResultLine& l : ResultLines(result_, state_.userLunarDay)) {
+        html += QStringLiteral("<p style=\"font-size:%1pt; color:%2; font-weight:bold\">%3</p>")
+                    .arg(l.pointSize)
+                    .arg(l.color.name(), l.text.trimmed().toHtmlEscaped());
+    }
+    if (!warning_.isEmpty()) html += QStringLiteral("<p style=\"color:#0000a0\"><b>%1</b></p>").arg(warning_.toHtmlEscaped());
+    if (!listingLines_.isEmpty()) {
+        html += QStringLiteral("<hr><pre>");
+        for (const QString& l : listingLines_) html += l.toHtmlEscaped() + QLatin1Char('\n');
+        html += QStringLiteral("</pre>");
+    }
+    return html;
+}
+
+void TForm1::PrintResult(QPrinter& printer) {
+    QTextDocument doc;
+    doc.setHtml(ResultHtml());
+    doc.print(&printer);
+}
+
+bool TForm1::SaveResultPdf(const QString& path) {
+    // Written beside the target and moved in place only when complete.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    {
+        QPdfWriter writer(&file);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setTitle(QStringLiteral("Луновид"));
+        QTextDocument doc;
+        doc.setHtml(ResultHtml());
+        doc.print(&writer);
+    }
+    return file.commit();
+}
+
+void TForm1::Button8Click() {
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted) PrintResult(printer);
+}
+
+void TForm1::Button9Click() {
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить результат"),
+                                                      QStringLiteral("луновид.pdf"), QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty()) return;
+    if (!SaveResultPdf(path)) showMessage(QStringLiteral("Не удалось сохранить файл %1").arg(path));
 }
 
 void TForm1::Label7Click() { QDesktopServices::openUrl(QUrl(SiteAddress())); }

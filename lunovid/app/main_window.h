@@ -1,6 +1,7 @@
 // The calculator's main window.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
 
 #include <functional>
@@ -19,12 +20,14 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QPrinter;
 class QTextEdit;
 class QTimeEdit;
 
 namespace lunovid::app {
 
 class TForm2;
+class ZoneSpinBox;
 
 // What one calculation keeps for the next (and for the picture buttons).
 struct CalculationState {
@@ -53,6 +56,7 @@ public:
     Messenger showMessage;
 
     const CalculationState& State() const { return state_; }
+    const lunar::LunarDayResult& LastCalculation() const { return lastCalculation_; }
     const HoroscopeResult& Result() const { return result_; }
     TForm2* Viewer() const { return Form2; }
 
@@ -65,9 +69,22 @@ public slots:
     void Button6Click();
     void ComboBox1Change(int index);
     void Label7Click();
+    void Button7Click();  // the lunation picture
+    void Button8Click();  // print the result
+    void Button9Click();  // save the result as PDF
+
+public:
+    // The picture of the last calculated lunation (null before one).
+    QImage LunationPicture() const;
+    // Writes the result document (inputs, place, lines, warning, listings) as PDF.
+    bool SaveResultPdf(const QString& path);
+    void PrintResult(QPrinter& printer);
 
 private:
     void FormCreate();
+    void UpdateZoneFromPlace();
+    void ZoneEdited();
+    QString ResultHtml() const;
     void ShowPicture(PictureField field, const QString& caption, bool a5);
     void AppendPlain(const QString& line);
 
@@ -76,6 +93,13 @@ private:
     HoroscopeTable table_;
     CalculationState state_;
     HoroscopeResult result_;
+    lunar::LunarDayResult lastCalculation_;
+    lunar::BirthInput lastInput_;
+    QStringList listingLines_;
+    QString warning_;
+    QString placeZone_;        // IANA zone of the picked place
+    bool zoneFromPlace_ = false;
+    bool settingZone_ = false;
 
     QPushButton* Button1;
     QPushButton* Button2;
@@ -95,7 +119,11 @@ private:
     QLineEdit* Edit1;
     QLineEdit* Edit2;
     QLineEdit* Edit3;
-    QSpinBox* CSpinEdit1;
+    ZoneSpinBox* CSpinEdit1;
+    QLabel* Label13;  // where the difference to Greenwich comes from
+    QPushButton* Button7;
+    QPushButton* Button8;
+    QPushButton* Button9;
     QRadioButton* RadioButton1;
     QRadioButton* RadioButton2;
     QCheckBox* CheckBox1;

@@ -16,6 +16,9 @@
 #include "fixture.h"
 #include "lunovid/app/main_window.h"
 #include "lunovid/app/viewer.h"
+#include "lunovid/app/zone_spin_box.h"
+
+#include <QDialog>
 
 using namespace lunovid::app;
 
@@ -36,7 +39,7 @@ class FormsTest : public QObject {
     void Birth(QDate date, QTime time, int zone, const QString& lat, const QString& lon) {
         W<QDateEdit>("DateTimePicker1")->setDate(date);
         W<QTimeEdit>("DateTimePicker2")->setTime(time);
-        W<QSpinBox>("CSpinEdit1")->setValue(zone);
+        W<QSpinBox>("CSpinEdit1")->setValue(zone * 60);
         W<QLineEdit>("Edit2")->setText(lat);
         W<QLineEdit>("Edit3")->setText(lon);
     }
@@ -63,7 +66,8 @@ private slots:
         QCOMPARE(W<QComboBox>("ComboBox1")->count(), 4);
         QCOMPARE(W<QDateEdit>("DateTimePicker1")->date(), QDate::currentDate());
         // The zone starts at this computer's own (TZ=Europe/Moscow for this test).
-        QCOMPARE(W<QSpinBox>("CSpinEdit1")->value(), 3);
+        QCOMPARE(W<QSpinBox>("CSpinEdit1")->value(), 180);
+        QCOMPARE(W<QSpinBox>("CSpinEdit1")->text(), QString("+03:00"));
         QVERIFY(W<QLabel>("Label10")->text().endsWith("+ 3:00:00"));
         QCOMPARE(form_->windowTitle(), QString("Составление Славянского гороскопа в Мире Прави"));
     }
@@ -275,6 +279,108 @@ private slots:
         W<QLineEdit>("Edit3")->setText("37");
         Click("Button1");
         QVERIFY(W<QPushButton>("Button3")->isEnabled());
+    }
+
+    void zoneFromThePlace_data() {
+        QTest::addColumn<QDate>("date");
+        QTest::addColumn<QString>("offset");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("Moscow, July 1985: summer time") << QDate(1985, 7, 15) << "+04:00" << "летнее";
+        QTest::newRow("Moscow, January 1985") << QDate(1985, 1, 15) << "+03:00" << "зимнее";
+        QTest::newRow("Moscow, 1960: less sure") << QDate(1960, 7, 15) << "+03:00" << "до 1970";
+    }
+    void zoneFromThePlace() {
+        QFETCH(QDate, date);
+        QFETCH(QString, offset);
+        QFETCH(QString, label);
+        W<QSpinBox>("CSpinEdit1")->setValue(0);
+        W<QComboBox>("ComboBox1")->setCurrentIndex(0);  // Москва, Europe/Moscow
+        W<QDateEdit>("DateTimePicker1")->setDate(date);  // a later change of date follows too
+        QCOMPARE(W<QSpinBox>("CSpinEdit1")->text(), offset);
+        QVERIFY2(W<QLabel>("Label13")->text().contains(label), qPrintable(W<QLabel>("Label13")->text()));
+        QVERIFY(W<QLabel>("Label13")->text().contains("Europe/Moscow"));
+    }
+
+    void typedZoneOverridesUntilTheNextPick() {
+        W<QComboBox>("ComboBox1")->setCurrentIndex(0);
+        W<QDateEdit>("DateTimePicker1")->setDate(QDate(1985, 7, 15));
+        auto* zone = W<QSpinBox>("CSpinEdit1");
+        zone->selectAll();
+        QTest::keyClicks(zone, "+05:30");
+        QTest::keyClick(zone, Qt::Key_Enter);
+        QCOMPARE(zone->value(), 330);
+        QVERIFY(W<QLabel>("Label13")->text().contains("вручную"));
+        W<QDateEdit>("DateTimePicker1")->setDate(QDate(1985, 1, 15));
+        QCOMPARE(zone->value(), 330);  // the typed value stays
+        W<QComboBox>("ComboBox1")->setCurrentIndex(1);
+        W<QComboBox>("ComboBox1")->setCurrentIndex(0);
+        QCOMPARE(zone->text(), QString("+03:00"));
+    }
+
+    void zoneTexts() {
+        for (const char* t : {"5:30", "+05:30", "5.5", "5,5"}) QCOMPARE(ParseZoneMinutes(t), std::optional<int>(330));
+        QCOMPARE(ParseZoneMinutes("-03:30"), std::optional<int>(-210));
+        QCOMPARE(ParseZoneMinutes("+05:45"), std::optional<int>(345));
+        QCOMPARE(ParseZoneMinutes("14"), std::optional<int>(840));
+        QVERIFY(!ParseZoneMinutes("14:30"));
+        QVERIFY(!ParseZoneMinutes("-12:15"));
+        QVERIFY(!ParseZoneMinutes("5:75"));
+        QCOMPARE(ZoneMinutesText(-210), QString("-03:30"));
+    }
+
+    void boundaryWarning_data() {
+        QTest::addColumn<QTime>("time");
+        QTest::addColumn<bool>("warned");
+        // Moscow, 8 March 1990: the moonrise that ends lunar day 11 is at 14:39.
+        QTest::newRow("4 minutes before the moonrise") << QTime(14, 35) << true;
+        QTest::newRow("5 minutes before") << QTime(14, 34) << true;
+        QTest::newRow("6 minutes before") << QTime(14, 33) << false;
+        QTest::newRow("3 minutes after") << QTime(14, 42) << true;
+    }
+    void boundaryWarning() {
+        QFETCH(QTime, time);
+        QFETCH(bool, warned);
+        Birth(QDate(1990, 3, 8), time, 3, "55,75", "37,62");
+        Click("Button1");
+        const QStringList lines = Result().split('\n');
+        QCOMPARE(lines.size(), warned ? 5 : 4);
+        if (warned) {
+            QVERIFY(lines[4].contains("восход Луны 08.03.1990 14:39"));
+            QVERIFY(lines[4].contains("Проверьте время рождения"));
+        }
+    }
+
+    void lunationPictureAndPdf() {
+        QVERIFY(!W<QPushButton>("Button7")->isEnabled());
+        W<QCheckBox>("CheckBox1")->setChecked(true);
+        Birth(QDate(1990, 3, 8), QTime(12, 0), 3, "55,75", "37,62");
+        Click("Button1");
+        QVERIFY(W<QPushButton>("Button7")->isEnabled());
+        // 16 March 1990 has no moonrise in Moscow; the picture marks it.
+        bool noRise = false;
+        for (const auto& e : form_->LastCalculation().moonrises) noRise |= !e.rose;
+        QVERIFY(noRise);
+        Click("Button7");
+        auto* dialog = form_->findChild<QDialog*>("LunationDialog");
+        QVERIFY(dialog && dialog->isVisible());
+        const QImage picture = form_->LunationPicture();
+        QVERIFY(picture.width() > 500);
+        // The birth's lunar day is highlighted in orange somewhere.
+        bool orange = false;
+        for (int x = 0; x < picture.width() && !orange; x += 2) orange |= picture.pixelColor(x, 200) == QColor(255, 210, 120);
+        QVERIFY(orange);
+
+        const QString pdf = dir_.filePath("result.pdf");
+        QVERIFY(form_->SaveResultPdf(pdf));
+        QProcess p;
+        p.start("pdftotext", {pdf, "-"});
+        QVERIFY(p.waitForFinished(20000));
+        QCOMPARE(p.exitCode(), 0);
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(text.contains("11 лунный день"), qPrintable(text));
+        QVERIFY(text.contains("новолуния расчетного года"));
+        QVERIFY(text.contains("+03:00"));
+        QVERIFY(!form_->SaveResultPdf("/nonexistent/dir/result.pdf"));
     }
 };
 

@@ -1,0 +1,25 @@
+// The difference to Greenwich in hours and minutes, -12:00 to +14:00, as "+05:30".
+#pragma once
+
+#include <QSpinBox>
+
+#include <optional>
+
+namespace lunovid::app {
+
+// "3", "-5", "5.5", "5,5", "5:30", "+05:30" -> minutes east; nothing for other text.
+std::optional<int> ParseZoneMinutes(const QString& text);
+QString ZoneMinutesText(int minutes);
+
+class ZoneSpinBox : public QSpinBox {
+    Q_OBJECT
+public:
+    explicit ZoneSpinBox(QWidget* parent = nullptr);
+
+protected:
+    QString textFromValue(int minutes) const override;
+    int valueFromText(const QString& text) const override;
+    QValidator::State validate(QString& text, int& pos) const override;
+};
+
+}  // namespace lunovid::app
