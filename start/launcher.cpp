@@ -1,0 +1,175 @@
+#include "launcher.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QMouseEvent>
+#include <QMovie>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QUrl>
+
+#include <iostream>
+
+namespace lunovid::start {
+
+namespace {
+
+QString FontFamily() {
+    const QStringList families = QFontDatabase::families();
+    for (const QString& f : {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                             QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")}) {
+        if (families.contains(f)) return f;
+    }
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+}  // namespace
+
+QVector<DocumentEntry> LoadDocumentList(const QString& path) {
+    QVector<DocumentEntry> entries(8);
+    if (!QFileInfo(path).isFile()) {
+        std::cerr << "start: the document list " << path.toStdString() << " is missing\n";
+        return entries;
+    }
+    QSettings ini(path, QSettings::IniFormat);
+    for (int i = 0; i < 8; ++i) {
+        ini.beginGroup(QString::number(i + 1));
+        entries[i] = {ini.value(QStringLiteral("caption")).toString(), ini.value(QStringLiteral("hint")).toString(),
+                      ini.value(QStringLiteral("file")).toString()};
+        ini.endGroup();
+    }
+    return entries;
+}
+
+void ClickableLabel::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) emit clicked();
+    QLabel::mousePressEvent(e);
+}
+
+void ClickableLabel::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton) emit doubleClicked();
+    QLabel::mouseDoubleClickEvent(e);
+}
+
+TForm1::TForm1(const QString& folder, QWidget* parent) : QWidget(parent), folder_(folder) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Составление Славянского гороскопа в Мире Прави"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+    move(192, 103);
+    setFixedSize(862, 512);  // 870 x 539 with the frame
+    const QString family = FontFamily();
+    setFont(QFont(family));
+
+    openDocument = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+
+    auto button = [&](const char* name, int x, int y, int w, int h, int pixels) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(x, y, w, h);
+        QFont f(family);
+        f.setPixelSize(pixels);
+        b->setFont(f);
+        return b;
+    };
+    Button9 = button("Button9", 240, 96, 370, 60, 20);
+    Button2 = button("Button2", 16, 172, 370, 60, 20);
+    Button5 = button("Button5", 480, 172, 370, 60, 20);
+    Button3 = button("Button3", 16, 252, 370, 60, 20);
+    Button7 = button("Button7", 480, 252, 370, 60, 20);
+    Button8 = button("Button8", 16, 332, 370, 60, 20);
+    Button6 = button("Button6", 480, 332, 370, 60, 20);
+    Button4 = button("Button4", 240, 407, 370, 60, 20);
+    Button4->setText(QStringLiteral("Расчет гороскопа"));
+    Button1 = button("Button1", 16, 461, 193, 41, 16);
+    Button1->setText(QStringLiteral("Выход"));
+
+    Image1 = new ClickableLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(664, 8, 153, 145);
+    Image1->setScaledContents(true);
+    Image1->setCursor(Qt::PointingHandCursor);
+    Image1->setToolTip(QStringLiteral("Щелкните, чтобы узнать больше"));
+
+    RxGIFAnimator1 = new QLabel(this);
+    RxGIFAnimator1->setObjectName(QStringLiteral("RxGIFAnimator1"));
+    RxGIFAnimator1->setGeometry(64, 8, 109, 109);
+    RxGIFAnimator1->setAttribute(Qt::WA_TranslucentBackground);
+
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(340, 491, 515, 16);
+    QFont small(family);
+    small.setPixelSize(13);
+    Label1->setFont(small);
+    Label1->setText(QStringLiteral("для посмотра материала требуется программа, поддерживающая формат PDF"));
+
+    Label2 = new QLabel(this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setGeometry(128, 16, 568, 58);
+    QFont heading(family);
+    heading.setPixelSize(25);
+    heading.setBold(true);
+    Label2->setFont(heading);
+    Label2->setAlignment(Qt::AlignCenter);
+    Label2->setWordWrap(true);
+    QPalette pal = Label2->palette();
+    pal.setColor(QPalette::WindowText, palette().color(QPalette::Highlight));
+    Label2->setPalette(pal);
+    Label2->setText(QStringLiteral("Славянский гороскоп по лунному дню рождения"));
+
+    QPushButton* order[] = {Button9, Button2, Button5, Button3, Button7, Button8, Button6, Button4, Button1};
+    for (int i = 0; i + 1 < 9; ++i) setTabOrder(order[i], order[i + 1]);
+
+    QPushButton* documentButtons[] = {Button9, Button2, Button5, Button3, Button7, Button8, Button6};
+    for (int i = 0; i < 7; ++i) {
+        connect(documentButtons[i], &QPushButton::clicked, this, [this, i] { OpenDocument(i + 1); });
+    }
+    connect(Image1, &ClickableLabel::clicked, this, [this] { OpenDocument(8); });
+    connect(Image1, &ClickableLabel::doubleClicked, this, [this] { OpenDocument(8); });
+    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
+    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    FormCreate();
+}
+
+void TForm1::FormCreate() {
+    const QDir dir(folder_);
+    documents_ = LoadDocumentList(dir.filePath(QStringLiteral("db/documents.ini")));
+    QPushButton* documentButtons[] = {Button9, Button2, Button5, Button3, Button7, Button8, Button6};
+    for (int i = 0; i < 7; ++i) {
+        documentButtons[i]->setText(documents_[i].caption);
+        documentButtons[i]->setToolTip(documents_[i].hint);
+    }
+    // The launcher's own pictures live beside the documents.
+    Image1->setPixmap(QPixmap(dir.filePath(QStringLiteral("db/launcher.png"))));
+    RxGIFAnimator1->setPixmap(QPixmap(dir.filePath(QStringLiteral("db/launcher.gif"))));
+}
+
+void TForm1::OpenDocument(int entry) {
+    const DocumentEntry& d = documents_.value(entry - 1);
+    // Only a plain file name inside db/ is opened, whatever the list says.
+    const QString name = QFileInfo(d.file).fileName();
+    const QString path = QDir(folder_).absoluteFilePath(QStringLiteral("db/") + name);
+    if (name.isEmpty() || !QFileInfo(path).isFile()) {
+        std::cerr << "start: document " << entry << " is missing: " << path.toStdString() << '\n';
+        return;
+    }
+    openDocument(path);
+}
+
+void TForm1::Button4Click() {
+    const QString program = QDir(folder_).absoluteFilePath(QStringLiteral("Lunovid/lunovid"));
+    if (!QFileInfo(program).isExecutable()) {
+        std::cerr << "start: the calculator is missing: " << program.toStdString() << '\n';
+        return;
+    }
+    qint64 pid = 0;
+    if (QProcess::startDetached(program, {}, QDir(folder_).absolutePath(), &pid)) lastStartedPid_ = pid;
+}
+
+void TForm1::Button1Click() { close(); }
+
+}  // namespace lunovid::start

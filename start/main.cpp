@@ -1,0 +1,32 @@
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QScreen>
+#include <QTimer>
+
+#include "launcher.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // The folder of db/ and Lunovid/: the current one, or the launcher's own when the
+    // current one has none (as when it is started from the desktop's menu).
+    QString folder = QDir::currentPath();
+    if (!QFileInfo(QDir(folder).filePath(QStringLiteral("db"))).isDir()) {
+        folder = QCoreApplication::applicationDirPath();
+        QDir::setCurrent(folder);
+    }
+    lunovid::start::TForm1 form(folder);
+    form.show();
+
+    // --screenshot FILE: a picture of the window for the documentation, then the end.
+    const QStringList args = QCoreApplication::arguments();
+    const qsizetype shot = args.indexOf(QStringLiteral("--screenshot"));
+    if (shot > 0 && shot + 1 < args.size()) {
+        QTimer::singleShot(700, &form, [&form, path = args[shot + 1]] {
+            const QRect r = form.frameGeometry();
+            const bool ok = QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).save(path);
+            QCoreApplication::exit(ok ? 0 : 1);
+        });
+    }
+    return app.exec();
+}
