@@ -5,7 +5,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-qpa-plugins libgl-dev
-  fonts-dejavu-core fonts-liberation poppler-utils
+  fonts-dejavu-core fonts-liberation poppler-utils tzdata
 )
 missing=()
 for p in "${packages[@]}"; do
