@@ -84,11 +84,12 @@ void TForm2::PrintPage() {
                 picture_);
 }
 
+void TForm2::FormKeyPress(int key) {
+    if (key == Qt::Key_Escape) hide();
+}
+
 void TForm2::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        hide();
-        return;
-    }
+    if (e->key() == Qt::Key_Escape) return FormKeyPress(e->key());
     QWidget::keyPressEvent(e);
 }
 

@@ -25,6 +25,7 @@ public:
 
 public slots:
     void PrintPage();
+    void FormKeyPress(int key);  // Esc hides the viewer
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;

@@ -4,6 +4,11 @@
 
 namespace lunovid::lunar {
 
+TimeFields StoredRiseTime(TimeFields rounded) {
+    if (rounded.hour >= 24) return {23, 59};
+    return rounded;
+}
+
 std::vector<MoonriseEntry> BuildMoonriseTable(const MoonriseSearch& search, int days,
                                               std::ostream* out) {
     std::vector<MoonriseEntry> table(static_cast<std::size_t>(days));
@@ -24,7 +29,7 @@ std::vector<MoonriseEntry> BuildMoonriseTable(const MoonriseSearch& search, int 
             } else {
                 t = RoundedTime(rs.riseHour);
             }
-            if (t.hour >= 24) t = {23, 59};
+            t = StoredRiseTime(t);
             entry.moment.hour = t.hour;
             entry.moment.minute = t.minute;
             entry.rose = true;

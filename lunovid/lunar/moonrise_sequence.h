@@ -8,6 +8,7 @@
 
 #include "lunovid/lunar/local_time.h"
 #include "lunovid/lunar/rise_set.h"
+#include "lunovid/lunar/text_output.h"
 
 namespace lunovid::lunar {
 
@@ -20,6 +21,10 @@ struct MoonriseEntry {
     LocalDateTime moment;
     bool rose = false;
 };
+
+// The time a rounded rise is stored at: a rise in the last half minute of the day
+// rounds to 24:00 and is kept as 23:59 of its own date.
+TimeFields StoredRiseTime(TimeFields rounded);
 
 // Finds the moonrises of `days` local dates from search.firstDate. When out is given,
 // prints each date, then its rise as hh:mm or " ----- ", "   always visible ",

@@ -6,6 +6,7 @@
 #include "lunovid/app/computer_zone.h"
 #include "lunovid/app/horoscope.h"
 #include "lunovid/app/place_list.h"
+#include "lunovid/app/zone_of_place.h"
 
 namespace lunovid::app {
 namespace {
@@ -137,6 +138,33 @@ TEST(ComputerOffset, SignAndText) {
     }
     EXPECT_EQ(LocalToUniversal(QDateTime(QDate(2011, 1, 1), QTime(3, 0)), QTimeZone("Europe/Moscow")),
               QDateTime(QDate(2011, 1, 1), QTime(0, 0), Qt::UTC));
+}
+
+TEST(ZoneOfPlace, SummerTimeHalfHoursAndHistory) {
+    struct Row {
+        const char* zone;
+        lunar::LocalDateTime local;
+        int minutes;
+        bool summer, uncertain;
+    } const rows[] = {
+        {"Europe/Moscow", {1985, 7, 15, 12, 0}, 240, true, false},
+        {"Europe/Moscow", {1985, 1, 15, 12, 0}, 180, false, false},
+        {"Europe/Moscow", {2015, 7, 15, 12, 0}, 180, false, false},
+        {"Europe/Moscow", {1960, 7, 15, 12, 0}, 180, false, true},
+        {"Asia/Kolkata", {2000, 1, 1, 12, 0}, 330, false, false},
+        {"Asia/Kathmandu", {2000, 1, 1, 12, 0}, 345, false, false},
+        {"America/St_Johns", {2000, 1, 1, 12, 0}, -210, false, false},
+        {"Asia/Kolkata", {1942, 9, 15, 12, 0}, 390, true, false},  // war time
+    };
+    for (const Row& r : rows) {
+        const auto z = ZoneOfPlace(r.zone, r.local);
+        ASSERT_TRUE(z) << r.zone;
+        EXPECT_EQ(z->offsetMinutes, r.minutes) << r.zone << " " << r.local.year;
+        EXPECT_EQ(z->summerTime, r.summer) << r.zone << " " << r.local.year;
+        EXPECT_EQ(z->uncertain, r.uncertain) << r.zone << " " << r.local.year;
+    }
+    EXPECT_FALSE(ZoneOfPlace("Mars/Olympus", {2000, 1, 1, 0, 0}));
+    EXPECT_FALSE(ZoneOfPlace("", {2000, 1, 1, 0, 0}));
 }
 
 }  // namespace

@@ -372,6 +372,10 @@ private slots:
 
         const QString pdf = dir_.filePath("result.pdf");
         QVERIFY(form_->SaveResultPdf(pdf));
+        QProcess ppm;
+        ppm.start("pdftoppm", {"-r", "20", "-png", pdf, dir_.filePath("result-page")});
+        QVERIFY(ppm.waitForFinished(20000));
+        QCOMPARE(ppm.exitCode(), 0);
         QProcess p;
         p.start("pdftotext", {pdf, "-"});
         QVERIFY(p.waitForFinished(20000));

@@ -66,6 +66,16 @@ TEST(CountLunarDay, EdgeCases) {
     }
 }
 
+TEST(StoredRiseTime, MidnightRoundingStaysOnItsDate) {
+    // 23:59:33 rounds to 24:00: kept as 23:59, never the next date.
+    const TimeFields t = StoredRiseTime(RoundedTime(23.9925));
+    EXPECT_EQ(t.hour, 23);
+    EXPECT_EQ(t.minute, 59);
+    const TimeFields early = StoredRiseTime(RoundedTime(0.004));  // 00:00:14
+    EXPECT_EQ(early.hour, 0);
+    EXPECT_EQ(early.minute, 0);
+}
+
 TEST(PrecedingNewMoon, LatestAtOrBeforeTheBirth) {
     NewMoonTable t;
     for (int i = 0; i < kLunations; ++i) t.newMoons[i] = AddDays({2016, 12, 10, 0, 0}, 30 * i);
