@@ -255,13 +255,12 @@ void TForm1::FormCreate() {
     ready_ = true;
 }
 
-void TForm1::AppendPlain(const QString& line) {
-    QTextCharFormat plain;
+void TForm1::AppendLine(const QString& line, const QTextCharFormat& format) {
     QTextCursor c = RichEdit1->textCursor();
     c.movePosition(QTextCursor::End);
     if (!RichEdit1->document()->isEmpty()) c.insertBlock();
-    c.setCharFormat(plain);
-    c.insertText(line);
+    c.setCharFormat(format);
+    c.insertText(line, format);
 }
 
 void TForm1::Button1Click() {
@@ -322,7 +321,7 @@ void TForm1::Button1Click() {
         if (CheckBox1->isChecked()) {
             for (const std::string& l : lunar::NewMoonListing(r.newMoons)) listingLines_ << QString::fromStdString(l);
             for (const std::string& l : lunar::MoonriseListing(r.moonrises)) listingLines_ << QString::fromStdString(l);
-            for (const QString& l : listingLines_) AppendPlain(l);
+            for (const QString& l : listingLines_) AppendLine(l, QTextCharFormat());
         }
         // A birth time a few minutes off could give another lunar day: say so.
         if (const auto b = lunar::NearestBoundary(r, in.birth); b && b->minutes <= 5) {
@@ -345,26 +344,19 @@ void TForm1::Button1Click() {
     const int lunarDay = state_.userLunarDay != 0 ? state_.userLunarDay : state_.lunarDay;
     result_ = Interpret(world, row ? row->circle : QString(), lunarDay);
 
-    for (const ResultLine& line : ResultLines(result_, state_.userLunarDay)) {
+    auto format = [](int pointSize, const QColor& color) {
         QTextCharFormat f;
-        f.setFontPointSize(line.pointSize);
-        f.setForeground(line.color);
-        f.setFontWeight(line.bold ? QFont::Bold : QFont::Normal);
-        QTextCursor c = RichEdit1->textCursor();
-        c.movePosition(QTextCursor::End);
-        if (!RichEdit1->document()->isEmpty()) c.insertBlock();
-        c.insertText(line.text, f);
-    }
-    if (!warning_.isEmpty()) {
-        QTextCharFormat f;
-        f.setFontPointSize(11);
-        f.setForeground(QColor(0, 0, 160));
+        f.setFontPointSize(pointSize);
+        f.setForeground(color);
         f.setFontWeight(QFont::Bold);
-        QTextCursor c = RichEdit1->textCursor();
-        c.movePosition(QTextCursor::End);
-        c.insertBlock();
-        c.insertText(warning_, f);
+        return f;
+    };
+    for (const ResultLine& line : ResultLines(result_, state_.userLunarDay)) {
+        QTextCharFormat f = format(line.pointSize, line.color);
+        if (!line.bold) f.setFontWeight(QFont::Normal);
+        AppendLine(line.text, f);
     }
+    if (!warning_.isEmpty()) AppendLine(warning_, format(11, QColor(0, 0, 160)));
     for (QPushButton* b : {Button3, Button4, Button5, Button6, Button8, Button9}) b->setEnabled(true);
     Button7->setEnabled(state_.userLunarDay == 0 && lastCalculation_.precedingNewMoon.has_value());
 }

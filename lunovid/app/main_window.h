@@ -20,6 +20,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
+class QTextCharFormat;
 class QPrinter;
 class QTextEdit;
 class QTimeEdit;
@@ -86,7 +87,7 @@ private:
     void ZoneEdited();
     QString ResultHtml() const;
     void ShowPicture(PictureField field, const QString& caption, bool a5);
-    void AppendPlain(const QString& line);
+    void AppendLine(const QString& line, const QTextCharFormat& format);
 
     QString dataDir_;
     bool ready_ = false;
