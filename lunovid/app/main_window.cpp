@@ -177,23 +177,10 @@ TForm1::TForm1(const QString& dataDir, Messenger messenger, QWidget* parent)
     Button8 = MakeButton(this, "Button8", 176, 366, 130, 28, QStringLiteral("Печать..."));
     Button9 = MakeButton(this, "Button9", 314, 366, 150, 28, QStringLiteral("Сохранить в PDF..."));
 
-    setTabOrder(Button1, DateTimePicker1);
-    setTabOrder(DateTimePicker1, DateTimePicker2);
-    setTabOrder(DateTimePicker2, Edit1);
-    setTabOrder(Edit1, CSpinEdit1);
-    setTabOrder(CSpinEdit1, RadioButton1);
-    setTabOrder(RadioButton1, CheckBox1);
-    setTabOrder(CheckBox1, ComboBox1);
-    setTabOrder(ComboBox1, Edit2);
-    setTabOrder(Edit2, Edit3);
-    setTabOrder(Edit3, Button3);
-    setTabOrder(Button3, Button4);
-    setTabOrder(Button4, Button5);
-    setTabOrder(Button5, Button6);
-    setTabOrder(Button6, Button7);
-    setTabOrder(Button7, Button8);
-    setTabOrder(Button8, Button9);
-    setTabOrder(Button9, Button2);
+    QWidget* tabOrder[] = {Button1, DateTimePicker1, DateTimePicker2, Edit1,   CSpinEdit1, RadioButton1,
+                           CheckBox1, ComboBox1,      Edit2,           Edit3,   Button3,    Button4,
+                           Button5,  Button6,         Button7,         Button8, Button9,    Button2};
+    for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i) setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);

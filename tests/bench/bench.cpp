@@ -12,32 +12,18 @@ namespace {
 
 using namespace lunovid;
 
-void PreciseMoon(benchmark::State& state) {
+// One call of a theory, with T moving a little so nothing is cached.
+template <auto Theory>
+void PerCall(benchmark::State& state) {
     double T = 0.1;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(astro::PreciseMoon(T));
+        benchmark::DoNotOptimize(Theory(T));
         T += 1e-7;
     }
 }
-BENCHMARK(PreciseMoon);
-
-void PreciseSun(benchmark::State& state) {
-    double T = 0.1;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(astro::PreciseSun(T));
-        T += 1e-7;
-    }
-}
-BENCHMARK(PreciseSun);
-
-void ApproximateMoon(benchmark::State& state) {
-    double T = 0.1;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(astro::ApproximateMoon(T));
-        T += 1e-7;
-    }
-}
-BENCHMARK(ApproximateMoon);
+BENCHMARK(PerCall<astro::PreciseMoon>)->Name("PreciseMoon");
+BENCHMARK(PerCall<astro::PreciseSun>)->Name("PreciseSun");
+BENCHMARK(PerCall<astro::ApproximateMoon>)->Name("ApproximateMoon");
 
 void NewMoonsOfYear(benchmark::State& state) {
     int year = 1990;
