@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     form.findChild<QCheckBox*>("CheckBox1")->setChecked(false);
     form.Button1Click();
     bool ok = Shoot(&form, out.filePath("main-window.png"));
-    form.Button7Click();
+    form.ShowLunation();
     if (auto* d = form.findChild<QDialog*>("LunationDialog")) {
         d->move(60, 60);
         ok &= Shoot(d, out.filePath("lunation.png"));

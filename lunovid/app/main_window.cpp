@@ -25,22 +25,21 @@
 
 #include <QDialog>
 #include <QFileDialog>
-#include <QPageSize>
-#include <QPdfWriter>
-#include <QSaveFile>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-#include "lunovid/app/computer_zone.h"
-#include "lunovid/app/lunation_chart.h"
-#include "lunovid/app/zone_of_place.h"
-#include "lunovid/app/zone_spin_box.h"
-#include "lunovid/app/place_list.h"
 #include "lunovid/app/viewer.h"
+#include "lunovid/app/zone_spin_box.h"
+#include "lunovid/horoscope/computer_zone.h"
+#include "lunovid/horoscope/place_list.h"
+#include "lunovid/horoscope/zone_of_place.h"
+#include "lunovid/report/lunation_chart.h"
 
 namespace lunovid::app {
+
+using namespace horoscope;
 
 namespace {
 
@@ -121,9 +120,9 @@ TForm1::TForm1(const QString& dataDir, Messenger messenger, QWidget* parent)
     // Hours and minutes, so that +05:30 and +05:45 can be entered.
     CSpinEdit1 = Make<ZoneSpinBox>(this, "CSpinEdit1", 385, 112, 64, 22);
     Label10 = Make<QLabel>(this, "Label10", 193, 146, 400, 16);
-    Label13 = Make<QLabel>(this, "Label13", 193, 164, 480, 30);
-    Label13->setWordWrap(true);
-    Label13->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    zoneSourceLabel = Make<QLabel>(this, "zoneSourceLabel", 193, 164, 480, 30);
+    zoneSourceLabel->setWordWrap(true);
+    zoneSourceLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     RadioButton1 = Make<QRadioButton>(this, "RadioButton1", 40, 88, 113, 17);
     RadioButton1->setText(QStringLiteral("Мужской"));
     RadioButton1->setChecked(true);
@@ -172,14 +171,14 @@ TForm1::TForm1(const QString& dataDir, Messenger messenger, QWidget* parent)
     Label7->setToolTip(QStringLiteral("перейти на сайт ") + site);
     connect(Label7, &QLabel::linkActivated, this, &TForm1::Label7Click);
     Button2 = MakeButton(this, "Button2", 11, 472, 129, 33, QStringLiteral("Выход"));
-    Button7 = MakeButton(this, "Button7", 8, 366, 160, 28, QStringLiteral("Картина лунации"));
-    Button7->setToolTip(QStringLiteral("Новолуние, восходы Луны и лунный день рождения на одной картине"));
-    Button8 = MakeButton(this, "Button8", 176, 366, 130, 28, QStringLiteral("Печать..."));
-    Button9 = MakeButton(this, "Button9", 314, 366, 150, 28, QStringLiteral("Сохранить в PDF..."));
+    lunationButton = MakeButton(this, "lunationButton", 8, 366, 160, 28, QStringLiteral("Картина лунации"));
+    lunationButton->setToolTip(QStringLiteral("Новолуние, восходы Луны и лунный день рождения на одной картине"));
+    printButton = MakeButton(this, "printButton", 176, 366, 130, 28, QStringLiteral("Печать..."));
+    savePdfButton = MakeButton(this, "savePdfButton", 314, 366, 150, 28, QStringLiteral("Сохранить в PDF..."));
 
     QWidget* tabOrder[] = {Button1, DateTimePicker1, DateTimePicker2, Edit1,   CSpinEdit1, RadioButton1,
                            CheckBox1, ComboBox1,      Edit2,           Edit3,   Button3,    Button4,
-                           Button5,  Button6,         Button7,         Button8, Button9,    Button2};
+                           Button5,  Button6, lunationButton, printButton, savePdfButton, Button2};
     for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i) setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
@@ -188,9 +187,9 @@ TForm1::TForm1(const QString& dataDir, Messenger messenger, QWidget* parent)
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
     connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
-    connect(Button7, &QPushButton::clicked, this, &TForm1::Button7Click);
-    connect(Button8, &QPushButton::clicked, this, &TForm1::Button8Click);
-    connect(Button9, &QPushButton::clicked, this, &TForm1::Button9Click);
+    connect(lunationButton, &QPushButton::clicked, this, &TForm1::ShowLunation);
+    connect(printButton, &QPushButton::clicked, this, &TForm1::PrintResultDialog);
+    connect(savePdfButton, &QPushButton::clicked, this, &TForm1::SaveResultDialog);
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TForm1::ComboBox1Change);
     connect(DateTimePicker1, &QDateEdit::dateChanged, this, &TForm1::UpdateZoneFromPlace);
     connect(DateTimePicker2, &QTimeEdit::timeChanged, this, &TForm1::UpdateZoneFromPlace);
@@ -213,7 +212,7 @@ void TForm1::FormCreate() {
         showMessage(QStringLiteral("Вначале запускается start.exe"));
         return;
     }
-    for (QPushButton* b : {Button3, Button4, Button5, Button6, Button7, Button8, Button9}) b->setEnabled(false);
+    for (QPushButton* b : {Button3, Button4, Button5, Button6, lunationButton, printButton, savePdfButton}) b->setEnabled(false);
 
     const auto lines = LoadPlaceList(QDir(dataDir_).filePath(QStringLiteral("db/atlas.ini")), &error);
     if (!lines) {
@@ -235,7 +234,7 @@ void TForm1::FormCreate() {
     settingZone_ = true;
     CSpinEdit1->setValue(static_cast<int>(std::lround(offset.days * 1440.0)));
     settingZone_ = false;
-    Label13->setText(QStringLiteral("разница с гринвичем взята с компьютера"));
+    zoneSourceLabel->setText(QStringLiteral("разница с гринвичем взята с компьютера"));
 
     DateTimePicker1->setDate(QDate::currentDate());
     DateTimePicker2->setTime(QTime(now.hour(), now.minute()));
@@ -258,9 +257,8 @@ void TForm1::Button1Click() {
     if (lon.isEmpty()) return showMessage(QStringLiteral("нет данных о долготе"));
 
     RichEdit1->clear();
-    listingLines_.clear();
-    warning_.clear();
-    for (QPushButton* b : {Button7, Button8, Button9}) b->setEnabled(false);
+    report::ResultDocument doc;
+    for (QPushButton* b : {lunationButton, printButton, savePdfButton}) b->setEnabled(false);
     state_.zoneOffset = CSpinEdit1->value() / 1440.0;
     state_.userLunarDay = 0;
     const QString typedDay = Edit1->text().trimmed();
@@ -298,7 +296,8 @@ void TForm1::Button1Click() {
             return showMessage(QStringLiteral("Эти данные нельзя рассчитать: %1").arg(QString::fromStdString(*problem)));
         }
         state_.birthMoment = in.birth;
-        const lunar::LunarDayResult r = lunar::CalculateLunarDay(in, &std::cout);
+        // The phase and moonrise texts go to standard output, as the check texts.
+        const lunar::LunarDayResult r = lunar::CalculateLunarDay(in, {.checkListing = true, .print = &std::cout});
         std::cout.flush();
         state_.newMoons = r.newMoons;
         state_.precedingNewMoon = r.precedingNewMoon;
@@ -306,15 +305,15 @@ void TForm1::Button1Click() {
         lastCalculation_ = r;
         lastInput_ = in;
         if (CheckBox1->isChecked()) {
-            for (const std::string& l : lunar::NewMoonListing(r.newMoons)) listingLines_ << QString::fromStdString(l);
-            for (const std::string& l : lunar::MoonriseListing(r.moonrises)) listingLines_ << QString::fromStdString(l);
-            for (const QString& l : listingLines_) AppendLine(l, QTextCharFormat());
+            for (const std::string& l : lunar::NewMoonListing(r.newMoons)) doc.listing << QString::fromStdString(l);
+            for (const std::string& l : lunar::MoonriseListing(r.moonrises)) doc.listing << QString::fromStdString(l);
+            for (const QString& l : doc.listing) AppendLine(l, QTextCharFormat());
         }
         // A birth time a few minutes off could give another lunar day: say so.
         if (const auto b = lunar::NearestBoundary(r, in.birth); b && b->minutes <= 5) {
             const QString when = QString::fromStdString(lunar::ListingText(b->moment, true)) + QLatin1Char(' ') +
                                  QStringLiteral("%1:%2").arg(b->moment.hour, 2, 10, QLatin1Char('0')).arg(b->moment.minute, 2, 10, QLatin1Char('0'));
-            warning_ = QStringLiteral("Внимание: лунный день меняется всего в %1 мин от времени рождения — %2 %3. "
+            doc.warning = QStringLiteral("Внимание: лунный день меняется всего в %1 мин от времени рождения — %2 %3. "
                                       "Проверьте время рождения.")
                            .arg(b->minutes)
                            .arg(b->event == lunar::Boundary::Event::NewMoon ? QStringLiteral("новолуние")
@@ -339,13 +338,23 @@ void TForm1::Button1Click() {
         return f;
     };
     for (const ResultLine& line : ResultLines(result_, state_.userLunarDay)) {
-        QTextCharFormat f = format(line.pointSize, line.color);
+        QTextCharFormat f = format(line.pointSize, QColor(QRgb(line.color)));
         if (!line.bold) f.setFontWeight(QFont::Normal);
         AppendLine(line.text, f);
+        doc.lines << line;
     }
-    if (!warning_.isEmpty()) AppendLine(warning_, format(11, QColor(0, 0, 160)));
-    for (QPushButton* b : {Button3, Button4, Button5, Button6, Button8, Button9}) b->setEnabled(true);
-    Button7->setEnabled(state_.userLunarDay == 0 && lastCalculation_.precedingNewMoon.has_value());
+    if (!doc.warning.isEmpty()) AppendLine(doc.warning, format(11, QColor(0, 0, 160)));
+
+    doc.birth = date.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') +
+                DateTimePicker2->time().toString(QStringLiteral("HH:mm"));
+    doc.zone = ZoneMinutesText(CSpinEdit1->value());
+    const QString place = ComboBox1->currentIndex() >= 0 ? ParsePlaceLine(ComboBox1->currentText(), QLatin1Char('.')).name
+                                                         : QStringLiteral("введено вручную");
+    doc.place = place + QStringLiteral(" (широта %1, долгота %2)").arg(lat, lon);
+    doc.sex = RadioButton1->isChecked() ? QStringLiteral("мужской") : QStringLiteral("женский");
+    document_ = doc;
+    for (QPushButton* b : {Button3, Button4, Button5, Button6, printButton, savePdfButton}) b->setEnabled(true);
+    lunationButton->setEnabled(state_.userLunarDay == 0 && lastCalculation_.precedingNewMoon.has_value());
 }
 
 void TForm1::Button2Click() { close(); }
@@ -377,7 +386,7 @@ void TForm1::ComboBox1Change(int index) {
     if (zoneFromPlace_) {
         UpdateZoneFromPlace();
     } else {
-        Label13->setText(QStringLiteral("у этого места нет часового пояса в списке: введите разницу с гринвичем"));
+        zoneSourceLabel->setText(QStringLiteral("у этого места нет часового пояса в списке: введите разницу с гринвичем"));
     }
 }
 
@@ -387,28 +396,28 @@ void TForm1::UpdateZoneFromPlace() {
     const QTime t = DateTimePicker2->time();
     const auto zone = ZoneOfPlace(placeZone_, {d.year(), d.month(), d.day(), t.hour(), t.minute()});
     if (!zone) {
-        Label13->setText(QStringLiteral("часовой пояс %1 неизвестен системе: введите разницу с гринвичем").arg(placeZone_));
+        zoneSourceLabel->setText(QStringLiteral("часовой пояс %1 неизвестен системе: введите разницу с гринвичем").arg(placeZone_));
         return;
     }
     settingZone_ = true;
     CSpinEdit1->setValue(zone->offsetMinutes);
     settingZone_ = false;
-    Label13->setText(ZoneDescription(*zone));
+    zoneSourceLabel->setText(ZoneDescription(*zone));
 }
 
 void TForm1::ZoneEdited() {
     if (settingZone_) return;
     // A value typed by the user holds until the next pick.
     zoneFromPlace_ = false;
-    Label13->setText(QStringLiteral("разница с гринвичем введена вручную"));
+    zoneSourceLabel->setText(QStringLiteral("разница с гринвичем введена вручную"));
 }
 
 QImage TForm1::LunationPicture() const {
     if (!lastCalculation_.precedingNewMoon) return {};
-    return DrawLunation(lastInput_, lastCalculation_);
+    return report::DrawLunation(lastInput_, lastCalculation_);
 }
 
-void TForm1::Button7Click() {
+void TForm1::ShowLunation() {
     const QImage picture = LunationPicture();
     if (picture.isNull()) return;
     auto* dialog = findChild<QDialog*>(QStringLiteral("LunationDialog"));
@@ -426,62 +435,21 @@ void TForm1::Button7Click() {
     dialog->show();
 }
 
-QString TForm1::ResultHtml() const {
-    QString html = QStringLiteral("<h2>Славянский гороскоп: лунный день рождения</h2><table>");
-    auto row = [&](const QString& k, const QString& v) {
-        html += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(k.toHtmlEscaped(), v.toHtmlEscaped());
-    };
-    row(QStringLiteral("Дата и время рождения:"),
-        DateTimePicker1->date().toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') +
-            DateTimePicker2->time().toString(QStringLiteral("HH:mm")));
-    row(QStringLiteral("Разница с гринвичем:"), ZoneMinutesText(CSpinEdit1->value()));
-    const QString place = ComboBox1->currentIndex() >= 0 ? ParsePlaceLine(ComboBox1->currentText(), QLatin1Char('.')).name
-                                                         : QStringLiteral("введено вручную");
-    row(QStringLiteral("Место:"), place + QStringLiteral(" (широта %1, долгота %2)").arg(Edit2->text(), Edit3->text()));
-    row(QStringLiteral("Пол:"), RadioButton1->isChecked() ? QStringLiteral("мужской") : QStringLiteral("женский"));
-    html += QStringLiteral("</table><hr>");
-    for (const ResultLine& l : ResultLines(result_, state_.userLunarDay)) {
-        html += QStringLiteral("<p style=\"font-size:%1pt; color:%2; font-weight:bold\">%3</p>")
-                    .arg(l.pointSize)
-                    .arg(l.color.name(), l.text.trimmed().toHtmlEscaped());
-    }
-    if (!warning_.isEmpty()) html += QStringLiteral("<p style=\"color:#0000a0\"><b>%1</b></p>").arg(warning_.toHtmlEscaped());
-    if (!listingLines_.isEmpty()) {
-        html += QStringLiteral("<hr><pre>");
-        for (const QString& l : listingLines_) html += l.toHtmlEscaped() + QLatin1Char('\n');
-        html += QStringLiteral("</pre>");
-    }
-    return html;
-}
-
 void TForm1::PrintResult(QPrinter& printer) {
     QTextDocument doc;
-    doc.setHtml(ResultHtml());
+    doc.setHtml(report::ResultHtml(document_));
     doc.print(&printer);
 }
 
-bool TForm1::SaveResultPdf(const QString& path) {
-    // Written beside the target and moved in place only when complete.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    {
-        QPdfWriter writer(&file);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setTitle(QStringLiteral("Луновид"));
-        QTextDocument doc;
-        doc.setHtml(ResultHtml());
-        doc.print(&writer);
-    }
-    return file.commit();
-}
+bool TForm1::SaveResultPdf(const QString& path) { return !report::WriteResultPdf(document_, path); }
 
-void TForm1::Button8Click() {
+void TForm1::PrintResultDialog() {
     QPrinter printer;
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted) PrintResult(printer);
 }
 
-void TForm1::Button9Click() {
+void TForm1::SaveResultDialog() {
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить результат"),
                                                       QStringLiteral("луновид.pdf"), QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty()) return;

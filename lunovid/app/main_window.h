@@ -7,8 +7,9 @@
 #include <functional>
 #include <memory>
 
-#include "lunovid/app/horoscope.h"
-#include "lunovid/app/horoscope_table.h"
+#include "lunovid/horoscope/horoscope.h"
+#include "lunovid/horoscope/horoscope_table.h"
+#include "lunovid/report/result_document.h"
 #include "lunovid/lunar/calculation.h"
 
 class QCheckBox;
@@ -58,7 +59,7 @@ public:
 
     const CalculationState& State() const { return state_; }
     const lunar::LunarDayResult& LastCalculation() const { return lastCalculation_; }
-    const HoroscopeResult& Result() const { return result_; }
+    const horoscope::HoroscopeResult& Result() const { return result_; }
     TForm2* Viewer() const { return Form2; }
 
 public slots:
@@ -70,9 +71,9 @@ public slots:
     void Button6Click();
     void ComboBox1Change(int index);
     void Label7Click();
-    void Button7Click();  // the lunation picture
-    void Button8Click();  // print the result
-    void Button9Click();  // save the result as PDF
+    void ShowLunation();
+    void PrintResultDialog();
+    void SaveResultDialog();
 
 public:
     // The picture of the last calculated lunation (null before one).
@@ -85,19 +86,17 @@ private:
     void FormCreate();
     void UpdateZoneFromPlace();
     void ZoneEdited();
-    QString ResultHtml() const;
-    void ShowPicture(PictureField field, const QString& caption, bool a5);
+    void ShowPicture(horoscope::PictureField field, const QString& caption, bool a5);
     void AppendLine(const QString& line, const QTextCharFormat& format);
 
     QString dataDir_;
     bool ready_ = false;
-    HoroscopeTable table_;
+    horoscope::HoroscopeTable table_;
     CalculationState state_;
-    HoroscopeResult result_;
+    horoscope::HoroscopeResult result_;
     lunar::LunarDayResult lastCalculation_;
     lunar::BirthInput lastInput_;
-    QStringList listingLines_;
-    QString warning_;
+    report::ResultDocument document_;  // what printing and saving describe
     QString placeZone_;        // IANA zone of the picked place
     bool zoneFromPlace_ = false;
     bool settingZone_ = false;
@@ -121,10 +120,10 @@ private:
     QLineEdit* Edit2;
     QLineEdit* Edit3;
     ZoneSpinBox* CSpinEdit1;
-    QLabel* Label13;  // where the difference to Greenwich comes from
-    QPushButton* Button7;
-    QPushButton* Button8;
-    QPushButton* Button9;
+    QLabel* zoneSourceLabel;  // where the difference to Greenwich comes from
+    QPushButton* lunationButton;
+    QPushButton* printButton;
+    QPushButton* savePdfButton;
     QRadioButton* RadioButton1;
     QRadioButton* RadioButton2;
     QCheckBox* CheckBox1;

@@ -1,20 +1,15 @@
+#include <QDir>
+#include <QGuiApplication>
+
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "lunovid/cli/cli.h"
 
-#ifdef LUNOVID_WITH_QT
-#include <QDir>
-#include <QGuiApplication>
-
-#include "lunovid/cli/horoscope_data.h"
-#endif
-
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
-#ifdef LUNOVID_WITH_QT
     // Pictures are drawn without a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     // The program reports its own errors; Qt's notes about the desktop are no use here.
@@ -25,9 +20,5 @@ int main(int argc, char** argv) {
     // The data folder: the current one when it holds db/, else the program's own.
     std::string dataDir = ".";
     if (!QDir(QStringLiteral("db")).exists()) dataDir = QCoreApplication::applicationDirPath().toStdString();
-    lunovid::cli::QtHoroscopeData data;
-    return lunovid::cli::Run(args, std::cin, std::cout, std::cerr, &data, dataDir);
-#else
-    return lunovid::cli::Run(args, std::cin, std::cout, std::cerr);
-#endif
+    return lunovid::cli::Run(args, std::cin, std::cout, std::cerr, dataDir);
 }

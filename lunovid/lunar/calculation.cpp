@@ -27,33 +27,36 @@ std::optional<LocalDateTime> PrecedingNewMoon(const NewMoonTable& table, const L
     return found;
 }
 
-namespace {
-
-LunarDayResult CountFrom(const BirthInput& in, const NewMoonTable& table, int days, std::ostream* out) {
+LunarDayResult CalculateLunarDay(const BirthInput& in, const CalculationOptions& options) {
+    const double zoneOffsetDays = in.zoneHours / 24.0;
     LunarDayResult r;
-    r.newMoons = table;
-    r.precedingNewMoon = PrecedingNewMoon(table, in.birth);
+    r.newMoons = options.phases ? LocalNewMoons(*options.phases, zoneOffsetDays, options.print)
+                                : NewMoonsOfYear(in.birth.year, zoneOffsetDays, options.print);
+    r.precedingNewMoon = PrecedingNewMoon(r.newMoons, in.birth);
     if (!r.precedingNewMoon) return r;
-    const MoonriseSearch search = PrepareMoonriseSearch(*r.precedingNewMoon, in.latitudeDeg,
-                                                        in.longitudeDeg, in.zoneHours / 24.0);
-    // The dates up to the day after the birth hold every rise the count and the
-    // boundary of the birth's lunar day can need.
-    if (days <= 0) days = std::min(DaysBetween(*r.precedingNewMoon, in.birth) + 2, kMoonriseDays);
-    r.moonrises = BuildMoonriseTable(search, days, out);
-    r.lunarDay = CountLunarDay(r.moonrises, *r.precedingNewMoon, in.birth);
+    const LocalDateTime& newMoon = *r.precedingNewMoon;
+    const TDateTime birth = in.birth.ToTDateTime();
+
+    // The dates run on until the first moonrise after the birth, or past the date of
+    // the next new moon: either ends the birth's lunar day. At high latitudes that can
+    // be many days away.
+    int lastDate = kMaxMoonriseDays - 1;
+    for (const LocalDateTime& next : r.newMoons.newMoons) {
+        if (next.ToTDateTime() > birth) {
+            lastDate = std::min(lastDate, DaysBetween(newMoon, next));
+            break;
+        }
+    }
+    const int listed = options.checkListing ? kMoonriseDays : 0;
+    const MoonriseSearch search = PrepareMoonriseSearch(newMoon, in.latitudeDeg, in.longitudeDeg, zoneOffsetDays);
+    bool ended = false;
+    for (int i = 0; i < std::max(listed, lastDate + 1) && (i < listed || !ended); ++i) {
+        const MoonriseEntry e = MoonriseOfDate(search, i, options.print);
+        r.moonrises.push_back(e);
+        if (e.rose && e.moment.ToTDateTime() >= birth && e.moment.ToTDateTime() > newMoon.ToTDateTime()) ended = true;
+    }
+    r.lunarDay = CountLunarDay(r.moonrises, newMoon, in.birth);
     return r;
-}
-
-}  // namespace
-
-LunarDayResult CalculateLunarDay(const BirthInput& in, std::ostream* out) {
-    const NewMoonTable table = NewMoonsOfYear(in.birth.year, in.zoneHours / 24.0, out);
-    return CountFrom(in, table, kMoonriseDays, out);
-}
-
-LunarDayResult CalculateLunarDayFast(const BirthInput& in, const PhaseMoments& moments) {
-    // Moonrises after the birth date cannot enter the count.
-    return CountFrom(in, LocalNewMoons(moments, in.zoneHours / 24.0, nullptr), 0, nullptr);
 }
 
 std::optional<Boundary> NearestBoundary(const LunarDayResult& r, const LocalDateTime& birth) {

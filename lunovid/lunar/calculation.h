@@ -31,17 +31,21 @@ std::optional<LocalDateTime> PrecedingNewMoon(const NewMoonTable& table, const L
 struct LunarDayResult {
     NewMoonTable newMoons;
     std::optional<LocalDateTime> precedingNewMoon;
-    std::vector<MoonriseEntry> moonrises;  // 41 dates from the new moon's date
+    std::vector<MoonriseEntry> moonrises;  // the dates from the new moon's date on
     int lunarDay = 0;                      // 0 when no preceding new moon was found
 };
 
-// The calculation as the window runs it. When out is given, the 56 phase times and the
-// dates with their moonrises are printed to it.
-LunarDayResult CalculateLunarDay(const BirthInput& in, std::ostream* out);
+struct CalculationOptions {
+    const PhaseMoments* phases = nullptr;  // the birth year's, when already found
+    bool checkListing = false;             // at least the 41 dates of the check listing
+    std::ostream* print = nullptr;         // the phase times and the dates with their rises
+};
 
-// The same answer from phase moments already found for the birth year, computing only
-// the moonrise dates up to the birth date (for many births at once).
-LunarDayResult CalculateLunarDayFast(const BirthInput& in, const PhaseMoments& moments);
+// The one calculation of the lunar day, for the window, the command line and the batch:
+// the new moons of the birth year, the preceding one, and the moonrises from its date
+// up to the first rise (or new moon) after the birth, so that the count and the
+// nearest boundary have all they need.
+LunarDayResult CalculateLunarDay(const BirthInput& in, const CalculationOptions& options = {});
 
 // The event nearest to the birth among those that begin or end its lunar day: the new
 // moon before it, the moonrise that began it, the moonrise or new moon that ends it.

@@ -9,40 +9,44 @@ TimeFields StoredRiseTime(TimeFields rounded) {
     return rounded;
 }
 
-std::vector<MoonriseEntry> BuildMoonriseTable(const MoonriseSearch& search, int days,
-                                              std::ostream* out) {
-    std::vector<MoonriseEntry> table(static_cast<std::size_t>(days));
-    const double firstLocalMidnight = search.dayStartMjdUT + search.zoneOffsetDays;
-    for (int i = 0; i < days; ++i) {
-        MoonriseEntry& entry = table[static_cast<std::size_t>(i)];
-        // The date comes from calendar arithmetic, not from (UT midnight + zone), which
-        // can land a rounding error before local midnight.
-        entry.moment = AddDays(search.firstDate, i);
-        if (out) *out << DateTimeText{firstLocalMidnight + i + 0.5, DateTimeFormat::DateOnly};
-
-        const RiseSet rs = FindRiseSet(search.dayStartMjdUT + i, search.lonRad, search.latRad);
-        if (rs.riseFound) {
-            TimeFields t;
-            if (out) {
-                *out << TimeText{rs.riseHour, TimeFormat::HoursMinutes};
-                t = Printed().lastTime;
-            } else {
-                t = RoundedTime(rs.riseHour);
-            }
-            t = StoredRiseTime(t);
-            entry.moment.hour = t.hour;
-            entry.moment.minute = t.minute;
-            entry.rose = true;
-        } else if (out) {
-            if (rs.setFound) {
-                *out << " ----- ";
-            } else if (rs.aboveAtStart) {
-                *out << "   always visible ";
-            } else {
-                *out << "  always invisible";
-            }
+MoonriseEntry MoonriseOfDate(const MoonriseSearch& search, int i, std::ostream* out) {
+    MoonriseEntry entry;
+    // The date comes from calendar arithmetic, not from (UT midnight + zone), which
+    // can land a rounding error before local midnight.
+    entry.moment = AddDays(search.firstDate, i);
+    if (out) {
+        const double localMidnight = search.dayStartMjdUT + search.zoneOffsetDays + i;
+        *out << DateTimeText{localMidnight + 0.5, DateTimeFormat::DateOnly};
+    }
+    const RiseSet rs = FindRiseSet(search.dayStartMjdUT + i, search.lonRad, search.latRad);
+    if (rs.riseFound) {
+        TimeFields t;
+        if (out) {
+            *out << TimeText{rs.riseHour, TimeFormat::HoursMinutes};
+            t = Printed().lastTime;
+        } else {
+            t = RoundedTime(rs.riseHour);
+        }
+        t = StoredRiseTime(t);
+        entry.moment.hour = t.hour;
+        entry.moment.minute = t.minute;
+        entry.rose = true;
+    } else if (out) {
+        if (rs.setFound) {
+            *out << " ----- ";
+        } else if (rs.aboveAtStart) {
+            *out << "   always visible ";
+        } else {
+            *out << "  always invisible";
         }
     }
+    return entry;
+}
+
+std::vector<MoonriseEntry> BuildMoonriseTable(const MoonriseSearch& search, int days, std::ostream* out) {
+    std::vector<MoonriseEntry> table;
+    table.reserve(static_cast<std::size_t>(days));
+    for (int i = 0; i < days; ++i) table.push_back(MoonriseOfDate(search, i, out));
     return table;
 }
 

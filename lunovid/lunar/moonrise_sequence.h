@@ -12,7 +12,8 @@
 
 namespace lunovid::lunar {
 
-inline constexpr int kMoonriseDays = 41;
+inline constexpr int kMoonriseDays = 41;     // dates in the check listing
+inline constexpr int kMaxMoonriseDays = 60;  // more than any lunation and its next date
 
 // One local date. When the Moon rose, moment holds the date and the rise rounded to the
 // minute (a rise in the last half minute of the day is kept as 23:59 of that date);
@@ -25,6 +26,11 @@ struct MoonriseEntry {
 // The time a rounded rise is stored at: a rise in the last half minute of the day
 // rounds to 24:00 and is kept as 23:59 of its own date.
 TimeFields StoredRiseTime(TimeFields rounded);
+
+// The moonrise of the local date i days after search.firstDate. When out is given,
+// prints the date, then its rise as hh:mm or " ----- ", "   always visible ",
+// "  always invisible".
+MoonriseEntry MoonriseOfDate(const MoonriseSearch& search, int i, std::ostream* out);
 
 // Finds the moonrises of `days` local dates from search.firstDate. When out is given,
 // prints each date, then its rise as hh:mm or " ----- ", "   always visible ",

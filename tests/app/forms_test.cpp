@@ -21,6 +21,7 @@
 #include <QDialog>
 
 using namespace lunovid::app;
+namespace test = lunovid::test;
 
 class FormsTest : public QObject {
     Q_OBJECT
@@ -297,8 +298,8 @@ private slots:
         W<QComboBox>("ComboBox1")->setCurrentIndex(0);  // Москва, Europe/Moscow
         W<QDateEdit>("DateTimePicker1")->setDate(date);  // a later change of date follows too
         QCOMPARE(W<QSpinBox>("CSpinEdit1")->text(), offset);
-        QVERIFY2(W<QLabel>("Label13")->text().contains(label), qPrintable(W<QLabel>("Label13")->text()));
-        QVERIFY(W<QLabel>("Label13")->text().contains("Europe/Moscow"));
+        QVERIFY2(W<QLabel>("zoneSourceLabel")->text().contains(label), qPrintable(W<QLabel>("zoneSourceLabel")->text()));
+        QVERIFY(W<QLabel>("zoneSourceLabel")->text().contains("Europe/Moscow"));
     }
 
     void typedZoneOverridesUntilTheNextPick() {
@@ -309,7 +310,7 @@ private slots:
         QTest::keyClicks(zone, "+05:30");
         QTest::keyClick(zone, Qt::Key_Enter);
         QCOMPARE(zone->value(), 330);
-        QVERIFY(W<QLabel>("Label13")->text().contains("вручную"));
+        QVERIFY(W<QLabel>("zoneSourceLabel")->text().contains("вручную"));
         W<QDateEdit>("DateTimePicker1")->setDate(QDate(1985, 1, 15));
         QCOMPARE(zone->value(), 330);  // the typed value stays
         W<QComboBox>("ComboBox1")->setCurrentIndex(1);
@@ -351,16 +352,16 @@ private slots:
     }
 
     void lunationPictureAndPdf() {
-        QVERIFY(!W<QPushButton>("Button7")->isEnabled());
+        QVERIFY(!W<QPushButton>("lunationButton")->isEnabled());
         W<QCheckBox>("CheckBox1")->setChecked(true);
         Birth(QDate(1990, 3, 8), QTime(12, 0), 3, "55,75", "37,62");
         Click("Button1");
-        QVERIFY(W<QPushButton>("Button7")->isEnabled());
+        QVERIFY(W<QPushButton>("lunationButton")->isEnabled());
         // 16 March 1990 has no moonrise in Moscow; the picture marks it.
         bool noRise = false;
         for (const auto& e : form_->LastCalculation().moonrises) noRise |= !e.rose;
         QVERIFY(noRise);
-        Click("Button7");
+        Click("lunationButton");
         auto* dialog = form_->findChild<QDialog*>("LunationDialog");
         QVERIFY(dialog && dialog->isVisible());
         const QImage picture = form_->LunationPicture();

@@ -43,7 +43,7 @@ BENCHMARK(MoonriseSequence)->Unit(benchmark::kMicrosecond);
 // One calculation as the window runs it: 56 phases, 41 days, the count.
 void WholeCalculation(benchmark::State& state) {
     const lunar::BirthInput in{{1990, 3, 8, 12, 0}, 3.0, 55.75, 37.62};
-    for (auto _ : state) benchmark::DoNotOptimize(lunar::CalculateLunarDay(in, nullptr));
+    for (auto _ : state) benchmark::DoNotOptimize(lunar::CalculateLunarDay(in, {.checkListing = true}));
 }
 BENCHMARK(WholeCalculation)->Unit(benchmark::kMillisecond);
 

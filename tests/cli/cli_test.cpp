@@ -1,4 +1,6 @@
 #include "lunovid/cli/cli.h"
+#include "lunovid/cli/csv.h"
+#include "lunovid/cli/fields.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +17,7 @@ struct Output {
 Output RunWith(std::vector<std::string> args, const std::string& input = "") {
     std::istringstream in(input);
     std::ostringstream out, err;
-    const int status = Run(args, in, out, err);
+    const int status = Run(args, in, out, err, "/nonexistent");  // no data: the lunar day alone
     return {status, out.str(), err.str()};
 }
 

@@ -125,7 +125,7 @@ TEST(CheckBirthInput, NamesTheBadField) {
 TEST(CalculateLunarDay, MoscowBirth) {
     const BirthInput in{{1990, 3, 8, 12, 0}, 3.0, 55.75, 37.62};
     std::ostringstream os;
-    const LunarDayResult r = CalculateLunarDay(in, &os);
+    const LunarDayResult r = CalculateLunarDay(in, {.checkListing = true, .print = &os});
     ASSERT_TRUE(r.precedingNewMoon);
     EXPECT_EQ(r.precedingNewMoon->month, 2);
     EXPECT_EQ(r.precedingNewMoon->day, 25);
@@ -133,33 +133,44 @@ TEST(CalculateLunarDay, MoscowBirth) {
     EXPECT_EQ(r.moonrises.size(), 41u);
     EXPECT_GE(r.lunarDay, 10);
     EXPECT_LE(r.lunarDay, 12);
-    // The fast path for many births gives the same answer.
-    const LunarDayResult fast = CalculateLunarDayFast(in, FindPhaseMoments(1990));
-    EXPECT_EQ(fast.lunarDay, r.lunarDay);
-    EXPECT_EQ(fast.precedingNewMoon, r.precedingNewMoon);
     // 56 phase texts, then 41 dates each with its rise or a no-rise text.
     EXPECT_EQ(os.str().substr(56 * 16, 10), ListingText(r.moonrises[0].moment, true));
 }
 
-// Many births across years, zones and latitudes: the fast path always agrees.
-TEST(CalculateLunarDay, FastPathAgreesEverywhere) {
-    int checked = 0;
+// The window's and the command line's way (with the check listing) and the batch's way
+// (phases found once, only the dates needed) give one answer, from the equator to 89°.
+TEST(CalculateLunarDay, ListingAndBatchAgreeEverywhere) {
+    std::vector<BirthInput> births = {
+        // The boundary is days away: the batch once stopped its dates too soon.
+        {{2000, 6, 21, 23, 59}, 14.0, 85.0, 0.0},
+    };
     for (int year : {1951, 1987, 2000, 2029}) {
         for (int month = 1; month <= 12; month += 5) {
             for (double zone : {-8.0, 0.0, 5.5, 12.0}) {
-                for (double lat : {-33.9, 0.0, 55.75, 68.97}) {
-                    const BirthInput in{{year, month, 28 - month, (month * 7) % 24, 17}, zone, lat, zone * 15.0};
-                    const LunarDayResult slow = CalculateLunarDay(in, nullptr);
-                    const LunarDayResult fast = CalculateLunarDayFast(in, FindPhaseMoments(year));
-                    ASSERT_EQ(slow.lunarDay, fast.lunarDay) << IsoText(in.birth) << " " << zone << " " << lat;
-                    ASSERT_GE(slow.lunarDay, 1);
-                    ASSERT_LE(slow.lunarDay, 31);
-                    ++checked;
+                for (double lat : {-33.9, 0.0, 55.75, 68.97, 78.2, 89.0}) {
+                    births.push_back({{year, month, 28 - month, (month * 7) % 24, 17}, zone, lat, zone * 15.0});
                 }
             }
         }
     }
-    EXPECT_EQ(checked, 4 * 3 * 4 * 4);
+    for (const BirthInput& in : births) {
+        const LunarDayResult listed = CalculateLunarDay(in, {.checkListing = true});
+        const PhaseMoments phases = FindPhaseMoments(in.birth.year);
+        const LunarDayResult batch = CalculateLunarDay(in, {.phases = &phases});
+        const std::string where = IsoText(in.birth) + " zone " + std::to_string(in.zoneHours) + " lat " +
+                                  std::to_string(in.latitudeDeg);
+        ASSERT_GE(listed.moonrises.size(), 41u) << where;
+        ASSERT_EQ(listed.lunarDay, batch.lunarDay) << where;
+        ASSERT_EQ(listed.precedingNewMoon, batch.precedingNewMoon) << where;
+        const auto b1 = NearestBoundary(listed, in.birth);
+        const auto b2 = NearestBoundary(batch, in.birth);
+        ASSERT_EQ(b1.has_value(), b2.has_value()) << where;
+        if (b1) {
+            ASSERT_EQ(b1->minutes, b2->minutes) << where;
+        }
+        ASSERT_GE(listed.lunarDay, 1) << where;
+        ASSERT_LE(listed.lunarDay, 31) << where;
+    }
 }
 
 TEST(Listings, DatesAndTimes) {

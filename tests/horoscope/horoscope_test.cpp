@@ -3,12 +3,12 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
-#include "lunovid/app/computer_zone.h"
-#include "lunovid/app/horoscope.h"
-#include "lunovid/app/place_list.h"
-#include "lunovid/app/zone_of_place.h"
+#include "lunovid/horoscope/computer_zone.h"
+#include "lunovid/horoscope/horoscope.h"
+#include "lunovid/horoscope/place_list.h"
+#include "lunovid/horoscope/zone_of_place.h"
 
-namespace lunovid::app {
+namespace lunovid::horoscope {
 namespace {
 
 TEST(Worlds, LunarDayTableAndCombination) {
@@ -36,10 +36,11 @@ TEST(ResultLines, TextsSizesAndColours) {
     EXPECT_EQ(lines[2].text, QString(52, ' ') + "Славянского Мироздания");
     EXPECT_EQ(lines[3].text, QString(49, ' ') + "5 лунный день");
     const int sizes[4] = {12, 16, 12, 15};
-    const QColor colours[4] = {QColor(0, 0, 0), QColor(255, 0, 0), QColor(0, 0, 0), QColor(255, 0, 255)};
+    const Rgb colours[4] = {0x000000, 0xff0000, 0x000000, 0xff00ff};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(lines[i].pointSize, sizes[i]);
         EXPECT_EQ(lines[i].color, colours[i]);
+        EXPECT_EQ(ColorName(lines[i].color), QString::asprintf("#%06x", colours[i]));
         EXPECT_TRUE(lines[i].bold);
     }
     lines = ResultLines(Interpret("c", "Огненному", 12), 12);
@@ -168,4 +169,4 @@ TEST(ZoneOfPlace, SummerTimeHalfHoursAndHistory) {
 }
 
 }  // namespace
-}  // namespace lunovid::app
+}  // namespace lunovid::horoscope

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace lunovid::app {
+namespace lunovid::horoscope {
 
 enum class PictureField { Period, Massage, Gymnastics, AmuletMale, AmuletFemale };
 QString FieldName(PictureField f);  // "рас", "пмас", "гим", "моб", "жоб"
@@ -51,4 +51,4 @@ private:
     bool open_ = false;
 };
 
-}  // namespace lunovid::app
+}  // namespace lunovid::horoscope

@@ -8,7 +8,7 @@
 
 #include "lunovid/lunar/local_time.h"
 
-namespace lunovid::app {
+namespace lunovid::horoscope {
 
 struct PlaceZone {
     QString name;            // IANA name
@@ -23,4 +23,4 @@ std::optional<PlaceZone> ZoneOfPlace(const QString& ianaName, const lunar::Local
 // "Europe/Moscow, летнее время" and the like, for the label beside the offset.
 QString ZoneDescription(const PlaceZone& z);
 
-}  // namespace lunovid::app
+}  // namespace lunovid::horoscope

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace lunovid::app {
+namespace lunovid::horoscope {
 
 // The lines of the file, decoded from Windows-1251 (or UTF-8 after a byte-order mark).
 // Lines end at CR LF, LF or CR; empty lines are dropped.
@@ -31,4 +31,4 @@ PlaceFields ParsePlaceLine(const QString& line, QChar decimalSeparator);
 // A decimal number with a comma or a point, blanks allowed at the ends.
 std::optional<double> ReadCoordinate(const QString& text);
 
-}  // namespace lunovid::app
+}  // namespace lunovid::horoscope

@@ -7,7 +7,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-namespace lunovid::app {
+namespace lunovid::horoscope {
 
 QString FieldName(PictureField f) {
     switch (f) {
@@ -101,4 +101,4 @@ std::optional<QByteArray> HoroscopeTable::Picture(PictureField field, QString* e
     return q.value(0).toByteArray();
 }
 
-}  // namespace lunovid::app
+}  // namespace lunovid::horoscope

@@ -3,7 +3,7 @@
 
 #include <QString>
 
-namespace lunovid::app::test {
+namespace lunovid::test {
 
 struct FixtureOptions {
     bool atlas = true;
@@ -15,4 +15,4 @@ struct FixtureOptions {
 // Writes the folder under dir and returns it.
 QString MakeDataFolder(const QString& dir, const FixtureOptions& options = {});
 
-}  // namespace lunovid::app::test
+}  // namespace lunovid::test

@@ -1,4 +1,4 @@
-// lunovid-cli with the horoscope table, the place list, time zones and the chart.
+// lunovid-cli with a data folder: the horoscope table, the place list, time zones, the chart.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -7,8 +7,8 @@
 
 #include <sstream>
 
-#include "../app/fixture.h"
-#include "lunovid/cli/horoscope_data.h"
+#include "../horoscope/fixture.h"
+#include "lunovid/cli/cli.h"
 
 namespace lunovid::cli {
 namespace {
@@ -22,7 +22,7 @@ class CliWithData : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir_.isValid());
-        app::test::MakeDataFolder(dir_.path());
+        test::MakeDataFolder(dir_.path());
         // The fixture's first place: Москва;55°45';37°37'30'';Europe/Moscow
     }
     Output RunWith(std::vector<std::string> args, const std::string& input = "") {
@@ -30,8 +30,7 @@ protected:
         args.push_back(dir_.path().toStdString());
         std::istringstream in(input);
         std::ostringstream out, err;
-        QtHoroscopeData data;
-        const int status = cli::Run(args, in, out, err, &data);
+        const int status = cli::Run(args, in, out, err, "/nonexistent");
         return {status, out.str(), err.str()};
     }
     QTemporaryDir dir_;
@@ -82,8 +81,7 @@ TEST_F(CliWithData, Errors) {
     EXPECT_EQ(RunWith({"--date", "15.07.1985", "--lunar-day", "x"}).status, 2);
     std::istringstream in;
     std::ostringstream out, err;
-    QtHoroscopeData data;
-    EXPECT_EQ(cli::Run({"--date", "01.01.2000", "--lunar-day", "3", "--data", "/nonexistent"}, in, out, err, &data), 2);
+    EXPECT_EQ(cli::Run({"--date", "01.01.2000", "--lunar-day", "3", "--data", "/nonexistent"}, in, out, err), 2);
     EXPECT_NE(err.str().find("--data"), std::string::npos);
 }
 

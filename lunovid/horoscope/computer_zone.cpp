@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace lunovid::app {
+namespace lunovid::horoscope {
 
 QDateTime LocalToUniversal(const QDateTime& local, const QTimeZone& zone) {
     const QDateTime zoned(local.date(), local.time(), zone);
@@ -25,4 +25,4 @@ ComputerOffset MeasureComputerOffset(const QTimeZone& zone, const QTime& timeOfD
     return r;
 }
 
-}  // namespace lunovid::app
+}  // namespace lunovid::horoscope

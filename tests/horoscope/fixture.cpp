@@ -8,7 +8,7 @@
 #include <QSqlQuery>
 #include <QVariant>
 
-namespace lunovid::app::test {
+namespace lunovid::test {
 
 namespace {
 QByteArray Jpeg(QColor color, QSize size) {
@@ -75,4 +75,4 @@ QString MakeDataFolder(const QString& dir, const FixtureOptions& o) {
     return dir;
 }
 
-}  // namespace lunovid::app::test
+}  // namespace lunovid::test

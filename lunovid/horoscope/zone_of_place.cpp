@@ -3,7 +3,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
-namespace lunovid::app {
+namespace lunovid::horoscope {
 
 namespace {
 bool FormerUssr(QLocale::Territory t) {
@@ -38,4 +38,4 @@ QString ZoneDescription(const PlaceZone& z) {
     return text;
 }
 
-}  // namespace lunovid::app
+}  // namespace lunovid::horoscope

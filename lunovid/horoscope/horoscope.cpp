@@ -1,6 +1,6 @@
 #include "horoscope.h"
 
-namespace lunovid::app {
+namespace lunovid::horoscope {
 
 namespace {
 constexpr const char* kLunarDayWorlds[30] = {
@@ -59,8 +59,12 @@ HoroscopeResult Interpret(const QString& birthDateWorld, const QString& circle, 
     return r;
 }
 
+QString ColorName(Rgb color) {
+    return QStringLiteral("#%1").arg(color & 0xffffffu, 6, 16, QLatin1Char('0'));
+}
+
 std::array<ResultLine, 4> ResultLines(const HoroscopeResult& r, int userLunarDay) {
-    const QColor black(0, 0, 0);
+    const Rgb black = 0x000000;
     const QString first =
         userLunarDay != 0
             ? QStringLiteral(" вы указали, что расчетная дата является ") + QString::number(userLunarDay) +
@@ -69,11 +73,11 @@ std::array<ResultLine, 4> ResultLines(const HoroscopeResult& r, int userLunarDay
     return {{
         {first, 12, black, true},
         {QString(37, QLatin1Char(' ')) + r.circle + QStringLiteral(" кругу ") + WorldName(r.resultWorld), 16,
-         QColor(255, 0, 0), true},
+         0xff0000, true},
         {QString(52, QLatin1Char(' ')) + QStringLiteral("Славянского Мироздания"), 12, black, true},
         {QString(49, QLatin1Char(' ')) + QString::number(r.lunarDay) + QStringLiteral(" лунный день"), 15,
-         QColor(255, 0, 255), true},
+         0xff00ff, true},
     }};
 }
 
-}  // namespace lunovid::app
+}  // namespace lunovid::horoscope

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace lunovid::app {
+namespace lunovid::report {
 
 namespace {
 double Days(const lunar::LocalDateTime& t) { return t.ToTDateTime().days; }
@@ -94,4 +94,4 @@ QImage DrawLunation(const lunar::BirthInput& in, const lunar::LunarDayResult& r,
     return image;
 }
 
-}  // namespace lunovid::app
+}  // namespace lunovid::report

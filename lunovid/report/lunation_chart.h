@@ -6,9 +6,9 @@
 
 #include "lunovid/lunar/calculation.h"
 
-namespace lunovid::app {
+namespace lunovid::report {
 
 // Needs a QGuiApplication (for the fonts). Empty when there is no preceding new moon.
 QImage DrawLunation(const lunar::BirthInput& in, const lunar::LunarDayResult& r, QSize size = QSize(1000, 360));
 
-}  // namespace lunovid::app
+}  // namespace lunovid::report

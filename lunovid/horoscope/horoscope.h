@@ -2,12 +2,11 @@
 // four formatted result lines.
 #pragma once
 
-#include <QColor>
 #include <QString>
 
 #include <array>
 
-namespace lunovid::app {
+namespace lunovid::horoscope {
 
 // World codes: "b" upper, "c" middle, "h" lower; any other text is no world.
 QString LunarDayWorld(int lunarDay);  // empty outside 1..30
@@ -25,14 +24,18 @@ struct HoroscopeResult {
 // birthDateWorld/circle come from the table row (empty when none matched).
 HoroscopeResult Interpret(const QString& birthDateWorld, const QString& circle, int lunarDay);
 
+// A colour as 0xRRGGBB; the interpretation needs no painting library.
+using Rgb = unsigned int;
+QString ColorName(Rgb color);  // "#rrggbb"
+
 struct ResultLine {
     QString text;
     int pointSize = 12;
-    QColor color;
+    Rgb color = 0x000000;
     bool bold = true;
 };
 
 // userLunarDay 0 means the lunar day was computed.
 std::array<ResultLine, 4> ResultLines(const HoroscopeResult& r, int userLunarDay);
 
-}  // namespace lunovid::app
+}  // namespace lunovid::horoscope

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <iconv.h>
 
-namespace lunovid::app {
+namespace lunovid::horoscope {
 
 namespace {
 
@@ -106,4 +106,4 @@ std::optional<double> ReadCoordinate(const QString& text) {
     return v;
 }
 
-}  // namespace lunovid::app
+}  // namespace lunovid::horoscope

@@ -1,0 +1,129 @@
+#include "arguments.h"
+
+#include "lunovid/cli/fields.h"
+
+namespace lunovid::cli {
+
+namespace {
+
+const char kHelp[] =
+    "Usage: lunovid-cli --date DD.MM.YYYY --time HH:MM --zone HOURS --lat DEG --lon DEG\n"
+    "                   [--place NAME] [--lunar-day N] [--data DIR] [--check-dates] [--json]\n"
+    "                   [--chart FILE.png]\n"
+    "       lunovid-cli --batch FILE|- [--data DIR]\n"
+    "\n"
+    "Finds the lunar day in force at a moment of birth: the new moon before it and the\n"
+    "moonrises seen from the birth place since; then the horoscope of the birth date.\n"
+    "\n"
+    "  --date DD.MM.YYYY   birth date (years 1583 to 9999)\n"
+    "  --time HH:MM        birth time on the birth place's clock\n"
+    "  --zone HOURS        the birth place's clock minus Greenwich, east positive, -12 to +14:\n"
+    "                      3, -5, 5.5, 5:30 and +05:30 are all accepted\n"
+    "  --lat DEG           latitude in decimal degrees, north positive (-90 to 90)\n"
+    "  --lon DEG           longitude in decimal degrees, east positive (-180 to 180)\n"
+    "  --place NAME        a place of the place list instead of --lat/--lon; its time zone\n"
+    "                      gives the difference to Greenwich at the birth unless --zone is given\n"
+    "  --lunar-day N       use this lunar day instead of computing it (as typed in the window)\n"
+    "  --data DIR          the folder that holds db/ (default: the current directory, or the\n"
+    "                      program's own folder when the current one has no db/)\n"
+    "  --check-dates       also list the new moons of the year and the moonrises\n"
+    "  --json              print one JSON object instead of text\n"
+    "  --chart FILE.png    draw the birth's lunation into a picture\n"
+    "  --batch FILE        compute every row of a CSV file ('-' reads standard input);\n"
+    "                      its header names date,time and either zone,lat,lon or place\n"
+    "                      (zone optional with place), in any order; other columns are\n"
+    "                      carried through; adds lunar_day,preceding_new_moon,\n"
+    "                      boundary_minutes,birth_world,circle,lunar_day_world,result_world,error\n"
+    "  --help              show this text\n"
+    "\n"
+    "Exit status: 0 on success, 2 for a bad argument (in batch, bad rows get an error column).\n";
+
+}  // namespace
+
+const char* HelpText() { return kHelp; }
+
+std::optional<ArgumentError> ParseOptions(const std::vector<std::string>& args, Options& o) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::optional<std::string>& slot) -> std::optional<ArgumentError> {
+            if (i + 1 >= args.size()) return ArgumentError{a + ": a value is missing"};
+            if (slot) return ArgumentError{a + ": given twice"};
+            slot = args[++i];
+            return std::nullopt;
+        };
+        std::optional<ArgumentError> e;
+        if (a == "--date") e = value(o.date);
+        else if (a == "--time") e = value(o.time);
+        else if (a == "--zone") e = value(o.zone);
+        else if (a == "--lat") e = value(o.lat);
+        else if (a == "--lon") e = value(o.lon);
+        else if (a == "--batch") e = value(o.batch);
+        else if (a == "--place") e = value(o.place);
+        else if (a == "--lunar-day") e = value(o.lunarDay);
+        else if (a == "--data") e = value(o.data);
+        else if (a == "--chart") e = value(o.chart);
+        else if (a == "--check-dates") o.checkDates = true;
+        else if (a == "--json") o.json = true;
+        else if (a == "--help" || a == "-h") o.help = true;
+        else return ArgumentError{a + ": unknown argument (see --help)"};
+        if (e) return e;
+    }
+    return std::nullopt;
+}
+
+std::variant<lunar::BirthInput, std::string> ReadBirth(const BirthFields& f, const horoscope::HoroscopeData* data,
+                                                       bool dashed) {
+    const std::string p = dashed ? "--" : "";
+    auto missing = [&](const char* name) { return p + name + ": missing"; };
+    lunar::BirthInput in;
+    if (!f.date) return missing("date");
+    const auto d = ParseDate(*f.date);
+    if (!d) return p + "date: '" + *f.date + "' is not a date DD.MM.YYYY";
+    in.birth = *d;
+    if (f.time) {
+        const auto t = ParseTime(*f.time);
+        if (!t) return p + "time: '" + *f.time + "' is not a time HH:MM";
+        in.birth.hour = t->first;
+        in.birth.minute = t->second;
+    } else if (!f.userLunarDay) {
+        return missing("time");
+    }
+    std::optional<horoscope::PlaceInfo> place;
+    if (f.place) {
+        if (f.lat || f.lon) return p + "place: give either a place or lat and lon, not both";
+        if (!data) return p + "place: the place list db/atlas.ini was not found (see --data)";
+        place = data->FindPlace(*f.place);
+        if (!place) return p + "place: '" + *f.place + "' is not in the place list";
+        in.latitudeDeg = place->latitudeDeg;
+        in.longitudeDeg = place->longitudeDeg;
+    } else if (f.lat || f.lon || !f.userLunarDay) {
+        if (!f.lat) return missing("lat");
+        if (!f.lon) return missing("lon");
+        const auto la = ParseDecimal(*f.lat);
+        if (!la) return p + "lat: '" + *f.lat + "' is not a decimal number";
+        in.latitudeDeg = *la;
+        const auto lo = ParseDecimal(*f.lon);
+        if (!lo) return p + "lon: '" + *f.lon + "' is not a decimal number";
+        in.longitudeDeg = *lo;
+    }
+    if (f.zone) {
+        const auto z = ParseZone(*f.zone);
+        if (!z) return p + "zone: '" + *f.zone + "' is not an offset in hours (3, -5, 5.5 or +05:30)";
+        in.zoneHours = *z;
+    } else if (place && !place->zone.empty() && data) {
+        const auto z = horoscope::ZoneOffsetHours(place->zone, in.birth);
+        if (!z) return p + "zone: the time zone '" + place->zone + "' of the place is unknown here";
+        in.zoneHours = *z;
+    } else if (!f.userLunarDay) {
+        return missing("zone");
+    }
+    if (auto problem = lunar::CheckBirthInput(in)) {
+        std::string m = *problem;
+        if (m.rfind("latitude", 0) == 0) m = "lat" + m.substr(8);
+        if (m.rfind("longitude", 0) == 0) m = "lon" + m.substr(9);
+        return p + m;
+    }
+    return in;
+}
+
+}  // namespace lunovid::cli

@@ -1,0 +1,42 @@
+// The command line's arguments and the fields of one birth read from them.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "lunovid/horoscope/horoscope_data.h"
+#include "lunovid/lunar/calculation.h"
+
+namespace lunovid::cli {
+
+struct Options {
+    std::optional<std::string> date, time, zone, lat, lon, batch, place, lunarDay, data, chart;
+    bool checkDates = false;
+    bool json = false;
+    bool help = false;
+};
+
+struct ArgumentError {
+    std::string message;
+};
+
+// Fills o from argv[1..]; an error naming the argument when one is wrong.
+std::optional<ArgumentError> ParseOptions(const std::vector<std::string>& args, Options& o);
+
+// The text of --help.
+const char* HelpText();
+
+// The text fields of one birth, from the arguments or from a batch row.
+struct BirthFields {
+    std::optional<std::string> date, time, zone, lat, lon, place;
+    bool userLunarDay = false;  // place, zone and time may be left out
+};
+
+// Reads the fields into a birth, or says which one is wrong. Names carry "--" for
+// arguments (dashed). data may be null when there is no place list.
+std::variant<lunar::BirthInput, std::string> ReadBirth(const BirthFields& f, const horoscope::HoroscopeData* data,
+                                                       bool dashed);
+
+}  // namespace lunovid::cli

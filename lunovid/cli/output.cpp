@@ -1,0 +1,112 @@
+#include "output.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace lunovid::cli {
+
+namespace {
+
+std::string JsonString(const std::string& s) {
+    std::string out = "\"";
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\u%04x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out + "\"";
+}
+
+std::string Number(double v) {
+    std::ostringstream os;
+    os.precision(10);
+    os << v;
+    return os.str();
+}
+
+std::string ZoneText(double hours) {
+    const int minutes = static_cast<int>(std::lround(std::fabs(hours) * 60.0));
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%c%02d:%02d", hours < 0 ? '-' : '+', minutes / 60, minutes % 60);
+    return buf;
+}
+
+std::string DateTimeText(const lunar::LocalDateTime& t) {
+    return lunar::ListingText(t, true) + ' ' + lunar::IsoText(t).substr(11);
+}
+
+std::string BoundaryLine(const lunar::Boundary& b) {
+    return std::string("the lunar day changes ") + std::to_string(b.minutes) + " min from the birth, at the " +
+           (b.event == lunar::Boundary::Event::NewMoon ? "new moon" : "moonrise") + " of " +
+           DateTimeText(b.moment) + ": check the birth time";
+}
+
+}  // namespace
+
+void PrintText(const Answer& a, bool checkDates, std::ostream& out) {
+    const lunar::LunarDayResult& r = a.result;
+    if (checkDates && a.userLunarDay == 0) {
+        for (const std::string& l : lunar::NewMoonListing(r.newMoons)) out << l << '\n';
+        for (const std::string& l : lunar::MoonriseListing(r.moonrises)) out << l << '\n';
+    }
+    const lunar::BirthInput& in = a.input;
+    out << "birth: " << DateTimeText(in.birth) << " (UTC" << ZoneText(in.zoneHours) << "), "
+        << Number(in.latitudeDeg) << ", " << Number(in.longitudeDeg) << '\n';
+    if (a.userLunarDay == 0) {
+        out << "preceding new moon: " << (r.precedingNewMoon ? DateTimeText(*r.precedingNewMoon) : "not found") << '\n';
+    }
+    out << "lunar day: " << a.LunarDay() << (a.userLunarDay ? " (given)" : "") << '\n';
+    if (a.boundary && a.boundary->minutes <= 5) out << BoundaryLine(*a.boundary) << '\n';
+    if (a.horoscope) {
+        const horoscope::Interpretation& h = *a.horoscope;
+        out << "birth date world: " << (h.birthWorld.empty() ? "-" : h.birthWorld)
+            << ", circle: " << (h.circle.empty() ? "-" : h.circle) << '\n';
+        if (!h.found) out << "the birth date is not in the horoscope table\n";
+        out << "lunar day world: " << (h.lunarDayWorld.empty() ? "-" : h.lunarDayWorld) << '\n';
+        out << "result world: " << (h.resultWorld.empty() ? "-" : h.resultWorld) << '\n';
+        for (const std::string& l : h.lines) out << l << '\n';
+    }
+}
+
+void PrintJson(const Answer& a, std::ostream& out) {
+    const lunar::BirthInput& in = a.input;
+    const lunar::LunarDayResult& r = a.result;
+    out << "{\"input\":{\"birth\":" << JsonString(lunar::IsoText(in.birth)) << ",\"zone\":" << Number(in.zoneHours)
+        << ",\"lat\":" << Number(in.latitudeDeg) << ",\"lon\":" << Number(in.longitudeDeg)
+        << ",\"lunarDay\":" << (a.userLunarDay ? std::to_string(a.userLunarDay) : "null") << "}";
+    if (a.userLunarDay == 0) {
+        out << ",\"newMoons\":[";
+        for (std::size_t i = 0; i < r.newMoons.newMoons.size(); ++i) {
+            out << (i ? "," : "") << JsonString(lunar::IsoText(r.newMoons.newMoons[i]));
+        }
+        out << "],\"precedingNewMoon\":"
+            << (r.precedingNewMoon ? JsonString(lunar::IsoText(*r.precedingNewMoon)) : "null") << ",\"moonrises\":[";
+        for (std::size_t i = 0; i < r.moonrises.size(); ++i) {
+            const auto& e = r.moonrises[i];
+            const std::string iso = lunar::IsoText(e.moment);
+            out << (i ? "," : "") << "{\"date\":" << JsonString(iso.substr(0, 10))
+                << ",\"time\":" << (e.rose ? JsonString(iso.substr(11)) : "null") << "}";
+        }
+        out << "],\"boundaryMinutes\":" << (a.boundary ? std::to_string(a.boundary->minutes) : "null");
+    }
+    out << ",\"lunarDay\":" << a.LunarDay();
+    if (a.horoscope) {
+        const horoscope::Interpretation& h = *a.horoscope;
+        out << ",\"birthWorld\":" << JsonString(h.birthWorld) << ",\"circle\":" << JsonString(h.circle)
+            << ",\"lunarDayWorld\":" << JsonString(h.lunarDayWorld) << ",\"resultWorld\":" << JsonString(h.resultWorld)
+            << ",\"resultLines\":[";
+        for (std::size_t i = 0; i < h.lines.size(); ++i) out << (i ? "," : "") << JsonString(h.lines[i]);
+        out << "]";
+    }
+    out << "}\n";
+}
+
+}  // namespace lunovid::cli

@@ -1,0 +1,26 @@
+// What one birth gives, and its text and JSON forms.
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "lunovid/horoscope/horoscope_data.h"
+#include "lunovid/lunar/calculation.h"
+
+namespace lunovid::cli {
+
+// Everything one birth gives.
+struct Answer {
+    lunar::BirthInput input;
+    int userLunarDay = 0;
+    lunar::LunarDayResult result;  // empty when the lunar day was typed
+    std::optional<lunar::Boundary> boundary;
+    std::optional<horoscope::Interpretation> horoscope;
+    int LunarDay() const { return userLunarDay != 0 ? userLunarDay : result.lunarDay; }
+};
+
+void PrintText(const Answer& a, bool checkDates, std::ostream& out);
+void PrintJson(const Answer& a, std::ostream& out);
+
+}  // namespace lunovid::cli

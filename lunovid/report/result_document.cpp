@@ -1,0 +1,51 @@
+#include "result_document.h"
+
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextDocument>
+
+namespace lunovid::report {
+
+QString ResultHtml(const ResultDocument& d) {
+    QString html = QStringLiteral("<h2>Славянский гороскоп: лунный день рождения</h2><table>");
+    auto row = [&](const QString& k, const QString& v) {
+        html += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(k.toHtmlEscaped(), v.toHtmlEscaped());
+    };
+    row(QStringLiteral("Дата и время рождения:"), d.birth);
+    row(QStringLiteral("Разница с гринвичем:"), d.zone);
+    row(QStringLiteral("Место:"), d.place);
+    row(QStringLiteral("Пол:"), d.sex);
+    html += QStringLiteral("</table><hr>");
+    for (const horoscope::ResultLine& l : d.lines) {
+        html += QStringLiteral("<p style=\"font-size:%1pt; color:%2; font-weight:bold\">%3</p>")
+                    .arg(l.pointSize)
+                    .arg(horoscope::ColorName(l.color), l.text.trimmed().toHtmlEscaped());
+    }
+    if (!d.warning.isEmpty()) {
+        html += QStringLiteral("<p style=\"color:#0000a0\"><b>%1</b></p>").arg(d.warning.toHtmlEscaped());
+    }
+    if (!d.listing.isEmpty()) {
+        html += QStringLiteral("<hr><pre>");
+        for (const QString& l : d.listing) html += l.toHtmlEscaped() + QLatin1Char('\n');
+        html += QStringLiteral("</pre>");
+    }
+    return html;
+}
+
+std::optional<QString> WriteResultPdf(const ResultDocument& d, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    {
+        QPdfWriter writer(&file);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setTitle(QStringLiteral("Луновид"));
+        QTextDocument doc;
+        doc.setHtml(ResultHtml(d));
+        doc.print(&writer);
+    }
+    if (!file.commit()) return file.errorString();
+    return std::nullopt;
+}
+
+}  // namespace lunovid::report

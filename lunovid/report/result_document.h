@@ -1,0 +1,32 @@
+// The printable result of one calculation: its inputs, the result lines, the warning
+// and the check listings. Filled when the calculation is made, so that printing later
+// describes that calculation and not the controls as they are by then.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <QStringList>
+
+#include "lunovid/horoscope/horoscope.h"
+
+namespace lunovid::report {
+
+struct ResultDocument {
+    QString birth;  // "dd.MM.yyyy HH:mm"
+    QString zone;   // "+03:00"
+    QString place;  // the place's name and coordinates
+    QString sex;    // "мужской" / "женский"
+    QList<horoscope::ResultLine> lines;
+    QString warning;      // empty when the birth is far from any boundary
+    QStringList listing;  // the check listings, when asked for
+};
+
+QString ResultHtml(const ResultDocument& d);
+
+// Writes the document as an A4 PDF through a temporary file, so that a failed save
+// never leaves half a file nor harms one already there. An error text when it fails.
+std::optional<QString> WriteResultPdf(const ResultDocument& d, const QString& path);
+
+}  // namespace lunovid::report
