@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Run as a test: no source outside lunovid/app and the window tests includes a header
 # of lunovid/app, and the layers without Qt include none of it.
 file(GLOB_RECURSE sources ${SOURCE_DIR}/lunovid/*.h ${SOURCE_DIR}/lunovid/*.cpp

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The layers of the code, checked when the project is configured: each library may
 # reach only the libraries below it, and the Qt modules of its layer.
 #   astro, lunar     no Qt

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is needed, builds everything and starts the program from the
 # assembled folder. Without a display it runs lunovid-cli on an example instead.
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renews the screenshots under docs/ from real windows under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."

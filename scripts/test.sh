@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is needed, builds everything and runs every test: once as built,
 # once more for the core under AddressSanitizer and UndefinedBehaviorSanitizer,
 # and checks that the benchmark program builds.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the horoscope database db/bd.sqlite from data/horoscope.csv and draws the
 // pictures of the first row from the text sources in data/pictures/.
 //   make_db HOROSCOPE_CSV PICTURES_DIR OUTPUT

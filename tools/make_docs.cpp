@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the Markdown documents of data/docs/ into the launcher's PDF documents.
 //   make_docs OUTPUT_DIR FILE.md...
 #include <QDir>

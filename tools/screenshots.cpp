@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Takes the screenshots of docs/ from real windows (run under Xvfb by
 // scripts/screenshots.sh in the assembled folder).
 //   screenshots OUTPUT_DIR

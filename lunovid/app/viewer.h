@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture viewer: one picture on a page of A4 or A5 proportions at 100 %.
 #pragma once
 

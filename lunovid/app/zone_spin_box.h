@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The difference to Greenwich in hours and minutes, -12:00 to +14:00, as "+05:30".
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Moon's position: a truncated Brown lunar theory for the new-moon search,
 // and a short series for the moonrise search.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared constants and small numeric routines of the astronomy.
 // Angles are radians unless a name says otherwise; nothing here keeps state.
 #pragma once

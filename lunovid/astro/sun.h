@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Sun's position: elliptic motion of the Earth with planetary, lunar and
 // long-period perturbations.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Calendar dates, Modified Julian Dates, the clock correction ET - UT and sidereal time.
 // The calendar is Julian up to 1582-10-04 and Gregorian from 1582-10-15; years are astronomical.
 // Every double-to-int conversion here truncates toward zero.

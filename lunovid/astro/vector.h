@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cartesian vectors that keep their spherical form, and the rotation about the x-axis.
 // Angles in radians; the radius is in whatever unit the vector carries.
 #pragma once

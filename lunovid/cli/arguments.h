@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line's arguments and the fields of one birth read from them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Many births at once: CSV in, CSV out, in input order, on every core.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line calculator: one birth in text or JSON, or a CSV batch.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Readers of the texts of one birth, shared by the arguments and the batch columns.
 // Each returns nothing for text that is not a value of its kind.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What one birth gives, and its text and JSON forms.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The computer's own difference to Greenwich, as the main window shows it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Interpretation: the world of the lunar day, the combination of two worlds, and the
 // four formatted result lines.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The horoscope table and the place list of a data folder, read into memory once so
 // that any number of births (and threads) can use them without the database.
 #pragma once

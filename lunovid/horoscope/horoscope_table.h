@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The horoscope table t of db/bd.sqlite, opened read-only.
 #pragma once
 

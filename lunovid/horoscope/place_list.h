@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The place list db/atlas.ini: one place a line, "name;latitude;longitude[;zone]",
 // coordinates as degrees and minutes (55°45'), Windows-1251 text.
 #pragma once

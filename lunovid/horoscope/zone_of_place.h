@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The birth place's difference to Greenwich at the birth, from the system's time-zone
 // database (summer time and historical changes included).
 #pragma once

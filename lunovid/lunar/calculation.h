@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One lunar-day calculation: the new moons of the birth year, the new moon that begins
 // the birth's lunation, the moonrises from it on, and the count.
 #pragma once

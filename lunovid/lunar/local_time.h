@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moments on the local clock of the birth place, exact to the minute.
 #pragma once
 

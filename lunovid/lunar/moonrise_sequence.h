@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The moonrise of each local day from the new moon's date on, and the lunar day of a
 // birth moment counted from them.
 #pragma once

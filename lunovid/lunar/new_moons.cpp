@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "new_moons.h"
 
 #include "lunovid/astro/moon.h"

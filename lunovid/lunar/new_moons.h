@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The new moons (and the other main phases) that follow 1 December of the year
 // before a birth year, from the precise lunar and solar theories.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Moonrise and moonset of one local day at one place, with the low-precision Moon.
 // Universal time throughout; hours count from the day start.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Astronomical moments printed in fixed layouts, rounded to the minute. The fields that
 // each layout printed are kept in PrintedFields, and the lunar calendar builds its
 // table entries from them, so this rounding fixes the minute of every event.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture of the birth's lunation: the new moon, each moonrise with the number of the
 // lunar day it begins, dates without moonrise, the birth and its lunar day.
 #pragma once

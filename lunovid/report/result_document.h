@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The printable result of one calculation: its inputs, the result lines, the warning
 // and the check listings. Filled when the calculation is made, so that printing later
 // describes that calculation and not the controls as they are by then.

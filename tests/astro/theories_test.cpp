@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The reference positions below are the check that every row of the series was typed right.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // lunovid-cli with a data folder: the horoscope table, the place list, time zones, the chart.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "lunovid/cli/cli.h"
 #include "lunovid/cli/csv.h"
 #include "lunovid/cli/fields.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small data folder for the window tests: db/atlas.ini and db/bd.sqlite.
 #pragma once
 
