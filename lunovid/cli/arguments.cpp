@@ -2,6 +2,7 @@
 #include "arguments.h"
 
 #include "lunovid/cli/fields.h"
+#include "lunovid/horoscope/zone_of_place.h"
 
 namespace lunovid::cli {
 
@@ -73,7 +74,7 @@ std::optional<ArgumentError> ParseOptions(const std::vector<std::string>& args, 
 }
 
 std::variant<lunar::BirthInput, std::string> ReadBirth(const BirthFields& f, const horoscope::HoroscopeData* data,
-                                                       bool dashed) {
+                                                       bool dashed, std::string* note) {
     const std::string p = dashed ? "--" : "";
     auto missing = [&](const char* name) { return p + name + ": missing"; };
     lunar::BirthInput in;
@@ -112,9 +113,20 @@ std::variant<lunar::BirthInput, std::string> ReadBirth(const BirthFields& f, con
         if (!z) return p + "zone: '" + *f.zone + "' is not an offset in hours (3, -5, 5.5 or +05:30)";
         in.zoneHours = *z;
     } else if (place && !place->zone.empty() && data) {
-        const auto z = horoscope::ZoneOffsetHours(place->zone, in.birth);
+        const auto z = horoscope::ZoneOfPlace(QString::fromStdString(place->zone), in.birth);
         if (!z) return p + "zone: the time zone '" + place->zone + "' of the place is unknown here";
-        in.zoneHours = *z;
+        const std::string when = lunar::IsoText(in.birth, ' ');
+        if (z->kind == horoscope::LocalTimeKind::Skipped) {
+            return p + "time: " + when + " did not exist in " + place->zone +
+                   " (the clocks were put forward over it); give " + p + "zone to choose the offset";
+        }
+        if (z->kind == horoscope::LocalTimeKind::Repeated && note) {
+            *note = when + " occurred twice in " + place->zone + " (the clocks were put back); " +
+                    (z->summerTime ? "summer time " : "the first ") +
+                    horoscope::OffsetText(z->offsetMinutes).toStdString() + " was taken; give " + p +
+                    "zone to choose the other";
+        }
+        in.zoneHours = z->offsetMinutes / 60.0;
     } else if (!f.userLunarDay) {
         return missing("zone");
     }

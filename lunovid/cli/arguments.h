@@ -36,8 +36,9 @@ struct BirthFields {
 };
 
 // Reads the fields into a birth, or says which one is wrong. Names carry "--" for
-// arguments (dashed). data may be null when there is no place list.
+// arguments (dashed). data may be null when there is no place list. A local time that
+// the place's clocks showed twice is read with one offset and *note says which.
 std::variant<lunar::BirthInput, std::string> ReadBirth(const BirthFields& f, const horoscope::HoroscopeData* data,
-                                                       bool dashed);
+                                                       bool dashed, std::string* note = nullptr);
 
 }  // namespace lunovid::cli

@@ -76,7 +76,9 @@ int RunBatch(const std::string& source, const horoscope::HoroscopeData* data, st
             BirthFields f{field(cDate), field(cTime), field(cZone), byPlace ? std::nullopt : field(cLat),
                           byPlace ? std::nullopt : field(cLon), byPlace ? field(cPlace) : std::nullopt, false};
             if (!f.date) f.date = "";
-            auto b = ReadBirth(f, data, false);
+            std::string note;
+            auto b = ReadBirth(f, data, false, &note);
+            if (!note.empty()) row.error = "note: " + note;
             if (auto* msg = std::get_if<std::string>(&b)) {
                 row.error = *msg;
             } else {
@@ -135,7 +137,11 @@ int RunBatch(const std::string& source, const horoscope::HoroscopeData* data, st
             f.push_back(a.boundary ? std::to_string(a.boundary->minutes) : "");
             const horoscope::Interpretation h = a.horoscope.value_or(horoscope::Interpretation{});
             f.insert(f.end(), {h.birthWorld, h.circle, h.lunarDayWorld, h.resultWorld});
-            f.push_back(a.horoscope && !h.found ? "the birth date is not in the horoscope table" : "");
+            std::string problem = r.error;
+            if (a.horoscope && !h.found) {
+                problem += std::string(problem.empty() ? "" : "; ") + "the birth date is not in the horoscope table";
+            }
+            f.push_back(problem);
         } else {
             f.insert(f.end(), 7, "");
             f.push_back(r.error);

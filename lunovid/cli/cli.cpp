@@ -27,11 +27,13 @@ int RunSingle(const Options& o, const horoscope::HoroscopeData* data, std::ostre
         a.userLunarDay = *day;
         f.userLunarDay = a.userLunarDay != 0;
     }
-    auto birth = ReadBirth(f, data, true);
+    std::string note;
+    auto birth = ReadBirth(f, data, true, &note);
     if (auto* msg = std::get_if<std::string>(&birth)) {
         err << "lunovid-cli: " << *msg << '\n';
         return 2;
     }
+    if (!note.empty()) err << "lunovid-cli: note: " << note << '\n';
     a.input = std::get<lunar::BirthInput>(birth);
     if (a.userLunarDay == 0) {
         a.result = lunar::CalculateLunarDay(a.input, {.checkListing = true});

@@ -94,7 +94,15 @@ void PrintJson(const Answer& a, std::ostream& out) {
             const auto& e = r.moonrises[i];
             const std::string iso = lunar::IsoText(e.moment);
             out << (i ? "," : "") << "{\"date\":" << JsonString(iso.substr(0, 10))
-                << ",\"time\":" << (e.rose ? JsonString(iso.substr(11)) : "null") << "}";
+                << ",\"time\":" << (e.rose ? JsonString(iso.substr(11)) : "null") << ",\"rises\":[";
+            // Every rise of the date; "time" is the one that counts.
+            for (int k = 0; k < e.riseCount; ++k) {
+                const lunar::TimeFields t = lunar::StoredRiseTime(lunar::RoundedTime(e.riseHours[static_cast<std::size_t>(k)]));
+                char hm[8];
+                std::snprintf(hm, sizeof hm, "%02d:%02d", t.hour, t.minute);
+                out << (k ? "," : "") << JsonString(hm);
+            }
+            out << "]}";
         }
         out << "],\"boundaryMinutes\":" << (a.boundary ? std::to_string(a.boundary->minutes) : "null");
     }

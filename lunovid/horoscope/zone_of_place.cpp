@@ -4,6 +4,9 @@
 #include <QDateTime>
 #include <QTimeZone>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace lunovid::horoscope {
 
 namespace {
@@ -24,17 +27,62 @@ std::optional<PlaceZone> ZoneOfPlace(const QString& ianaName, const lunar::Local
     if (ianaName.isEmpty()) return std::nullopt;
     const QTimeZone zone(ianaName.toUtf8());
     if (!zone.isValid()) return std::nullopt;
-    const QDateTime moment(QDate(local.year, local.month, local.day), QTime(local.hour, local.minute), zone);
+    // The wall-clock reading as if it were universal time; an offset o fits it when the
+    // zone has offset o at the instant (reading - o).
+    const qint64 reading =
+        QDateTime(QDate(local.year, local.month, local.day), QTime(local.hour, local.minute), Qt::UTC)
+            .toSecsSinceEpoch();
+    auto offsetAt = [&zone](qint64 utc) { return zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(utc, Qt::UTC)); };
+    // Clocks change at most once within a day round the reading.
+    const int before = offsetAt(reading - 86400);
+    const int after = offsetAt(reading + 86400);
+    QList<int> fitting;
+    for (int o : {before, after}) {
+        if (offsetAt(reading - o) == o && !fitting.contains(o)) fitting << o;
+    }
     PlaceZone z;
     z.name = ianaName;
-    z.offsetMinutes = zone.offsetFromUtc(moment) / 60;
-    z.summerTime = zone.isDaylightTime(moment);
     z.uncertain = local.year < 1970 && FormerUssr(zone.territory());
+    int offset = before;
+    if (fitting.isEmpty()) {
+        z.kind = LocalTimeKind::Skipped;
+    } else if (fitting.size() == 1) {
+        offset = fitting.first();
+    } else {
+        z.kind = LocalTimeKind::Repeated;
+        // The summer time when one of the two is; otherwise the first occurrence.
+        const bool firstSummer = zone.isDaylightTime(QDateTime::fromSecsSinceEpoch(reading - fitting[0], Qt::UTC));
+        const bool secondSummer = zone.isDaylightTime(QDateTime::fromSecsSinceEpoch(reading - fitting[1], Qt::UTC));
+        if (firstSummer != secondSummer) {
+            offset = firstSummer ? fitting[0] : fitting[1];
+        } else {
+            offset = std::max(fitting[0], fitting[1]);
+        }
+    }
+    z.offsetMinutes = offset / 60;
+    // A skipped reading keeps the offset in force before the change.
+    const qint64 instant = z.kind == LocalTimeKind::Skipped ? reading - 86400 : reading - offset;
+    z.summerTime = zone.isDaylightTime(QDateTime::fromSecsSinceEpoch(instant, Qt::UTC));
     return z;
+}
+
+QString OffsetText(int minutes) {
+    const int m = std::abs(minutes);
+    return QStringLiteral("%1%2:%3")
+        .arg(minutes < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+        .arg(m / 60, 2, 10, QLatin1Char('0'))
+        .arg(m % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString ZoneDescription(const PlaceZone& z) {
     QString text = z.name + (z.summerTime ? QStringLiteral(", летнее время") : QStringLiteral(", зимнее (стандартное) время"));
+    if (z.kind == LocalTimeKind::Skipped) {
+        text = z.name + QStringLiteral(": такого времени не было: часы переводились");
+    } else if (z.kind == LocalTimeKind::Repeated) {
+        text = z.name + QStringLiteral(": это время было дважды: взято ") +
+               (z.summerTime ? QStringLiteral("летнее") : QStringLiteral("первое")) + QStringLiteral(" (") +
+               OffsetText(z.offsetMinutes) + QLatin1Char(')');
+    }
     if (z.uncertain) text += QStringLiteral("; до 1970 года база часовых поясов здесь неточна, проверьте");
     return text;
 }

@@ -11,17 +11,26 @@
 
 namespace lunovid::horoscope {
 
+// Whether the clocks of the place showed the local time once, never (put forward over
+// it) or twice (put back over it).
+enum class LocalTimeKind { Ordinary, Skipped, Repeated };
+
 struct PlaceZone {
     QString name;            // IANA name
-    int offsetMinutes = 0;   // east positive
+    int offsetMinutes = 0;   // east positive; for a repeated time the summer (or earlier) one
     bool summerTime = false;
     bool uncertain = false;  // before 1970 in the former USSR the database is less sure
+    LocalTimeKind kind = LocalTimeKind::Ordinary;
 };
 
 // Nothing for a zone the system does not know.
 std::optional<PlaceZone> ZoneOfPlace(const QString& ianaName, const lunar::LocalDateTime& local);
 
-// "Europe/Moscow, летнее время" and the like, for the label beside the offset.
+// "Europe/Moscow, летнее время" and the like, for the label beside the offset; says
+// when the time did not exist or occurred twice.
 QString ZoneDescription(const PlaceZone& z);
+
+// "+04:00", "-03:30".
+QString OffsetText(int minutes);
 
 }  // namespace lunovid::horoscope

@@ -19,11 +19,11 @@ std::optional<std::string> CheckBirthInput(const BirthInput& in) {
     return std::nullopt;
 }
 
-std::optional<LocalDateTime> PrecedingNewMoon(const NewMoonTable& table, const LocalDateTime& birth) {
-    std::optional<LocalDateTime> found;
-    const TDateTime b = birth.ToTDateTime();
-    for (const LocalDateTime& n : table.newMoons) {
-        if (n.ToTDateTime() <= b) found = n;
+std::optional<int> PrecedingNewMoon(const NewMoonTable& table, const LocalDateTime& birth) {
+    std::optional<int> found;
+    const double b = birth.ToTDateTime().days;
+    for (int i = 0; i < kLunations; ++i) {
+        if (table.exact[static_cast<std::size_t>(i)] <= b) found = i;
     }
     return found;
 }
@@ -33,63 +33,65 @@ LunarDayResult CalculateLunarDay(const BirthInput& in, const CalculationOptions&
     LunarDayResult r;
     r.newMoons = options.phases ? LocalNewMoons(*options.phases, zoneOffsetDays, options.print)
                                 : NewMoonsOfYear(in.birth.year, zoneOffsetDays, options.print);
-    r.precedingNewMoon = PrecedingNewMoon(r.newMoons, in.birth);
-    if (!r.precedingNewMoon) return r;
+    const auto preceding = PrecedingNewMoon(r.newMoons, in.birth);
+    if (!preceding) return r;
+    r.precedingNewMoon = r.newMoons.newMoons[static_cast<std::size_t>(*preceding)];
+    r.precedingNewMoonExact = r.newMoons.exact[static_cast<std::size_t>(*preceding)];
     const LocalDateTime& newMoon = *r.precedingNewMoon;
-    const TDateTime birth = in.birth.ToTDateTime();
+    const double birth = in.birth.ToTDateTime().days;
 
     // The dates run on until the first moonrise after the birth, or past the date of
     // the next new moon: either ends the birth's lunar day. At high latitudes that can
     // be many days away.
     int lastDate = kMaxMoonriseDays - 1;
-    for (const LocalDateTime& next : r.newMoons.newMoons) {
-        if (next.ToTDateTime() > birth) {
-            lastDate = std::min(lastDate, DaysBetween(newMoon, next));
-            break;
-        }
+    if (*preceding + 1 < kLunations) {
+        const LocalDateTime& next = r.newMoons.newMoons[static_cast<std::size_t>(*preceding + 1)];
+        lastDate = std::min(lastDate, DaysBetween(newMoon, next));
     }
     const int listed = options.checkListing ? kMoonriseDays : 0;
-    const MoonriseSearch search = PrepareMoonriseSearch(newMoon, in.latitudeDeg, in.longitudeDeg, zoneOffsetDays);
+    MoonriseSearch search = PrepareMoonriseSearch(newMoon, in.latitudeDeg, in.longitudeDeg, zoneOffsetDays);
+    search.newMoonExact = r.precedingNewMoonExact;
     bool ended = false;
     for (int i = 0; i < std::max(listed, lastDate + 1) && (i < listed || !ended); ++i) {
         const MoonriseEntry e = MoonriseOfDate(search, i, options.print);
         r.moonrises.push_back(e);
-        if (e.rose && e.moment.ToTDateTime() >= birth && e.moment.ToTDateTime() > newMoon.ToTDateTime()) ended = true;
+        if (e.rose && e.exact >= birth && e.exact > r.precedingNewMoonExact) ended = true;
     }
-    r.lunarDay = CountLunarDay(r.moonrises, newMoon, in.birth);
+    r.lunarDay = CountLunarDay(r.moonrises, r.precedingNewMoonExact, in.birth);
     return r;
 }
 
 std::optional<Boundary> NearestBoundary(const LunarDayResult& r, const LocalDateTime& birth) {
     if (!r.precedingNewMoon) return std::nullopt;
-    const LocalDateTime& n = *r.precedingNewMoon;
-    const TDateTime b = birth.ToTDateTime();
-    Boundary start{Boundary::Event::NewMoon, n, 0};
-    std::optional<Boundary> end;
-    for (const MoonriseEntry& e : r.moonrises) {
-        if (!e.rose || e.moment.ToTDateTime() <= n.ToTDateTime()) continue;
-        if (e.moment.ToTDateTime() < b) {
-            start = {Boundary::Event::Moonrise, e.moment, 0};
-        } else {
-            end = Boundary{Boundary::Event::Moonrise, e.moment, 0};
-            break;
-        }
-    }
-    for (const LocalDateTime& next : r.newMoons.newMoons) {
-        if (next.ToTDateTime() > b && (!end || next.ToTDateTime() < end->moment.ToTDateTime())) {
-            end = Boundary{Boundary::Event::NewMoon, next, 0};
-            break;
-        }
-    }
-    auto minutesTo = [&](const LocalDateTime& t) {
-        return static_cast<int>(std::lround(std::fabs(t.ToTDateTime().days - b.days) * 1440.0));
+    const double b = birth.ToTDateTime().days;
+    struct Event {
+        Boundary::Event kind;
+        LocalDateTime shown;
+        double exact;
     };
-    start.minutes = minutesTo(start.moment);
-    if (end) {
-        end->minutes = minutesTo(end->moment);
-        if (end->minutes < start.minutes) return end;
+    Event start{Boundary::Event::NewMoon, *r.precedingNewMoon, r.precedingNewMoonExact};
+    std::optional<Event> end;
+    for (const MoonriseEntry& e : r.moonrises) {
+        if (!e.rose || e.exact <= r.precedingNewMoonExact) continue;
+        if (e.exact < b) {
+            start = {Boundary::Event::Moonrise, e.moment, e.exact};
+        } else {
+            end = Event{Boundary::Event::Moonrise, e.moment, e.exact};
+            break;
+        }
     }
-    return start;
+    for (int i = 0; i < kLunations; ++i) {
+        const double next = r.newMoons.exact[static_cast<std::size_t>(i)];
+        if (next > b && (!end || next < end->exact)) {
+            end = Event{Boundary::Event::NewMoon, r.newMoons.newMoons[static_cast<std::size_t>(i)], next};
+            break;
+        }
+    }
+    auto boundary = [b](const Event& e) {
+        return Boundary{e.kind, e.shown, static_cast<int>(std::lround(std::fabs(e.exact - b) * 1440.0))};
+    };
+    if (end && std::fabs(end->exact - b) < std::fabs(start.exact - b)) return boundary(*end);
+    return boundary(start);
 }
 
 std::vector<std::string> NewMoonListing(const NewMoonTable& table) {

@@ -24,14 +24,15 @@ struct BirthInput {
 // An English message naming the bad field, or nothing when the input can be computed.
 std::optional<std::string> CheckBirthInput(const BirthInput& in);
 
-// The latest table entry at or before the birth: a birth exactly at a new moon lies in
-// its lunation; one after the last entry takes the last. Nothing when the birth
-// precedes the whole table.
-std::optional<LocalDateTime> PrecedingNewMoon(const NewMoonTable& table, const LocalDateTime& birth);
+// The index of the latest new moon at or before the birth, on exact moments: a birth
+// exactly at a new moon lies in its lunation, one 28 s before it in the previous one.
+// Nothing when the birth precedes the whole table.
+std::optional<int> PrecedingNewMoon(const NewMoonTable& table, const LocalDateTime& birth);
 
 struct LunarDayResult {
     NewMoonTable newMoons;
-    std::optional<LocalDateTime> precedingNewMoon;
+    std::optional<LocalDateTime> precedingNewMoon;  // as shown, to the minute
+    double precedingNewMoonExact = 0.0;             // TDateTime days
     std::vector<MoonriseEntry> moonrises;  // the dates from the new moon's date on
     int lunarDay = 0;                      // 0 when no preceding new moon was found
 };
@@ -53,8 +54,8 @@ LunarDayResult CalculateLunarDay(const BirthInput& in, const CalculationOptions&
 struct Boundary {
     enum class Event { NewMoon, Moonrise };
     Event event = Event::NewMoon;
-    LocalDateTime moment;
-    int minutes = 0;  // |birth - moment|
+    LocalDateTime moment;  // as shown, to the minute
+    int minutes = 0;       // |birth - moment| from the exact moment, rounded
 };
 std::optional<Boundary> NearestBoundary(const LunarDayResult& r, const LocalDateTime& birth);
 

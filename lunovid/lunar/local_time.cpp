@@ -17,6 +17,8 @@ double MidnightMjd(int year, int month, int day) {
 }
 }  // namespace
 
+double ExactLocal(double mjdUT, double zoneOffsetDays) { return mjdUT + zoneOffsetDays - kTDateTimeEpochMjd; }
+
 TDateTime LocalDateTime::ToTDateTime() const {
     return {MidnightMjd(year, month, day) - kTDateTimeEpochMjd + (hour * 60 + minute) / 1440.0};
 }

@@ -15,6 +15,10 @@ struct TDateTime {
     auto operator<=>(const TDateTime&) const = default;
 };
 
+// An event found by the astronomy on the local clock, as TDateTime days to a fraction
+// of a second. Decisions use these; texts show the minute.
+double ExactLocal(double mjdUT, double zoneOffsetDays);
+
 struct LocalDateTime {
     int year = 0;
     int month = 0;

@@ -21,17 +21,25 @@ MoonriseEntry MoonriseOfDate(const MoonriseSearch& search, int i, std::ostream* 
     }
     const RiseSet rs = FindRiseSet(search.dayStartMjdUT + i, search.lonRad, search.latRad);
     if (rs.riseFound) {
-        TimeFields t;
-        if (out) {
-            *out << TimeText{rs.riseHour, TimeFormat::HoursMinutes};
-            t = Printed().lastTime;
-        } else {
-            t = RoundedTime(rs.riseHour);
+        const double midnight = entry.moment.ToTDateTime().days;
+        entry.rose = true;
+        entry.riseCount = rs.riseCount;
+        entry.riseHours = rs.riseHours;
+        double hour = rs.riseHours[0];
+        for (int k = 0; k < rs.riseCount; ++k) {
+            if (out) *out << TimeText{rs.riseHours[static_cast<std::size_t>(k)], TimeFormat::HoursMinutes};
         }
-        t = StoredRiseTime(t);
+        for (int k = 0; k < rs.riseCount; ++k) {
+            const double h = rs.riseHours[static_cast<std::size_t>(k)];
+            if (midnight + h / 24.0 > search.newMoonExact) {
+                hour = h;
+                break;
+            }
+        }
+        entry.exact = midnight + hour / 24.0;
+        const TimeFields t = StoredRiseTime(RoundedTime(hour));
         entry.moment.hour = t.hour;
         entry.moment.minute = t.minute;
-        entry.rose = true;
     } else if (out) {
         if (rs.setFound) {
             *out << " ----- ";
@@ -51,16 +59,13 @@ std::vector<MoonriseEntry> BuildMoonriseTable(const MoonriseSearch& search, int 
     return table;
 }
 
-int CountLunarDay(const std::vector<MoonriseEntry>& table, const LocalDateTime& newMoon,
-                  const LocalDateTime& birth) {
-    const TDateTime n = newMoon.ToTDateTime();
-    const TDateTime b = birth.ToTDateTime();
+int CountLunarDay(const std::vector<MoonriseEntry>& table, double newMoonExact, const LocalDateTime& birth) {
+    const double b = birth.ToTDateTime().days;
     int day = 1;
     for (const MoonriseEntry& e : table) {
         if (!e.rose) continue;
-        const TDateTime rise = e.moment.ToTDateTime();
-        if (rise >= b) break;
-        if (rise > n) ++day;
+        if (e.exact >= b) break;
+        if (e.exact > newMoonExact) ++day;
     }
     return day;
 }
@@ -69,7 +74,21 @@ std::vector<std::string> MoonriseListing(const std::vector<MoonriseEntry>& table
     std::vector<std::string> lines;
     lines.reserve(table.size() + 2);
     lines.emplace_back("восходы лун от ближайшего новолуния");
-    for (const MoonriseEntry& e : table) lines.push_back(ListingText(e.moment, !e.rose));
+    for (const MoonriseEntry& e : table) {
+        if (!e.rose) {
+            lines.push_back(ListingText(e.moment, true));
+            continue;
+        }
+        std::string line = ListingText(e.moment, true);
+        for (int k = 0; k < e.riseCount; ++k) {
+            const TimeFields t = StoredRiseTime(RoundedTime(e.riseHours[static_cast<std::size_t>(k)]));
+            LocalDateTime at = e.moment;
+            at.hour = t.hour;
+            at.minute = t.minute;
+            line += (k == 0 ? " " : ", ") + ListingText(at, false).substr(11);
+        }
+        lines.push_back(line);
+    }
     lines.emplace_back(" ");
     return lines;
 }

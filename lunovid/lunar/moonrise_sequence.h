@@ -3,6 +3,7 @@
 // birth moment counted from them.
 #pragma once
 
+#include <array>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -16,12 +17,17 @@ namespace lunovid::lunar {
 inline constexpr int kMoonriseDays = 41;     // dates in the check listing
 inline constexpr int kMaxMoonriseDays = 60;  // more than any lunation and its next date
 
-// One local date. When the Moon rose, moment holds the date and the rise rounded to the
-// minute (a rise in the last half minute of the day is kept as 23:59 of that date);
-// otherwise the date at 00:00.
+// One local date. A date counts once: its rise is the first one after the new moon
+// (or its first rise, when all of them came before). When the Moon rose, moment holds
+// the date and that rise rounded to the minute (a rise in the last half minute of the
+// day is kept as 23:59 of that date), exact the rise itself; otherwise moment is the
+// date at 00:00. riseHours keeps every rise of the date, for the listing.
 struct MoonriseEntry {
     LocalDateTime moment;
     bool rose = false;
+    double exact = 0.0;  // TDateTime days
+    int riseCount = 0;
+    std::array<double, kWindowsPerDay> riseHours{};  // hours after local midnight
 };
 
 // The time a rounded rise is stored at: a rise in the last half minute of the day
@@ -39,11 +45,12 @@ MoonriseEntry MoonriseOfDate(const MoonriseSearch& search, int i, std::ostream* 
 std::vector<MoonriseEntry> BuildMoonriseTable(const MoonriseSearch& search, int days,
                                               std::ostream* out);
 
-// Lunar day = 1 + the moonrises strictly after the new moon and strictly before the birth.
-int CountLunarDay(const std::vector<MoonriseEntry>& table, const LocalDateTime& newMoon,
-                  const LocalDateTime& birth);
+// Lunar day = 1 + the dates whose rise lies strictly after the new moon and strictly
+// before the birth, on exact moments (newMoonExact in TDateTime days).
+int CountLunarDay(const std::vector<MoonriseEntry>& table, double newMoonExact, const LocalDateTime& birth);
 
-// The check listing: heading, one line per date (a date without moonrise alone), " ".
+// The check listing: heading, one line per date (a date without moonrise alone; a
+// date with two rises shows both), " ".
 std::vector<std::string> MoonriseListing(const std::vector<MoonriseEntry>& table);
 
 }  // namespace lunovid::lunar

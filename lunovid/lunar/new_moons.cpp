@@ -71,6 +71,7 @@ NewMoonTable LocalNewMoons(const PhaseMoments& moments, double zoneOffsetDays, s
         }
         if (i % kPhasesPerLunation == 0) {
             table.newMoons[i / kPhasesPerLunation] = {f.year, f.month, f.day, f.hour, f.minute};
+            table.exact[i / kPhasesPerLunation] = ExactLocal(moments.mjdUT[i], zoneOffsetDays);
         }
     }
     return table;

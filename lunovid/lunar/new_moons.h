@@ -27,9 +27,11 @@ struct PhaseMoments {
 };
 PhaseMoments FindPhaseMoments(int year);
 
-// The 14 new moons on the local clock (UT + zoneOffsetDays), rounded to the minute.
+// The 14 new moons on the local clock (UT + zoneOffsetDays): rounded to the minute as
+// shown, and exact for every decision.
 struct NewMoonTable {
     std::array<LocalDateTime, kLunations> newMoons{};
+    std::array<double, kLunations> exact{};  // TDateTime days
 };
 
 // Rounds the moments to the local clock. When out is given, prints every phase as

@@ -31,36 +31,40 @@ RiseSet FindRiseSet(double dayStartMjdUT, double lonRad, double latRad) {
     };
 
     RiseSet r;
-    double hour = 1.0;
+    auto rise = [&r](double hour) {
+        if (!r.riseFound) r.riseHour = hour;
+        r.riseFound = true;
+        r.riseHours[static_cast<std::size_t>(r.riseCount++)] = hour;
+    };
+    auto set = [&r](double hour) {
+        if (!r.setFound) r.setHour = hour;
+        r.setFound = true;
+    };
     double yMinus = y(0.0);
     r.aboveAtStart = yMinus > 0.0;
     astro::Quadratic q;
-    do {
+    for (double hour = 1.0; hour < 25.0; hour += 2.0) {
         const double y0 = y(hour);
         const double yPlus = y(hour + 1.0);
         astro::QuadraticThroughThree(yMinus, y0, yPlus, q);
         if (q.count == 1) {
             if (yMinus < 0.0) {
-                r.riseHour = hour + q.root1;
-                r.riseFound = true;
+                rise(hour + q.root1);
             } else {
-                r.setHour = hour + q.root1;
-                r.setFound = true;
+                set(hour + q.root1);
             }
         } else if (q.count == 2) {
+            // Below the threshold at the extremum: it sets first and rises again.
             if (q.ye < 0.0) {
-                r.riseHour = hour + q.root2;
-                r.setHour = hour + q.root1;
+                set(hour + q.root1);
+                rise(hour + q.root2);
             } else {
-                r.riseHour = hour + q.root1;
-                r.setHour = hour + q.root2;
+                rise(hour + q.root1);
+                set(hour + q.root2);
             }
-            r.riseFound = true;
-            r.setFound = true;
         }
         yMinus = yPlus;
-        hour += 2.0;
-    } while (!(hour == 25.0 || (r.riseFound && r.setFound)));
+    }
     return r;
 }
 
@@ -68,6 +72,7 @@ MoonriseSearch PrepareMoonriseSearch(const LocalDateTime& precedingNewMoon, doub
                                      double longitudeDeg, double zoneOffsetDays) {
     MoonriseSearch s;
     s.firstDate = {precedingNewMoon.year, precedingNewMoon.month, precedingNewMoon.day, 0, 0};
+    s.newMoonExact = precedingNewMoon.ToTDateTime().days;
     s.zoneOffsetDays = zoneOffsetDays;
     s.lonRad = longitudeDeg * RadiansPerDegree;
     s.latRad = latitudeDeg * RadiansPerDegree;

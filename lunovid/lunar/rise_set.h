@@ -3,6 +3,8 @@
 // Universal time throughout; hours count from the day start.
 #pragma once
 
+#include <array>
+
 #include "lunovid/lunar/local_time.h"
 
 namespace lunovid::lunar {
@@ -11,16 +13,22 @@ namespace lunovid::lunar {
 // lonRad positive east; the latitude comes as its cosine and sine.
 double SineAltitude(double dayStartMjdUT, double hour, double lonRad, double cosLat, double sinLat);
 
+inline constexpr int kWindowsPerDay = 12;
+
 struct RiseSet {
-    double riseHour = 0.0;  // meaningful only when riseFound
-    double setHour = 0.0;   // meaningful only when setFound
+    double riseHour = 0.0;  // the first rise, meaningful only when riseFound
+    double setHour = 0.0;   // the first set, meaningful only when setFound
     bool riseFound = false;
     bool setFound = false;
     bool aboveAtStart = false;
+    // Every rise of the day in order: at high latitudes the Moon can rise shortly after
+    // midnight, set, and rise again before the next midnight. One at most per window.
+    int riseCount = 0;
+    std::array<double, kWindowsPerDay> riseHours{};
 };
 
-// Crossings of the standard altitude +8' in twelve two-hour windows; stops once both
-// a rise and a set are found.
+// Crossings of the standard altitude +8' in twelve two-hour windows covering the
+// whole day, so that no rise of the day is lost.
 RiseSet FindRiseSet(double dayStartMjdUT, double lonRad, double latRad);
 
 struct MoonriseSearch {
@@ -29,9 +37,11 @@ struct MoonriseSearch {
     double latRad = 0.0;
     double zoneOffsetDays = 0.0;  // local clock = UT + this
     LocalDateTime firstDate;      // the new moon's local date, 00:00
+    double newMoonExact = 0.0;    // the new moon on the local clock, TDateTime days
 };
 
 // latitudeDeg north positive, longitudeDeg east positive; zoneOffsetDays as above.
+// newMoonExact is the new moon's minute until the caller sets the exact moment.
 MoonriseSearch PrepareMoonriseSearch(const LocalDateTime& precedingNewMoon, double latitudeDeg,
                                      double longitudeDeg, double zoneOffsetDays);
 

@@ -285,18 +285,25 @@ private slots:
 
     void zoneFromThePlace_data() {
         QTest::addColumn<QDate>("date");
+        QTest::addColumn<QTime>("time");
         QTest::addColumn<QString>("offset");
         QTest::addColumn<QString>("label");
-        QTest::newRow("Moscow, July 1985: summer time") << QDate(1985, 7, 15) << "+04:00" << "летнее";
-        QTest::newRow("Moscow, January 1985") << QDate(1985, 1, 15) << "+03:00" << "зимнее";
-        QTest::newRow("Moscow, 1960: less sure") << QDate(1960, 7, 15) << "+03:00" << "до 1970";
+        QTest::newRow("Moscow, July 1985: summer time") << QDate(1985, 7, 15) << QTime(12, 0) << "+04:00" << "летнее";
+        QTest::newRow("Moscow, January 1985") << QDate(1985, 1, 15) << QTime(12, 0) << "+03:00" << "зимнее";
+        QTest::newRow("Moscow, 1960: less sure") << QDate(1960, 7, 15) << QTime(12, 0) << "+03:00" << "до 1970";
+        QTest::newRow("clocks put forward over 02:30") << QDate(1985, 3, 31) << QTime(2, 30) << "+03:00"
+                                                       << "такого времени не было: часы переводились";
+        QTest::newRow("clocks put back over 02:30") << QDate(1985, 9, 29) << QTime(2, 30) << "+04:00"
+                                                    << "это время было дважды: взято летнее (+04:00)";
     }
     void zoneFromThePlace() {
         QFETCH(QDate, date);
+        QFETCH(QTime, time);
         QFETCH(QString, offset);
         QFETCH(QString, label);
         W<QSpinBox>("CSpinEdit1")->setValue(0);
         W<QComboBox>("ComboBox1")->setCurrentIndex(0);  // Москва, Europe/Moscow
+        W<QTimeEdit>("DateTimePicker2")->setTime(time);
         W<QDateEdit>("DateTimePicker1")->setDate(date);  // a later change of date follows too
         QCOMPARE(W<QSpinBox>("CSpinEdit1")->text(), offset);
         QVERIFY2(W<QLabel>("zoneSourceLabel")->text().contains(label), qPrintable(W<QLabel>("zoneSourceLabel")->text()));

@@ -74,6 +74,33 @@ TEST_F(CliWithData, PlaceGivesCoordinatesAndZone) {
     EXPECT_NE(o.out.find("UTC+05:30"), std::string::npos) << o.out;
 }
 
+// A local time that the clocks skipped is refused; one they showed twice is read as
+// summer time and said so.
+TEST_F(CliWithData, ClockChangesAreNeverGuessedSilently) {
+    const Output skipped = RunWith({"--date", "31.03.1985", "--time", "02:30", "--place", "Москва"});
+    EXPECT_EQ(skipped.status, 2);
+    EXPECT_NE(skipped.err.find("did not exist"), std::string::npos) << skipped.err;
+    const Output twice = RunWith({"--date", "29.09.1985", "--time", "02:30", "--place", "Москва"});
+    EXPECT_EQ(twice.status, 0);
+    EXPECT_NE(twice.out.find("UTC+04:00"), std::string::npos) << twice.out;
+    EXPECT_NE(twice.err.find("occurred twice"), std::string::npos) << twice.err;
+    // A zone given by hand needs no guess.
+    const Output given = RunWith({"--date", "31.03.1985", "--time", "02:30", "--place", "Москва", "--zone", "3"});
+    EXPECT_EQ(given.status, 0);
+    EXPECT_TRUE(given.err.empty()) << given.err;
+
+    const Output batch = RunWith({"--batch", "-"}, "date,time,place\n31.03.1985,02:30,Москва\n29.09.1985,02:30,Москва\n");
+    ASSERT_EQ(batch.status, 0);
+    std::istringstream lines(batch.out);
+    std::string header, a, b;
+    std::getline(lines, header);
+    std::getline(lines, a);
+    std::getline(lines, b);
+    EXPECT_NE(a.find(",,,,,,,,time: 1985-03-31 02:30 did not exist"), std::string::npos) << a;
+    EXPECT_NE(b.find(",note: 1985-09-29 02:30 occurred twice"), std::string::npos) << b;
+    EXPECT_EQ(b.find(",,,,,,,,"), std::string::npos) << b;  // computed all the same
+}
+
 TEST_F(CliWithData, Errors) {
     EXPECT_EQ(RunWith({"--date", "15.07.1985", "--time", "12:00", "--place", "Atlantis"}).status, 2);
     const Output both = RunWith({"--date", "15.07.1985", "--time", "12:00", "--place", "Москва", "--lat", "1", "--lon", "1"});

@@ -51,6 +51,13 @@ TEST(Cli, JsonHasEveryPart) {
     std::size_t moments = 0;
     for (std::size_t p = o.out.find("\"date\":"); p != std::string::npos; p = o.out.find("\"date\":", p + 1)) ++moments;
     EXPECT_EQ(moments, 41u);
+    EXPECT_NE(o.out.find("{\"date\":\"1990-02-25\",\"time\":\"07:24\",\"rises\":[\"07:24\"]}"), std::string::npos);
+    // Norilsk, 2 June 2027: both rises of the date, the first counts.
+    const Output norilsk = RunWith({"--date", "02.06.2027", "--time", "12:00", "--zone", "7", "--lat", "69.3558",
+                                    "--lon", "88.1893", "--json"});
+    EXPECT_NE(norilsk.out.find("{\"date\":\"2027-06-02\",\"time\":\"00:54\",\"rises\":[\"00:54\",\"23:29\"]}"),
+              std::string::npos) << norilsk.out;
+    EXPECT_NE(norilsk.out.find("\"lunarDay\":16}"), std::string::npos);
 }
 
 TEST(Cli, BadArgumentsNameTheArgument) {

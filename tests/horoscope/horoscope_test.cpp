@@ -148,6 +148,7 @@ TEST(ZoneOfPlace, SummerTimeHalfHoursAndHistory) {
         lunar::LocalDateTime local;
         int minutes;
         bool summer, uncertain;
+        LocalTimeKind kind = LocalTimeKind::Ordinary;
     } const rows[] = {
         {"Europe/Moscow", {1985, 7, 15, 12, 0}, 240, true, false},
         {"Europe/Moscow", {1985, 1, 15, 12, 0}, 180, false, false},
@@ -157,6 +158,12 @@ TEST(ZoneOfPlace, SummerTimeHalfHoursAndHistory) {
         {"Asia/Kathmandu", {2000, 1, 1, 12, 0}, 345, false, false},
         {"America/St_Johns", {2000, 1, 1, 12, 0}, -210, false, false},
         {"Asia/Kolkata", {1942, 9, 15, 12, 0}, 390, true, false},  // war time
+        // Clocks went from 02:00 to 03:00 on 31 March 1985: 02:30 never was.
+        {"Europe/Moscow", {1985, 3, 31, 2, 30}, 180, false, false, LocalTimeKind::Skipped},
+        {"Europe/Moscow", {1985, 3, 31, 3, 0}, 240, true, false},
+        // And from 03:00 back to 02:00 on 29 September: 02:30 was twice; summer time taken.
+        {"Europe/Moscow", {1985, 9, 29, 2, 30}, 240, true, false, LocalTimeKind::Repeated},
+        {"Europe/Moscow", {1985, 9, 29, 3, 0}, 180, false, false},
     };
     for (const Row& r : rows) {
         const auto z = ZoneOfPlace(r.zone, r.local);
@@ -164,7 +171,12 @@ TEST(ZoneOfPlace, SummerTimeHalfHoursAndHistory) {
         EXPECT_EQ(z->offsetMinutes, r.minutes) << r.zone << " " << r.local.year;
         EXPECT_EQ(z->summerTime, r.summer) << r.zone << " " << r.local.year;
         EXPECT_EQ(z->uncertain, r.uncertain) << r.zone << " " << r.local.year;
+        EXPECT_EQ(z->kind, r.kind) << r.zone << " " << r.local.year;
     }
+    EXPECT_EQ(ZoneDescription(*ZoneOfPlace("Europe/Moscow", {1985, 3, 31, 2, 30})),
+              "Europe/Moscow: такого времени не было: часы переводились");
+    EXPECT_EQ(ZoneDescription(*ZoneOfPlace("Europe/Moscow", {1985, 9, 29, 2, 30})),
+              "Europe/Moscow: это время было дважды: взято летнее (+04:00)");
     EXPECT_FALSE(ZoneOfPlace("Mars/Olympus", {2000, 1, 1, 0, 0}));
     EXPECT_FALSE(ZoneOfPlace("", {2000, 1, 1, 0, 0}));
 }

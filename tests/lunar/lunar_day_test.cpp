@@ -29,8 +29,38 @@ std::vector<MoonriseEntry> Table(std::initializer_list<std::pair<int, std::pair<
         t[i].moment.hour = 0;
         t[i].moment.minute = 0;
     }
+    for (MoonriseEntry& e : t) {
+        const double hours = e.moment.hour + e.moment.minute / 60.0;
+        e.riseCount = e.rose ? 1 : 0;
+        e.riseHours[0] = hours;
+        e.exact = e.moment.ToTDateTime().days;
+    }
     return t;
 }
+
+// Date i gets these rises (hours after local midnight, exact); the one that counts is
+// the first after the new moon.
+void SetRises(std::vector<MoonriseEntry>& t, int i, std::initializer_list<double> hours, double newMoonExact) {
+    MoonriseEntry& e = t[i];
+    e.moment.hour = e.moment.minute = 0;
+    const double midnight = e.moment.ToTDateTime().days;
+    e.rose = true;
+    e.riseCount = 0;
+    for (double h : hours) e.riseHours[e.riseCount++] = h;
+    double counting = e.riseHours[0];
+    for (int k = 0; k < e.riseCount; ++k) {
+        if (midnight + e.riseHours[k] / 24.0 > newMoonExact) {
+            counting = e.riseHours[k];
+            break;
+        }
+    }
+    e.exact = midnight + counting / 24.0;
+    const TimeFields f = StoredRiseTime(RoundedTime(counting));
+    e.moment.hour = f.hour;
+    e.moment.minute = f.minute;
+}
+
+double Exact(const LocalDateTime& t, double seconds = 0.0) { return t.ToTDateTime().days + seconds / 86400.0; }
 
 TEST(CountLunarDay, EdgeCases) {
     struct Row {
@@ -44,6 +74,15 @@ TEST(CountLunarDay, EdgeCases) {
     const auto gap = Table({{0, {6, 0}}, {21, {23, 15}}, {23, {0, 40}}}, {22});
     const auto newMoonDateWithoutRise = Table({{1, {6, 45}}}, {0});
     const auto riseAtMidnight = Table({{0, {6, 10}}, {1, {0, 0}}});
+    // The Moon rises twice on 3 March: shortly after midnight and again before the next.
+    auto twoRises = Table({{0, {6, 10}}, {1, {12, 0}}});
+    SetRises(twoRises, 2, {0.9, 23.5}, Exact(At(1, 9, 0)));
+    // On the new moon's date it rises before the new moon (01:00) and after it (22:00).
+    auto twoRisesOnNewMoonDate = Table({{1, {22, 40}}});
+    SetRises(twoRisesOnNewMoonDate, 0, {1.0, 22.0}, Exact(At(1, 12, 0)));
+    // A rise at 11:59:40 shown as 12:00.
+    auto riseSecondsBeforeNoon = Table({});
+    SetRises(riseSecondsBeforeNoon, 1, {11.0 + 59.0 / 60.0 + 40.0 / 3600.0}, Exact(At(1, 9, 0)));
     const Row rows[] = {
         {"rise before the new moon, same date", riseBeforeNewMoon, At(1, 9, 0), At(1, 12, 0), 1},
         {"next day after its rise", riseBeforeNewMoon, At(1, 9, 0), At(2, 12, 0), 2},
@@ -60,10 +99,22 @@ TEST(CountLunarDay, EdgeCases) {
          At(1, 9, 0), At(2, 7, 0), 2},
         {"a rise rounded to 00:00 counts", riseAtMidnight, At(1, 9, 0), At(2, 0, 1), 2},
         {"birth exactly at the new moon", riseAtMidnight, At(1, 9, 0), At(1, 9, 0), 1},
+        {"the first of two rises of a date counts", twoRises, At(1, 9, 0), At(3, 12, 0), 3},
+        {"the date counts once", twoRises, At(1, 9, 0), At(3, 23, 50), 3},
+        {"before both rises of the date", twoRises, At(1, 9, 0), At(3, 0, 30), 2},
+        {"new moon's date: the rise before the new moon is not counted", twoRisesOnNewMoonDate,
+         At(1, 12, 0), At(1, 20, 0), 1},
+        {"new moon's date: the rise after it begins day 2", twoRisesOnNewMoonDate, At(1, 12, 0),
+         At(1, 23, 0), 2},
+        {"new moon's date: the next date's rise has not come yet", twoRisesOnNewMoonDate, At(1, 12, 0),
+         At(2, 12, 0), 2},
+        {"a rise at 11:59:40 came before a birth at 12:00", riseSecondsBeforeNoon, At(1, 9, 0), At(2, 12, 0),
+         3},
+        {"a rise at 12:00:00 of the same date did not", riseSecondsBeforeNoon, At(1, 9, 0), At(1, 12, 0), 1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        EXPECT_EQ(CountLunarDay(r.table, r.newMoon, r.birth), r.expected);
+        EXPECT_EQ(CountLunarDay(r.table, Exact(r.newMoon), r.birth), r.expected);
     }
 }
 
@@ -81,15 +132,19 @@ TEST(PrecedingNewMoon, LatestAtOrBeforeTheBirth) {
     NewMoonTable t;
     for (int i = 0; i < kLunations; ++i) t.newMoons[i] = AddDays({2016, 12, 10, 0, 0}, 30 * i);
     for (auto& n : t.newMoons) n.hour = 9;
+    for (int i = 0; i < kLunations; ++i) t.exact[i] = Exact(t.newMoons[i]);
+    // The seventh new moon came at 09:00:28 (shown as 09:00).
+    t.exact[6] += 28.0 / 86400.0;
     struct Row {
         const char* name;
         LocalDateTime birth;
-        std::optional<LocalDateTime> expected;
+        std::optional<int> expected;
     } const rows[] = {
-        {"between the third and fourth", AddDays(t.newMoons[2], 15), t.newMoons[2]},
-        {"exactly at a new moon", t.newMoons[5], t.newMoons[5]},
-        {"one minute before a new moon", {t.newMoons[5].year, t.newMoons[5].month, t.newMoons[5].day, 8, 59}, t.newMoons[4]},
-        {"after the last entry", AddDays(t.newMoons[13], 10), t.newMoons[13]},
+        {"between the third and fourth", AddDays(t.newMoons[2], 15), 2},
+        {"exactly at a new moon", t.newMoons[5], 5},
+        {"one minute before a new moon", {t.newMoons[5].year, t.newMoons[5].month, t.newMoons[5].day, 8, 59}, 4},
+        {"28 s before a new moon shown at the birth's minute", t.newMoons[6], 5},
+        {"after the last entry", AddDays(t.newMoons[13], 10), 13},
         {"before the whole table", {2016, 11, 1, 0, 0}, std::nullopt},
     };
     for (const Row& r : rows) {
@@ -190,6 +245,9 @@ TEST(Listings, DatesAndTimes) {
     EXPECT_EQ(rises[0], "восходы лун от ближайшего новолуния");
     EXPECT_EQ(rises[2], "02.03.2017 0:00:00");  // a rise at midnight keeps its time
     EXPECT_EQ(rises[3], "03.03.2017");          // no rise: the date alone
+    auto two = Table({});
+    SetRises(two, 4, {0.9, 23.5}, Exact(At(1, 9, 0)));
+    EXPECT_EQ(MoonriseListing(two)[5], "05.03.2017 0:54:00, 23:30:00");  // both rises of the date
     EXPECT_EQ(rises[42], " ");
 }
 
@@ -206,6 +264,8 @@ LunarDayResult Lunation() {
     r.newMoons.newMoons[1] = {2017, 3, 1, 9, 0};
     r.newMoons.newMoons[2] = {2017, 3, 30, 9, 0};
     r.precedingNewMoon = LocalDateTime{2017, 3, 1, 9, 0};
+    for (int i = 0; i < kLunations; ++i) r.newMoons.exact[i] = Exact(r.newMoons.newMoons[i]);
+    r.precedingNewMoonExact = Exact(*r.precedingNewMoon);
     r.moonrises = Table({{2, {11, 58}}}, {1});
     return r;
 }
@@ -234,6 +294,33 @@ TEST(NearestBoundary, EventsThatBeginOrEndTheLunarDay) {
         EXPECT_EQ(b->minutes, row.minutes);
     }
     EXPECT_FALSE(NearestBoundary(LunarDayResult{}, {2017, 3, 1, 9, 0}));
+}
+
+}  // namespace
+}  // namespace lunovid::lunar
+
+namespace lunovid::lunar {
+namespace {
+
+// Norilsk, 2 June 2027: the Moon rose at 00:53:52 and again at 23:29:08. A birth at noon
+// lies 11 hours from either: the first rise counts, the lunar day is 16.
+TEST(CalculateLunarDay, DateWithTwoRisesKeepsTheFirst) {
+    const BirthInput in{{2027, 6, 2, 12, 0}, 7.0, 69.3558, 88.1893};
+    const LunarDayResult r = CalculateLunarDay(in, {.checkListing = true});
+    EXPECT_EQ(r.lunarDay, 16);
+    const auto lines = MoonriseListing(r.moonrises);
+    bool shown = false;
+    for (const std::string& l : lines) {
+        if (l.rfind("02.06.2027", 0) == 0) {
+            shown = true;
+            EXPECT_NE(l.find("0:5"), std::string::npos) << l;
+            EXPECT_NE(l.find("23:2"), std::string::npos) << l;
+        }
+    }
+    EXPECT_TRUE(shown);
+    const auto b = NearestBoundary(r, in.birth);
+    ASSERT_TRUE(b);
+    EXPECT_GT(b->minutes, 600);
 }
 
 }  // namespace

@@ -105,3 +105,101 @@ TEST(FindRiseSet, AgreesWithReferenceMoonrises) {
 
 }  // namespace
 }  // namespace lunovid::lunar
+
+namespace lunovid::lunar {
+namespace {
+
+std::vector<double> HoursOf(const std::string& field) {
+    std::vector<double> hours;
+    if (field == "-") return hours;
+    std::stringstream ss(field);
+    std::string hms;
+    while (std::getline(ss, hms, ';')) {
+        hours.push_back(std::stoi(hms.substr(0, 2)) + std::stoi(hms.substr(3, 2)) / 60.0 +
+                        std::stoi(hms.substr(6, 2)) / 3600.0);
+    }
+    return hours;
+}
+
+// True when the Moon's centre turns (culminates or dips) within a quarter of a degree
+// of the standard altitude on the date: it only grazes the horizon.
+bool GrazesTheHorizon(double dayStart, const std::string& lon, const std::string& lat) {
+    const double phi = std::stod(lat) * RadiansPerDegree;
+    auto altitudeDeg = [&](double h) {
+        return std::asin(SineAltitude(dayStart, h, std::stod(lon) * RadiansPerDegree, std::cos(phi), std::sin(phi))) /
+                   RadiansPerDegree -
+               8.0 / 60.0;
+    };
+    const double step = 0.05;
+    double before = altitudeDeg(-step), here = altitudeDeg(0.0);
+    for (double h = 0.0; h <= 24.0; h += step) {
+        const double after = altitudeDeg(h + step);
+        const bool turns = (here - before) * (after - here) <= 0.0;
+        if (turns && std::fabs(here) < 0.25) return true;
+        before = here;
+        here = after;
+    }
+    return false;
+}
+
+// Every date of 2027 at four places between 64 and 70 degrees north: every rise of a
+// date is found, within 5 minutes; only a few dates where the Moon grazes the horizon
+// may have a rise on one side only.
+TEST(FindRiseSet, EveryRiseAtHighLatitudes) {
+    std::ifstream in(LUNOVID_TEST_DATA "/moonrises_high_latitude.csv");
+    ASSERT_TRUE(in);
+    std::string line;
+    int rows = 0, grazing = 0, grazingTimes = 0, twoRises = 0;
+    double worst = 0.0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#' || line.rfind("city", 0) == 0) continue;
+        std::stringstream ss(line);
+        std::string city, lat, lon, date, zone, rise, set;
+        for (std::string* f : {&city, &lat, &lon, &date, &zone, &rise, &set}) std::getline(ss, *f, ',');
+        SCOPED_TRACE(line);
+        ++rows;
+        const double dayStart = astro::CalendarToMjd(std::stoi(date.substr(0, 4)), std::stoi(date.substr(5, 2)),
+                                                     std::stoi(date.substr(8, 2)), 0, 0, 0) -
+                                std::stod(zone) / 24.0;
+        const RiseSet r = FindRiseSet(dayStart, std::stod(lon) * RadiansPerDegree, std::stod(lat) * RadiansPerDegree);
+        const std::vector<double> expected = HoursOf(rise);
+        if (expected.size() == 2) {
+            ++twoRises;
+            EXPECT_EQ(r.riseCount, 2);
+        }
+        if (static_cast<int>(expected.size()) != r.riseCount) {
+            // A rise on one side only: the Moon grazes the horizon, or rises within
+            // minutes of midnight, on the other date by the other model.
+            bool nearMidnight = false;
+            for (double h : expected) nearMidnight |= h < 0.1 || h > 23.9;
+            for (int k = 0; k < r.riseCount; ++k) nearMidnight |= r.riseHours[k] < 0.1 || r.riseHours[k] > 23.9;
+            EXPECT_TRUE(nearMidnight || GrazesTheHorizon(dayStart, lon, lat));
+            ++grazing;
+            continue;
+        }
+        for (int k = 0; k < r.riseCount; ++k) {
+            const double diff = std::fabs(r.riseHours[k] - expected[k]) * 60.0;
+            // Where the Moon clears the horizon by less than a quarter of a degree it
+            // climbs so slowly that any model's altitude error moves the time a lot.
+            if (diff > 5.0 && GrazesTheHorizon(dayStart, lon, lat)) {
+                ++grazingTimes;
+                continue;
+            }
+            EXPECT_LE(diff, 5.0);
+            worst = std::max(worst, diff);
+        }
+        EXPECT_EQ(r.riseFound, r.riseCount > 0);
+        if (r.riseFound) {
+            EXPECT_EQ(r.riseHour, r.riseHours[0]);
+        }
+    }
+    EXPECT_EQ(rows, 4 * 365);
+    EXPECT_GE(twoRises, 5);
+    EXPECT_LE(grazing, 10);
+    EXPECT_LE(grazingTimes, 10);
+    std::cout << "high latitudes: worst " << worst << " min; a rise on one side only on " << grazing
+              << " dates, more than 5 min apart on " << grazingTimes << " grazing dates\n";
+}
+
+}  // namespace
+}  // namespace lunovid::lunar
