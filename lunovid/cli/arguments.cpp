@@ -10,12 +10,14 @@ namespace {
 
 const char kHelp[] =
     "Usage: lunovid-cli --date DD.MM.YYYY --time HH:MM --zone HOURS --lat DEG --lon DEG\n"
-    "                   [--place NAME] [--lunar-day N] [--data DIR] [--check-dates] [--json]\n"
-    "                   [--chart FILE.png]\n"
-    "       lunovid-cli --batch FILE|- [--data DIR]\n"
+    "                   [--place NAME] [--lunar-day N] [--data DIR] [--no-horoscope]\n"
+    "                   [--check-dates] [--json] [--chart FILE.png]\n"
+    "       lunovid-cli --batch FILE|- [--data DIR] [--no-horoscope]\n"
+    "       lunovid-cli --help | --version\n"
     "\n"
     "Finds the lunar day in force at a moment of birth: the new moon before it and the\n"
     "moonrises seen from the birth place since; then the horoscope of the birth date.\n"
+    "Every option may also be written --name=value.\n"
     "\n"
     "  --date DD.MM.YYYY   birth date (years 1583 to 9999)\n"
     "  --time HH:MM        birth time on the birth place's clock\n"
@@ -23,34 +25,59 @@ const char kHelp[] =
     "                      3, -5, 5.5, 5:30 and +05:30 are all accepted\n"
     "  --lat DEG           latitude in decimal degrees, north positive (-90 to 90)\n"
     "  --lon DEG           longitude in decimal degrees, east positive (-180 to 180)\n"
-    "  --place NAME        a place of the place list instead of --lat/--lon; its time zone\n"
-    "                      gives the difference to Greenwich at the birth unless --zone is given\n"
-    "  --lunar-day N       use this lunar day instead of computing it (as typed in the window)\n"
-    "  --data DIR          the folder that holds db/ (default: the current directory, or the\n"
-    "                      program's own folder when the current one has no db/)\n"
+    "  --place NAME        a place of the place list instead of --lat/--lon (case and e/yo\n"
+    "                      do not matter); its time zone gives the difference to Greenwich\n"
+    "                      at the birth unless --zone is given\n"
+    "  --lunar-day N       use this lunar day (1 to 30) instead of computing it\n"
+    "  --data DIR          the folder that holds db/atlas.ini and db/bd.sqlite; without it,\n"
+    "                      db/ in the current folder when it holds both, else the program's\n"
+    "                      own data (beside it, or the installed share/lunovid)\n"
+    "  --no-horoscope      the lunar day alone, without the horoscope table\n"
     "  --check-dates       also list the new moons of the year and the moonrises\n"
     "  --json              print one JSON object instead of text\n"
     "  --chart FILE.png    draw the birth's lunation into a picture\n"
-    "  --batch FILE        compute every row of a CSV file ('-' reads standard input);\n"
+    "  --batch FILE        compute every record of a CSV file ('-' reads standard input);\n"
     "                      its header names date,time and either zone,lat,lon or place\n"
-    "                      (zone optional with place), in any order; other columns are\n"
-    "                      carried through; adds lunar_day,preceding_new_moon,\n"
-    "                      boundary_minutes,birth_world,circle,lunar_day_world,result_world,error\n"
+    "                      (zone optional with place), in any order; ',' or ';' separates;\n"
+    "                      UTF-8 or Windows-1251; other columns are carried through; adds\n"
+    "                      lunar_day,preceding_new_moon,boundary_minutes,birth_world,circle,\n"
+    "                      lunar_day_world,result_world,error\n"
     "  --help              show this text\n"
+    "  --version           show the version\n"
     "\n"
-    "Exit status: 0 on success, 2 for a bad argument (in batch, bad rows get an error column).\n";
+    "Exit status: 0 on success; 1 when the output or a file cannot be written; 2 for a bad\n"
+    "argument or unreadable data (in a batch, bad records get the reason in the error column).\n";
 
 }  // namespace
 
 const char* HelpText() { return kHelp; }
 
+std::string VersionText() { return std::string("lunovid-cli ") + LUNOVID_VERSION + "\n"; }
+
 std::optional<ArgumentError> ParseOptions(const std::vector<std::string>& args, Options& o) {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
+        std::string a = args[i];
+        std::optional<std::string> inlineValue;
+        if (a.rfind("--", 0) == 0) {
+            if (const auto eq = a.find('='); eq != std::string::npos) {
+                inlineValue = a.substr(eq + 1);
+                a.erase(eq);
+            }
+        }
         auto value = [&](std::optional<std::string>& slot) -> std::optional<ArgumentError> {
-            if (i + 1 >= args.size()) return ArgumentError{a + ": a value is missing"};
             if (slot) return ArgumentError{a + ": given twice"};
-            slot = args[++i];
+            if (inlineValue) {
+                slot = *inlineValue;
+            } else if (i + 1 >= args.size()) {
+                return ArgumentError{a + ": a value is missing"};
+            } else {
+                slot = args[++i];
+            }
+            return std::nullopt;
+        };
+        auto flag = [&](bool& slot) -> std::optional<ArgumentError> {
+            if (inlineValue) return ArgumentError{a + ": takes no value"};
+            slot = true;
             return std::nullopt;
         };
         std::optional<ArgumentError> e;
@@ -64,10 +91,12 @@ std::optional<ArgumentError> ParseOptions(const std::vector<std::string>& args, 
         else if (a == "--lunar-day") e = value(o.lunarDay);
         else if (a == "--data") e = value(o.data);
         else if (a == "--chart") e = value(o.chart);
-        else if (a == "--check-dates") o.checkDates = true;
-        else if (a == "--json") o.json = true;
-        else if (a == "--help" || a == "-h") o.help = true;
-        else return ArgumentError{a + ": unknown argument (see --help)"};
+        else if (a == "--check-dates") e = flag(o.checkDates);
+        else if (a == "--json") e = flag(o.json);
+        else if (a == "--no-horoscope") e = flag(o.noHoroscope);
+        else if (a == "--help" || a == "-h") e = flag(o.help);
+        else if (a == "--version") e = flag(o.version);
+        else return ArgumentError{args[i] + ": unknown argument (see --help)"};
         if (e) return e;
     }
     return std::nullopt;
@@ -93,23 +122,28 @@ std::variant<lunar::BirthInput, std::string> ReadBirth(const BirthFields& f, con
     std::optional<horoscope::PlaceInfo> place;
     if (f.place) {
         if (f.lat || f.lon) return p + "place: give either a place or lat and lon, not both";
-        if (!data) return p + "place: the place list db/atlas.ini was not found (see --data)";
+        if (!data || !data->HasPlaces()) return p + "place: the place list db/atlas.ini was not found (see --data)";
         place = data->FindPlace(*f.place);
-        if (!place) return p + "place: '" + *f.place + "' is not in the place list";
+        if (!place) {
+            std::string m = p + "place: '" + *f.place + "' is not in the place list";
+            const auto near = data->Suggestions(*f.place);
+            for (std::size_t k = 0; k < near.size(); ++k) m += (k ? ", " : "; nearest: ") + near[k];
+            return m;
+        }
         in.latitudeDeg = place->latitudeDeg;
         in.longitudeDeg = place->longitudeDeg;
     } else if (f.lat || f.lon || !f.userLunarDay) {
         if (!f.lat) return missing("lat");
         if (!f.lon) return missing("lon");
-        const auto la = ParseDecimal(*f.lat);
+        const auto la = ParseDecimal(*f.lat, f.decimalComma);
         if (!la) return p + "lat: '" + *f.lat + "' is not a decimal number";
         in.latitudeDeg = *la;
-        const auto lo = ParseDecimal(*f.lon);
+        const auto lo = ParseDecimal(*f.lon, f.decimalComma);
         if (!lo) return p + "lon: '" + *f.lon + "' is not a decimal number";
         in.longitudeDeg = *lo;
     }
     if (f.zone) {
-        const auto z = ParseZone(*f.zone);
+        const auto z = ParseZone(*f.zone, f.decimalComma);
         if (!z) return p + "zone: '" + *f.zone + "' is not an offset in hours (3, -5, 5.5 or +05:30)";
         in.zoneHours = *z;
     } else if (place && !place->zone.empty() && data) {

@@ -16,23 +16,28 @@ struct Options {
     std::optional<std::string> date, time, zone, lat, lon, batch, place, lunarDay, data, chart;
     bool checkDates = false;
     bool json = false;
+    bool noHoroscope = false;
     bool help = false;
+    bool version = false;
 };
 
 struct ArgumentError {
     std::string message;
 };
 
-// Fills o from argv[1..]; an error naming the argument when one is wrong.
+// Fills o from argv[1..] ("--name value" or "--name=value"); an error naming the
+// argument when one is wrong.
 std::optional<ArgumentError> ParseOptions(const std::vector<std::string>& args, Options& o);
 
-// The text of --help.
+// The texts of --help and --version.
 const char* HelpText();
+std::string VersionText();
 
 // The text fields of one birth, from the arguments or from a batch row.
 struct BirthFields {
     std::optional<std::string> date, time, zone, lat, lon, place;
     bool userLunarDay = false;  // place, zone and time may be left out
+    bool decimalComma = false;  // "55,75" as in files that ";" separates
 };
 
 // Reads the fields into a birth, or says which one is wrong. Names carry "--" for

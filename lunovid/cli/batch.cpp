@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <thread>
@@ -14,70 +16,71 @@
 
 namespace lunovid::cli {
 
-int RunBatch(const std::string& source, const horoscope::HoroscopeData* data, std::istream& stdinStream, std::ostream& out,
-             std::ostream& err) {
-    std::ifstream file;
-    std::istream* in = &stdinStream;
-    if (source != "-") {
-        file.open(source, std::ios::binary);
-        if (!file) {
-            err << "lunovid-cli: --batch: cannot open '" << source << "'\n";
-            return 2;
-        }
-        in = &file;
-    }
-    std::string line;
-    if (!std::getline(*in, line)) {
-        err << "lunovid-cli: --batch: the file is empty; it needs a header date,time,zone,lat,lon\n";
-        return 2;
-    }
-    if (line.size() >= 3 && line.compare(0, 3, "\xEF\xBB\xBF") == 0) line.erase(0, 3);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    const std::vector<std::string> header = SplitCsv(line);
-    auto column = [&](const char* name) -> int {
-        for (std::size_t i = 0; i < header.size(); ++i) {
-            if (Trim(header[i]) == name) return static_cast<int>(i);
-        }
-        return -1;
-    };
-    const int cDate = column("date"), cTime = column("time"), cZone = column("zone"), cLat = column("lat"),
-              cLon = column("lon"), cPlace = column("place");
-    const bool byPlace = cPlace >= 0 && (cLat < 0 || cLon < 0);
-    for (const auto& [name, index] : std::initializer_list<std::pair<const char*, int>>{
-             {"date", cDate}, {"time", cTime}, {"zone", byPlace ? 0 : cZone}, {"lat", byPlace ? 0 : cLat},
-             {"lon", byPlace ? 0 : cLon}}) {
-        if (index < 0) {
-            err << "lunovid-cli: --batch: the header has no column '" << name << "'\n";
-            return 2;
-        }
-    }
+namespace {
 
-    struct Row {
-        std::vector<std::string> fields;
-        std::optional<Answer> answer;
-        std::string error;
+constexpr std::size_t kChunkRecords = 4096;
+constexpr std::size_t kSniffBytes = 64 * 1024;
+
+const std::vector<std::string> kAddedColumns = {"lunar_day", "preceding_new_moon", "boundary_minutes", "birth_world",
+                                                "circle",    "lunar_day_world",    "result_world",     "error"};
+
+struct Columns {
+    int date = -1, time = -1, zone = -1, lat = -1, lon = -1, place = -1;
+    bool byPlace = false;
+};
+
+struct Row {
+    std::vector<std::string> fields;  // as read, UTF-8, as many as the header
+    std::optional<Answer> answer;
+    std::string error;
+};
+
+// Runs job(i) for i in [0, count) on every core, the calling thread included.
+template <typename Job>
+void Parallel(std::size_t count, Job&& job) {
+    const unsigned workers = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < count; i = next++) job(i);
     };
-    std::vector<Row> rows;
-    while (std::getline(*in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (Trim(line).empty()) continue;
+    std::vector<std::thread> pool;
+    for (unsigned w = 1; w < workers && w < count; ++w) pool.emplace_back(work);
+    work();
+    for (auto& t : pool) t.join();
+}
+
+class Batch {
+public:
+    Batch(const horoscope::HoroscopeData* data, char separator, bool decimalComma, const Columns& c, std::size_t width)
+        : data_(data), separator_(separator), decimalComma_(decimalComma), c_(c), width_(width) {}
+
+    Row Read(std::vector<std::string> fields, bool unclosedQuote) const {
         Row row;
-        row.fields = SplitCsv(line);
-        if (row.fields.size() < header.size()) {
-            row.error = "the row has " + std::to_string(row.fields.size()) + " columns, the header " +
-                        std::to_string(header.size());
+        if (unclosedQuote) {
+            row.error = "a quoted field is not closed before the end of the input";
+        } else if (fields.size() < width_) {
+            row.error = "the record has " + std::to_string(fields.size()) + " fields, the header " + std::to_string(width_);
+        } else if (fields.size() > width_) {
+            row.error = "the record has " + std::to_string(fields.size()) + " fields, the header " +
+                        std::to_string(width_) + ": the fields after the " + std::to_string(width_) + "th are left out";
         } else {
             auto field = [&](int c) -> std::optional<std::string> {
                 if (c < 0) return std::nullopt;
-                const std::string v = Trim(row.fields[static_cast<std::size_t>(c)]);
+                std::string v = Trim(fields[static_cast<std::size_t>(c)]);
                 if (v.empty()) return std::nullopt;
                 return v;
             };
-            BirthFields f{field(cDate), field(cTime), field(cZone), byPlace ? std::nullopt : field(cLat),
-                          byPlace ? std::nullopt : field(cLon), byPlace ? field(cPlace) : std::nullopt, false};
+            BirthFields f{field(c_.date),
+                          field(c_.time),
+                          field(c_.zone),
+                          c_.byPlace ? std::nullopt : field(c_.lat),
+                          c_.byPlace ? std::nullopt : field(c_.lon),
+                          c_.byPlace ? field(c_.place) : std::nullopt,
+                          false,
+                          decimalComma_};
             if (!f.date) f.date = "";
             std::string note;
-            auto b = ReadBirth(f, data, false, &note);
+            auto b = ReadBirth(f, data_, false, &note);
             if (!note.empty()) row.error = "note: " + note;
             if (auto* msg = std::get_if<std::string>(&b)) {
                 row.error = *msg;
@@ -86,49 +89,39 @@ int RunBatch(const std::string& source, const horoscope::HoroscopeData* data, st
                 row.answer->input = std::get<lunar::BirthInput>(b);
             }
         }
-        row.fields.resize(header.size());
-        rows.push_back(std::move(row));
+        fields.resize(width_);
+        row.fields = std::move(fields);
+        return row;
     }
 
-    // The phases of a year serve every birth of that year, whatever its zone.
-    std::map<int, lunar::PhaseMoments> phases;
-    for (const Row& r : rows) {
-        if (r.answer) phases[r.answer->input.birth.year];
+    void Compute(std::vector<Row>& rows) {
+        // The phases of a year serve every birth of that year, whatever its zone.
+        std::vector<int> newYears;
+        for (const Row& r : rows) {
+            if (r.answer && !phases_.count(r.answer->input.birth.year)) {
+                phases_[r.answer->input.birth.year];
+                newYears.push_back(r.answer->input.birth.year);
+            }
+        }
+        Parallel(newYears.size(), [&](std::size_t i) { phases_.at(newYears[i]) = lunar::FindPhaseMoments(newYears[i]); });
+        Parallel(rows.size(), [&](std::size_t i) {
+            Row& r = rows[i];
+            if (!r.answer) return;
+            Answer& a = *r.answer;
+            a.result = lunar::CalculateLunarDay(a.input, {.phases = &phases_.at(a.input.birth.year)});
+            if (!a.result.precedingNewMoon) {
+                r.error = "no new moon precedes the birth";
+                r.answer.reset();
+                return;
+            }
+            a.boundary = lunar::NearestBoundary(a.result, a.input.birth);
+            if (data_ && data_->HasTable()) {
+                a.horoscope = data_->Interpret(a.input.birth.month, a.input.birth.day, a.LunarDay(), 0);
+            }
+        });
     }
-    std::vector<int> years;
-    for (const auto& [y, m] : phases) years.push_back(y);
 
-    const unsigned workers = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
-    auto parallel = [workers](std::size_t count, auto&& job) {
-        std::atomic<std::size_t> next{0};
-        std::vector<std::thread> pool;
-        for (unsigned w = 0; w < workers; ++w) {
-            pool.emplace_back([&] {
-                for (std::size_t i = next++; i < count; i = next++) job(i);
-            });
-        }
-        for (auto& t : pool) t.join();
-    };
-    parallel(years.size(), [&](std::size_t i) { phases.at(years[i]) = lunar::FindPhaseMoments(years[i]); });
-    parallel(rows.size(), [&](std::size_t i) {
-        Row& r = rows[i];
-        if (!r.answer) return;
-        Answer& a = *r.answer;
-        a.result = lunar::CalculateLunarDay(a.input, {.phases = &phases.at(a.input.birth.year)});
-        if (!a.result.precedingNewMoon) {
-            r.error = "no new moon precedes the birth";
-            r.answer.reset();
-            return;
-        }
-        a.boundary = lunar::NearestBoundary(a.result, a.input.birth);
-        if (data) a.horoscope = data->Interpret(a.input.birth.month, a.input.birth.day, a.LunarDay(), 0);
-    });
-
-    std::vector<std::string> outHeader = header;
-    outHeader.insert(outHeader.end(), {"lunar_day", "preceding_new_moon", "boundary_minutes", "birth_world",
-                                       "circle", "lunar_day_world", "result_world", "error"});
-    out << JoinCsv(outHeader) << '\n';
-    for (Row& r : rows) {
+    std::string Write(Row& r) const {
         std::vector<std::string> f = std::move(r.fields);
         if (r.answer) {
             const Answer& a = *r.answer;
@@ -143,10 +136,112 @@ int RunBatch(const std::string& source, const horoscope::HoroscopeData* data, st
             }
             f.push_back(problem);
         } else {
-            f.insert(f.end(), 7, "");
+            f.insert(f.end(), kAddedColumns.size() - 1, "");
             f.push_back(r.error);
         }
-        out << JoinCsv(f) << '\n';
+        return JoinCsv(f, separator_);
+    }
+
+private:
+    const horoscope::HoroscopeData* data_;
+    char separator_;
+    bool decimalComma_;
+    Columns c_;
+    std::size_t width_;
+    std::map<int, lunar::PhaseMoments> phases_;
+};
+
+}  // namespace
+
+int RunBatch(const std::string& source, const horoscope::HoroscopeData* data, std::istream& stdinStream,
+             std::ostream& out, std::ostream& err) {
+    std::ifstream file;
+    std::istream* in = &stdinStream;
+    if (source != "-") {
+        file.open(source, std::ios::binary);
+        if (!file) {
+            err << "lunovid-cli: --batch: cannot open '" << source << "': " << std::strerror(errno) << '\n';
+            return 2;
+        }
+        in = &file;
+    }
+    const std::string name = source == "-" ? "standard input" : "'" + source + "'";
+
+    // The head of the input tells its encoding: a byte-order mark, UTF-8, or else the
+    // Windows-1251 of Russian spreadsheets.
+    std::string head(kSniffBytes, '\0');
+    in->read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in->gcount()));
+    const bool bom = head.rfind("\xEF\xBB\xBF", 0) == 0;
+    if (bom) head.erase(0, 3);
+    const bool cp1251 = !bom && !IsUtf8(head, !in->eof());
+    auto decode = [cp1251](std::vector<std::string>& fields) {
+        for (std::string& f : fields) {
+            if (cp1251 || !IsUtf8(f)) f = Cp1251ToUtf8(f);
+        }
+    };
+
+    CsvReader reader(std::move(head), *in);
+    const char separator = DetectSeparator(reader.PeekLine());
+    reader.SetSeparator(separator);
+    CsvReader::Record record;
+    if (!reader.Next(record)) {
+        err << "lunovid-cli: --batch: " << name << " is empty; it needs a header such as date,time,zone,lat,lon\n";
+        return 2;
+    }
+    std::vector<std::string> header = record.fields;
+    decode(header);
+    auto column = [&](const char* wanted) -> int {
+        for (std::size_t i = 0; i < header.size(); ++i) {
+            if (Trim(header[i]) == wanted) return static_cast<int>(i);
+        }
+        return -1;
+    };
+    Columns c{column("date"), column("time"), column("zone"), column("lat"), column("lon"), column("place"), false};
+    c.byPlace = c.place >= 0 && (c.lat < 0 || c.lon < 0);
+    for (const auto& [wanted, index] : std::initializer_list<std::pair<const char*, int>>{
+             {"date", c.date}, {"time", c.time}, {"zone", c.byPlace ? 0 : c.zone}, {"lat", c.byPlace ? 0 : c.lat},
+             {"lon", c.byPlace ? 0 : c.lon}}) {
+        if (index < 0) {
+            err << "lunovid-cli: --batch: the header of " << name << " has no column '" << wanted << "'\n";
+            return 2;
+        }
+    }
+    if (c.byPlace && (!data || !data->HasPlaces())) {
+        err << "lunovid-cli: --batch: the column 'place' needs the place list db/atlas.ini (see --data)\n";
+        return 2;
+    }
+
+    // Output as the input came: the same separator, UTF-8, with a byte-order mark when
+    // the input had one or was Windows-1251, so that it opens back in the same spreadsheet.
+    if (bom || cp1251) out << "\xEF\xBB\xBF";
+    std::vector<std::string> outHeader = header;
+    outHeader.insert(outHeader.end(), kAddedColumns.begin(), kAddedColumns.end());
+    out << JoinCsv(outHeader, separator) << '\n';
+
+    Batch batch(data, separator, separator == ';', c, header.size());
+    std::vector<Row> rows;
+    rows.reserve(kChunkRecords);
+    bool more = true;
+    while (more) {
+        rows.clear();
+        while (rows.size() < kChunkRecords && (more = reader.Next(record))) {
+            decode(record.fields);
+            rows.push_back(batch.Read(std::move(record.fields), record.unclosedQuote));
+        }
+        batch.Compute(rows);
+        for (Row& r : rows) out << batch.Write(r) << '\n';
+        // Each finished chunk is written out before the next is read.
+        out.flush();
+        if (!out) {
+            err << "lunovid-cli: --batch: the output cannot be written" << (errno ? std::string(": ") + std::strerror(errno) : "")
+                << '\n';
+            return 1;
+        }
+    }
+    if (reader.ReadFailed()) {
+        err << "lunovid-cli: --batch: reading " << name << " failed\n";
+        return 2;
     }
     return 0;
 }

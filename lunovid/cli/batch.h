@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Many births at once: CSV in, CSV out, in input order, on every core.
+// Many births at once: CSV in, CSV out, in input order, on every core, chunk by chunk
+// so that memory stays small and every finished chunk is already written.
 #pragma once
 
 #include <istream>
@@ -10,8 +11,9 @@
 
 namespace lunovid::cli {
 
-// source is a file name or "-" for stdinStream. data may be null (no horoscope
-// columns). Returns the exit status.
+// source is a file name or "-" for stdinStream. data gives the horoscope columns when
+// it has the table and the place column when it has the place list. Returns the exit
+// status: 0, 1 when the output cannot be written, 2 for an unreadable input.
 int RunBatch(const std::string& source, const horoscope::HoroscopeData* data, std::istream& stdinStream,
              std::ostream& out, std::ostream& err);
 

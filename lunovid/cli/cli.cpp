@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
+#include <QSaveFile>
+
+#include <cerrno>
+#include <cstring>
 
 #include <iostream>
 
@@ -9,23 +15,46 @@
 #include "lunovid/cli/batch.h"
 #include "lunovid/cli/fields.h"
 #include "lunovid/cli/output.h"
+#include "lunovid/horoscope/data_folder.h"
 #include "lunovid/report/lunation_chart.h"
 
 namespace lunovid::cli {
 
 namespace {
 
+// Writes everything still buffered; false (with the reason on err) when the output
+// could not take it: a full disk, a closed pipe.
+bool Flushed(std::ostream& out, std::ostream& err) {
+    out.flush();
+    if (out) return true;
+    err << "lunovid-cli: the output cannot be written" << (errno ? std::string(": ") + std::strerror(errno) : "")
+        << '\n';
+    return false;
+}
+
+// The lunation picture, written whole or not at all.
+std::optional<std::string> WriteChart(const Answer& a, const std::string& path) {
+    const QImage image = report::DrawLunation(a.input, a.result);
+    if (image.isNull()) return "no lunation was found for this birth";
+    QSaveFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly)) return "cannot write '" + path + "': " + file.errorString().toStdString();
+    if (!image.save(&file, "PNG") || !file.commit()) {
+        return "cannot write '" + path + "': " + file.errorString().toStdString();
+    }
+    return std::nullopt;
+}
+
 int RunSingle(const Options& o, const horoscope::HoroscopeData* data, std::ostream& out, std::ostream& err) {
     Answer a;
-    BirthFields f{o.date, o.time, o.zone, o.lat, o.lon, o.place, false};
+    BirthFields f{o.date, o.time, o.zone, o.lat, o.lon, o.place, false, false};
     if (o.lunarDay) {
         const auto day = ParseLunarDay(*o.lunarDay);
         if (!day) {
-            err << "lunovid-cli: --lunar-day: '" << *o.lunarDay << "' is not a whole number from 0 to 99\n";
+            err << "lunovid-cli: --lunar-day: '" << *o.lunarDay << "' is not a lunar day: give a whole number from 1 to 30\n";
             return 2;
         }
         a.userLunarDay = *day;
-        f.userLunarDay = a.userLunarDay != 0;
+        f.userLunarDay = true;
     }
     std::string note;
     auto birth = ReadBirth(f, data, true, &note);
@@ -35,24 +64,25 @@ int RunSingle(const Options& o, const horoscope::HoroscopeData* data, std::ostre
     }
     if (!note.empty()) err << "lunovid-cli: note: " << note << '\n';
     a.input = std::get<lunar::BirthInput>(birth);
+    a.hasTime = o.time.has_value();
+    a.hasPlace = o.place || o.lat || o.lon;
+    a.hasZone = o.zone || (o.place && data && data->FindPlace(*o.place) && !data->FindPlace(*o.place)->zone.empty());
+    if (o.place) a.placeName = *o.place;
     if (a.userLunarDay == 0) {
         a.result = lunar::CalculateLunarDay(a.input, {.checkListing = true});
         a.boundary = lunar::NearestBoundary(a.result, a.input.birth);
     }
-    if (data) a.horoscope = data->Interpret(a.input.birth.month, a.input.birth.day, a.LunarDay(), a.userLunarDay);
+    if (data && data->HasTable()) {
+        a.horoscope = data->Interpret(a.input.birth.month, a.input.birth.day, a.LunarDay(), a.userLunarDay);
+    }
     if (o.chart) {
         if (a.userLunarDay != 0) {
             err << "lunovid-cli: --chart: a typed lunar day has no lunation to draw\n";
             return 2;
         }
-        const QImage image = report::DrawLunation(a.input, a.result);
-        if (image.isNull()) {
-            err << "lunovid-cli: --chart: no lunation was found for this birth\n";
-            return 2;
-        }
-        if (!image.save(QString::fromStdString(*o.chart), "PNG")) {
-            err << "lunovid-cli: --chart: cannot write '" << *o.chart << "'\n";
-            return 2;
+        if (auto e = WriteChart(a, *o.chart)) {
+            err << "lunovid-cli: --chart: " << *e << '\n';
+            return 1;
         }
     }
     if (o.json) {
@@ -60,13 +90,14 @@ int RunSingle(const Options& o, const horoscope::HoroscopeData* data, std::ostre
     } else {
         PrintText(a, o.checkDates, out);
     }
-    return 0;
+    return Flushed(out, err) ? 0 : 1;
 }
 
 }  // namespace
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
-        const std::string& defaultDataDir) {
+        const std::string& programDir) {
+    errno = 0;
     Options o;
     if (auto e = ParseOptions(args, o)) {
         err << "lunovid-cli: " << e->message << '\n';
@@ -74,28 +105,61 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     }
     if (o.help || args.empty()) {
         out << HelpText();
-        return 0;
+        return Flushed(out, err) ? 0 : 1;
     }
-    horoscope::HoroscopeData horoscope;
-    const horoscope::HoroscopeData* data = nullptr;
-    if (auto e = horoscope.Open(o.data.value_or(defaultDataDir))) {
-        // Without --data the lunar day alone is still worth giving.
-        if (o.data || o.place) {
-            err << "lunovid-cli: --data: " << *e << '\n';
+    if (o.version) {
+        out << VersionText();
+        return Flushed(out, err) ? 0 : 1;
+    }
+    if (o.batch && (o.date || o.time || o.zone || o.lat || o.lon || o.place || o.lunarDay || o.json || o.checkDates ||
+                    o.chart)) {
+        err << "lunovid-cli: --batch: takes its births from the file; leave out the other arguments\n";
+        return 2;
+    }
+
+    // The data: --data, else db/ here when it holds both files, else the program's own.
+    const bool wantTable = !o.noHoroscope;
+    const bool wantPlaces = o.place.has_value();
+    std::optional<std::string> folder;
+    if (o.data) {
+        if (!QFileInfo(QString::fromStdString(*o.data)).isDir()) {
+            err << "lunovid-cli: --data: '" << *o.data << "' is not a folder\n";
             return 2;
         }
-    } else {
-        data = &horoscope;
-    }
-    if (o.batch) {
-        if (o.date || o.time || o.zone || o.lat || o.lon || o.place || o.lunarDay || o.json || o.checkDates ||
-            o.chart) {
-            err << "lunovid-cli: --batch: takes its births from the file; leave out the other arguments\n";
+        folder = *o.data;
+    } else if (wantTable || wantPlaces || o.batch) {
+        const horoscope::DataSearch search =
+            horoscope::FindDataFolder(QDir::currentPath(), QString::fromStdString(programDir));
+        if (search.folder) {
+            folder = search.folder->toStdString();
+        } else if (wantTable || wantPlaces) {
+            err << "lunovid-cli: no data folder with db/atlas.ini and db/bd.sqlite was found (looked in "
+                << search.looked.join(QStringLiteral(", ")).toStdString()
+                << "); give --data DIR, or --no-horoscope for the lunar day alone\n";
             return 2;
         }
-        return RunBatch(*o.batch, data, in, out, err);
     }
-    return RunSingle(o, data, out, err);
+    horoscope::HoroscopeData data;
+    std::optional<std::string> placesError;
+    if (folder) {
+        if (wantTable) {
+            if (auto e = data.OpenTable(*folder)) {
+                err << "lunovid-cli: " << *e << "\nlunovid-cli: give --data DIR, or --no-horoscope for the lunar day alone\n";
+                return 2;
+            }
+        }
+        if (wantPlaces || o.batch) {
+            std::vector<std::string> skipped;
+            placesError = data.OpenPlaces(*folder, &skipped);
+            for (const std::string& s : skipped) err << "lunovid-cli: left out of the place list: " << s << '\n';
+            if (placesError && wantPlaces) {
+                err << "lunovid-cli: --place: " << *placesError << '\n';
+                return 2;
+            }
+        }
+    }
+    if (o.batch) return RunBatch(*o.batch, &data, in, out, err);
+    return RunSingle(o, &data, out, err);
 }
 
 }  // namespace lunovid::cli

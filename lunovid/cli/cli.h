@@ -8,10 +8,11 @@
 
 namespace lunovid::cli {
 
-// Runs the program with argv[1..]; returns the exit status (0, or 2 for bad input).
-// The horoscope comes from db/ under --data, else under defaultDataDir; without it
-// only the lunar day is computed.
+// Runs the program with argv[1..]; returns the exit status: 0, 1 when the output or a
+// file cannot be written, 2 for bad input or unreadable data. The data comes from
+// --data, else db/ in the current folder, else the program's own (programDir is the
+// folder of the executable).
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
-        const std::string& defaultDataDir = ".");
+        const std::string& programDir);
 
 }  // namespace lunovid::cli

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fields.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -50,11 +51,11 @@ std::optional<std::pair<int, int>> ParseTime(const std::string& text) {
     return std::make_pair(*h, *m);
 }
 
-std::optional<double> ParseZone(const std::string& text) {
+std::optional<double> ParseZone(const std::string& text, bool decimalComma) {
     std::string s = Trim(text);
     if (s.empty()) return std::nullopt;
     const auto colon = s.find(':');
-    if (colon == std::string::npos) return ParseDecimal(s);
+    if (colon == std::string::npos) return ParseDecimal(s, decimalComma);
     double sign = 1.0;
     if (s[0] == '+' || s[0] == '-') {
         sign = s[0] == '-' ? -1.0 : 1.0;
@@ -66,9 +67,14 @@ std::optional<double> ParseZone(const std::string& text) {
     return sign * (*h + *m / 60.0);
 }
 
-std::optional<double> ParseDecimal(const std::string& text) {
+std::optional<double> ParseDecimal(const std::string& text, bool decimalComma) {
     std::string s = Trim(text);
-    if (!s.empty() && s[0] == '+') s.erase(0, 1);
+    // One sign at most: "+-5" is no number.
+    if (!s.empty() && s[0] == '+') {
+        s.erase(0, 1);
+        if (!s.empty() && (s[0] == '+' || s[0] == '-')) return std::nullopt;
+    }
+    if (decimalComma) std::replace(s.begin(), s.end(), ',', '.');
     if (s.empty()) return std::nullopt;
     double v = 0.0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
@@ -80,7 +86,7 @@ std::optional<int> ParseLunarDay(const std::string& text) {
     const std::string s = Trim(text);
     int v = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v < 0 || v > 99) return std::nullopt;
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || v < 1 || v > 30) return std::nullopt;
     return v;
 }
 

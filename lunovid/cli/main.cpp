@@ -1,5 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <QDir>
 #include <QGuiApplication>
 
 #include <iostream>
@@ -18,8 +17,5 @@ int main(int argc, char** argv) {
         if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << "lunovid-cli: " << msg.toStdString() << '\n';
     });
     QGuiApplication app(argc, argv);
-    // The data folder: the current one when it holds db/, else the program's own.
-    std::string dataDir = ".";
-    if (!QDir(QStringLiteral("db")).exists()) dataDir = QCoreApplication::applicationDirPath().toStdString();
-    return lunovid::cli::Run(args, std::cin, std::cout, std::cerr, dataDir);
+    return lunovid::cli::Run(args, std::cin, std::cout, std::cerr, QCoreApplication::applicationDirPath().toStdString());
 }

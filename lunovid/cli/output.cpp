@@ -44,6 +44,12 @@ std::string DateTimeText(const lunar::LocalDateTime& t) {
     return lunar::ListingText(t, true) + ' ' + lunar::IsoText(t).substr(11);
 }
 
+std::string Trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return s.substr(first, s.find_last_not_of(' ') - first + 1);
+}
+
 std::string BoundaryLine(const lunar::Boundary& b) {
     return std::string("the lunar day changes ") + std::to_string(b.minutes) + " min from the birth, at the " +
            (b.event == lunar::Boundary::Event::NewMoon ? "new moon" : "moonrise") + " of " +
@@ -59,8 +65,11 @@ void PrintText(const Answer& a, bool checkDates, std::ostream& out) {
         for (const std::string& l : lunar::MoonriseListing(r.moonrises)) out << l << '\n';
     }
     const lunar::BirthInput& in = a.input;
-    out << "birth: " << DateTimeText(in.birth) << " (UTC" << ZoneText(in.zoneHours) << "), "
-        << Number(in.latitudeDeg) << ", " << Number(in.longitudeDeg) << '\n';
+    // Only what was given: a typed lunar day needs neither time nor place.
+    out << "birth: " << (a.hasTime ? DateTimeText(in.birth) : lunar::ListingText(in.birth, true));
+    if (a.hasZone) out << " (UTC" << ZoneText(in.zoneHours) << ")";
+    if (a.hasPlace) out << ", " << Number(in.latitudeDeg) << ", " << Number(in.longitudeDeg);
+    out << '\n';
     if (a.userLunarDay == 0) {
         out << "preceding new moon: " << (r.precedingNewMoon ? DateTimeText(*r.precedingNewMoon) : "not found") << '\n';
     }
@@ -80,8 +89,15 @@ void PrintText(const Answer& a, bool checkDates, std::ostream& out) {
 void PrintJson(const Answer& a, std::ostream& out) {
     const lunar::BirthInput& in = a.input;
     const lunar::LunarDayResult& r = a.result;
-    out << "{\"input\":{\"birth\":" << JsonString(lunar::IsoText(in.birth)) << ",\"zone\":" << Number(in.zoneHours)
-        << ",\"lat\":" << Number(in.latitudeDeg) << ",\"lon\":" << Number(in.longitudeDeg)
+    auto orNull = [](bool given, const std::string& text) { return given ? text : std::string("null"); };
+    const std::string iso = lunar::IsoText(in.birth);
+    out << "{\"schemaVersion\":1,\"input\":{\"date\":" << JsonString(iso.substr(0, 10))
+        << ",\"time\":" << orNull(a.hasTime, JsonString(iso.substr(11)))
+        << ",\"birth\":" << orNull(a.hasTime, JsonString(iso))
+        << ",\"zone\":" << orNull(a.hasZone, Number(in.zoneHours))
+        << ",\"lat\":" << orNull(a.hasPlace, Number(in.latitudeDeg))
+        << ",\"lon\":" << orNull(a.hasPlace, Number(in.longitudeDeg))
+        << ",\"place\":" << orNull(!a.placeName.empty(), JsonString(a.placeName))
         << ",\"lunarDay\":" << (a.userLunarDay ? std::to_string(a.userLunarDay) : "null") << "}";
     if (a.userLunarDay == 0) {
         out << ",\"newMoons\":[";
@@ -112,7 +128,8 @@ void PrintJson(const Answer& a, std::ostream& out) {
         out << ",\"birthWorld\":" << JsonString(h.birthWorld) << ",\"circle\":" << JsonString(h.circle)
             << ",\"lunarDayWorld\":" << JsonString(h.lunarDayWorld) << ",\"resultWorld\":" << JsonString(h.resultWorld)
             << ",\"resultLines\":[";
-        for (std::size_t i = 0; i < h.lines.size(); ++i) out << (i ? "," : "") << JsonString(h.lines[i]);
+        // The texts without the window's padding.
+        for (std::size_t i = 0; i < h.lines.size(); ++i) out << (i ? "," : "") << JsonString(Trimmed(h.lines[i]));
         out << "]";
     }
     out << "}\n";

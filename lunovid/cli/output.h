@@ -15,6 +15,8 @@ namespace lunovid::cli {
 struct Answer {
     lunar::BirthInput input;
     int userLunarDay = 0;
+    bool hasTime = true, hasZone = true, hasPlace = true;  // given, or found from the place
+    std::string placeName;                                 // --place, as given
     lunar::LunarDayResult result;  // empty when the lunar day was typed
     std::optional<lunar::Boundary> boundary;
     std::optional<horoscope::Interpretation> horoscope;

@@ -2,6 +2,7 @@
 #include "place_list.h"
 
 #include <QFile>
+#include <QStringDecoder>
 #include <QRegularExpression>
 
 #include <cerrno>
@@ -36,28 +37,59 @@ QString TrimControls(const QString& s) {
 
 }  // namespace
 
-std::optional<QStringList> LoadPlaceList(const QString& path, QString* error) {
+bool IsValidUtf8(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString text = decoder.decode(bytes);  // decoding happens on conversion
+    return !decoder.hasError();
+}
+
+std::optional<QString> FromCp1251(const QByteArray& bytes) { return FromWindows1251(bytes); }
+
+QString NormalizedPlaceName(const QString& name) {
+    QString n = name.trimmed().toLower();
+    n.replace(QChar(0x0451), QChar(0x0435));  // ё -> е
+    return n;
+}
+
+std::optional<QStringList> LoadPlaceList(const QString& path, QString* error, QStringList* skipped,
+                                         QList<int>* lineNumbers) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
         *error = QStringLiteral("не удается прочитать %1: %2").arg(path, f.errorString());
         return std::nullopt;
     }
     QByteArray bytes = f.readAll();
-    QString text;
+    // A byte-order mark or text that is valid UTF-8 throughout is UTF-8; anything else
+    // is Windows-1251, line by line, so that one bad line costs only itself.
+    bool utf8 = IsValidUtf8(bytes);
     if (bytes.startsWith("\xEF\xBB\xBF")) {
-        text = QString::fromUtf8(bytes.mid(3));
-    } else {
-        const auto decoded = FromWindows1251(bytes);
-        if (!decoded) {
-            *error = QStringLiteral("%1: текст не в кодировке Windows-1251").arg(path);
-            return std::nullopt;
-        }
-        text = *decoded;
+        bytes.remove(0, 3);
+        utf8 = true;
     }
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    lines.removeIf([](const QString& l) { return l.trimmed().isEmpty(); });
+    bytes.replace("\r\n", "\n");
+    bytes.replace('\r', '\n');
+    QStringList lines;
+    const QList<QByteArray> raw = bytes.split('\n');
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        if (raw[i].trimmed().isEmpty()) continue;
+        auto skip = [&](const QString& why) {
+            if (skipped) skipped->append(QStringLiteral("%1, строка %2: %3").arg(path).arg(i + 1).arg(why));
+        };
+        std::optional<QString> line;
+        if (utf8) {
+            QStringDecoder decoder(QStringDecoder::Utf8);
+            line = decoder.decode(raw[i]);
+            if (decoder.hasError()) line.reset();
+        } else {
+            line = FromWindows1251(raw[i]);
+        }
+        if (!line) {
+            skip(utf8 ? QStringLiteral("текст не в кодировке UTF-8") : QStringLiteral("текст не в кодировке Windows-1251"));
+            continue;
+        }
+        lines << *line;
+        if (lineNumbers) lineNumbers->append(static_cast<int>(i + 1));
+    }
     return lines;
 }
 

@@ -10,9 +10,20 @@
 
 namespace lunovid::horoscope {
 
-// The lines of the file, decoded from Windows-1251 (or UTF-8 after a byte-order mark).
-// Lines end at CR LF, LF or CR; empty lines are dropped.
-std::optional<QStringList> LoadPlaceList(const QString& path, QString* error);
+// The lines of the file, decoded from Windows-1251, or UTF-8 after a byte-order mark or
+// when the whole file is valid UTF-8. Lines end at CR LF, LF or CR; empty lines are
+// dropped. A line that cannot be decoded is left out and described in *skipped
+// ("path, строка N: why"); *lineNumbers gets the file's line number of each line kept.
+// Nothing only when the file cannot be read.
+std::optional<QStringList> LoadPlaceList(const QString& path, QString* error, QStringList* skipped = nullptr,
+                                         QList<int>* lineNumbers = nullptr);
+
+// Text helpers shared with the readers of other files.
+bool IsValidUtf8(const QByteArray& bytes);
+std::optional<QString> FromCp1251(const QByteArray& bytes);
+
+// A place name as looked up: trimmed, lower case, ё read as е.
+QString NormalizedPlaceName(const QString& name);
 
 // "55°45'" -> "55,75" (degrees, minutes and optional seconds read as such, written as
 // decimal degrees with the given separator). A text that is not of that form keeps the

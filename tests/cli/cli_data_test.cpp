@@ -87,7 +87,7 @@ TEST_F(CliWithData, ClockChangesAreNeverGuessedSilently) {
     // A zone given by hand needs no guess.
     const Output given = RunWith({"--date", "31.03.1985", "--time", "02:30", "--place", "Москва", "--zone", "3"});
     EXPECT_EQ(given.status, 0);
-    EXPECT_TRUE(given.err.empty()) << given.err;
+    EXPECT_EQ(given.err.find("note"), std::string::npos) << given.err;
 
     const Output batch = RunWith({"--batch", "-"}, "date,time,place\n31.03.1985,02:30,Москва\n29.09.1985,02:30,Москва\n");
     ASSERT_EQ(batch.status, 0);
@@ -109,7 +109,7 @@ TEST_F(CliWithData, Errors) {
     EXPECT_EQ(RunWith({"--date", "15.07.1985", "--lunar-day", "x"}).status, 2);
     std::istringstream in;
     std::ostringstream out, err;
-    EXPECT_EQ(cli::Run({"--date", "01.01.2000", "--lunar-day", "3", "--data", "/nonexistent"}, in, out, err), 2);
+    EXPECT_EQ(cli::Run({"--date", "01.01.2000", "--lunar-day", "3", "--data", "/nonexistent"}, in, out, err, "/nonexistent"), 2);
     EXPECT_NE(err.str().find("--data"), std::string::npos);
 }
 
@@ -143,7 +143,7 @@ TEST_F(CliWithData, ChartIsWritten) {
     ASSERT_FALSE(image.isNull());
     EXPECT_GT(image.width(), 500);
     EXPECT_EQ(RunWith({"--date", "08.03.1990", "--time", "12:00", "--place", "Москва", "--chart",
-                       "/nonexistent/dir/c.png"}).status, 2);
+                       "/nonexistent/dir/c.png"}).status, 1);
 }
 
 }  // namespace

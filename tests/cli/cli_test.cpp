@@ -15,10 +15,12 @@ struct Output {
     std::string out, err;
 };
 
+// Without any data folder: the lunar day alone.
 Output RunWith(std::vector<std::string> args, const std::string& input = "") {
+    args.insert(args.begin(), "--no-horoscope");
     std::istringstream in(input);
     std::ostringstream out, err;
-    const int status = Run(args, in, out, err, "/nonexistent");  // no data: the lunar day alone
+    const int status = Run(args, in, out, err, "/nonexistent");
     return {status, out.str(), err.str()};
 }
 
@@ -49,7 +51,7 @@ TEST(Cli, JsonHasEveryPart) {
     EXPECT_NE(o.out.find("\"precedingNewMoon\":\"1990-02-25T11:54\""), std::string::npos);
     EXPECT_NE(o.out.find("\"lunarDay\":11}"), std::string::npos);
     std::size_t moments = 0;
-    for (std::size_t p = o.out.find("\"date\":"); p != std::string::npos; p = o.out.find("\"date\":", p + 1)) ++moments;
+    for (std::size_t p = o.out.find("\"rises\":"); p != std::string::npos; p = o.out.find("\"rises\":", p + 1)) ++moments;
     EXPECT_EQ(moments, 41u);
     EXPECT_NE(o.out.find("{\"date\":\"1990-02-25\",\"time\":\"07:24\",\"rises\":[\"07:24\"]}"), std::string::npos);
     // Norilsk, 2 June 2027: both rises of the date, the first counts.
@@ -114,7 +116,7 @@ TEST(Cli, BatchKeepsOrderCarriesColumnsAndReportsBadRows) {
     // The moonrise that ends lunar day 11 comes at 14:39, 159 minutes after the birth.
     EXPECT_EQ(got[1], "37.62,\"Ivanov, I.\",55.75,3,12:00,08.03.1990,11,1990-02-25 11:54,159,,,,,");
     EXPECT_NE(got[2].find(",,,,,,,,date:"), std::string::npos) << got[2];
-    EXPECT_NE(got[3].find("columns"), std::string::npos) << got[3];
+    EXPECT_NE(got[3].find("fields"), std::string::npos) << got[3];
     EXPECT_NE(got[4].find(",,,,,,,,lat:"), std::string::npos) << got[4];
     EXPECT_EQ(got[5].rfind("77.2,Delhi,28.6,+05:30,00:00,01.01.2000,", 0), 0u);
 
