@@ -158,7 +158,14 @@ void TForm1::OpenDocument(int entry) {
         std::cerr << "start: document " << entry << " is missing: " << path.toStdString() << '\n';
         return;
     }
-    openDocument(path);
+    // A symbolic link may point anywhere: open only what really lies inside db/.
+    const QString db = QFileInfo(QDir(folder_).filePath(QStringLiteral("db"))).canonicalFilePath();
+    const QString target = QFileInfo(path).canonicalFilePath();
+    if (db.isEmpty() || !target.startsWith(db + QLatin1Char('/'))) {
+        std::cerr << "start: document " << entry << " lies outside db/: " << target.toStdString() << '\n';
+        return;
+    }
+    openDocument(target);
 }
 
 void TForm1::Button4Click() {

@@ -5,9 +5,24 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <iostream>
+#include <string>
+
 #include "launcher.h"
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--version") {
+            std::cout << "start (Lunovid) " LUNOVID_VERSION "\n";
+            return std::cout.flush() ? 0 : 1;
+        }
+        if (a == "--help" || a == "-h") {
+            std::cout << "Usage: start [--version] [--help]\n"
+                         "The Lunovid launcher: the documents and the horoscope calculator.\n";
+            return std::cout.flush() ? 0 : 1;
+        }
+    }
     QApplication app(argc, argv);
     // The folder of db/ and Lunovid/: the current one, or the launcher's own when the
     // current one has none (as when it is started from the desktop's menu).

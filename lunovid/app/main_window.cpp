@@ -265,11 +265,16 @@ void TForm1::Button1Click() {
     const QString typedDay = Edit1->text().trimmed();
     if (!typedDay.isEmpty()) {
         bool ok = false;
-        state_.userLunarDay = typedDay.toInt(&ok);
+        const int day = typedDay.toInt(&ok);
         if (!ok) {
             return showMessage(
                 QStringLiteral("В поле лунного дня должно быть целое число, а введено «%1»").arg(typedDay));
         }
+        // A lunar day that does not exist has no world: never print it as a result.
+        if (day < 1 || day > 30) {
+            return showMessage(QStringLiteral("Лунный день должен быть от 1 до 30, а введено «%1»").arg(typedDay));
+        }
+        state_.userLunarDay = day;
     }
     state_.lunarDay = 0;
     result_ = HoroscopeResult{};

@@ -75,13 +75,26 @@ private slots:
     }
 
     void endsWithoutItsData() {
+        // A copy of the program far from any data: it says where it looked and ends.
         QTemporaryDir empty;
+        QDir(empty.path()).mkpath("a/b");
+        QVERIFY(QFile::copy(LUNOVID_EXE, empty.filePath("a/b/lunovid")));
+        QFile::setPermissions(empty.filePath("a/b/lunovid"), QFile::ReadOwner | QFile::ExeOwner);
         QProcess p;
         p.setWorkingDirectory(empty.path());
-        p.start(LUNOVID_EXE, {});
+        p.start(empty.filePath("a/b/lunovid"), {});
         QVERIFY(p.waitForFinished(10000));
         QVERIFY(p.exitCode() != 0);
         QVERIFY(p.readAllStandardError().contains("db/atlas.ini"));
+
+        // The assembled program started from any other folder finds its own data.
+        QProcess own;
+        own.setWorkingDirectory(empty.path());
+        own.start(LUNOVID_EXE, {});
+        QVERIFY(own.waitForStarted());
+        QVERIFY(!own.waitForFinished(1500));
+        own.kill();
+        own.waitForFinished();
 
         QTemporaryDir noTable;
         test::MakeDataFolder(noTable.path(), {.tableT = false});
@@ -257,6 +270,8 @@ private slots:
         QTest::addColumn<QString>("lon");
         QTest::addColumn<QString>("named");
         QTest::newRow("lunar day") << "x" << "55" << "37" << "лунного дня";
+        QTest::newRow("lunar day 45 does not exist") << "45" << "55" << "37" << "от 1 до 30";
+        QTest::newRow("lunar day 0 does not exist") << "0" << "55" << "37" << "от 1 до 30";
         QTest::newRow("latitude text") << "" << "abc" << "37" << "Широта";
         QTest::newRow("longitude text") << "" << "55" << "1,2,3" << "Долгота";
         QTest::newRow("latitude range") << "" << "95" << "37" << "Широта";

@@ -68,6 +68,25 @@ private slots:
         QCOMPARE(form.LastStartedPid(), qint64(0));
     }
 
+    // db/ may hold symbolic links: one into db/ opens, one that leads out of it does not.
+    void opensOnlyWhatLiesInsideDb() {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath("db");
+        QFile::copy(dist_ + "/db/documents.ini", dir.path() + "/db/documents.ini");
+        QFile::copy(dist_ + "/db/02-lunnye-dni.pdf", dir.path() + "/db/real.pdf");
+        QFile::link(dir.path() + "/db/real.pdf", dir.path() + "/db/01-nachalo.pdf");
+        QFile::link("/etc/passwd", dir.path() + "/db/02-lunnye-dni.pdf");
+        TForm1 form(dir.path());
+        QStringList opened;
+        form.openDocument = [&](const QString& path) {
+            opened << path;
+            return true;
+        };
+        QTest::mouseClick(form.findChild<QPushButton*>("Button9"), Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QPushButton*>("Button2"), Qt::LeftButton);
+        QCOMPARE(opened, QStringList{QFileInfo(dir.path() + "/db/real.pdf").canonicalFilePath()});
+    }
+
     void startsTheCalculatorWhichOutlivesTheLauncher() {
         auto* form = new TForm1(dist_);
         form->show();
