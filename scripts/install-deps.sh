@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the Debian 12 packages that building, testing and running need.
+# Installs the Debian 12 packages that building, testing and running need, and any
+# further ones named as arguments.
 set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite qt6-qpa-plugins libgl-dev
   fonts-dejavu-core fonts-liberation poppler-utils tzdata
+  "$@"
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is needed, builds everything and runs every test: once as built,
 # once more for the core under AddressSanitizer and UndefinedBehaviorSanitizer,
-# and checks that the benchmark program builds.
+# checks that the benchmark program builds, and fuzzes the readers of outside input.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -19,3 +19,6 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUNOVID_TESTS=OFF -DLUNOVID_BENCH=ON
 cmake --build build-release -j "$jobs" --target lunovid-bench
+
+# The readers of outside input under libFuzzer, briefly (scripts/fuzz.sh SECONDS for longer).
+bash scripts/fuzz.sh 15

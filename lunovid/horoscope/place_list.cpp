@@ -58,7 +58,10 @@ std::optional<QStringList> LoadPlaceList(const QString& path, QString* error, QS
         *error = QStringLiteral("не удается прочитать %1: %2").arg(path, f.errorString());
         return std::nullopt;
     }
-    QByteArray bytes = f.readAll();
+    return PlaceListFromBytes(f.readAll(), path, skipped, lineNumbers);
+}
+
+QStringList PlaceListFromBytes(QByteArray bytes, const QString& path, QStringList* skipped, QList<int>* lineNumbers) {
     // A byte-order mark or text that is valid UTF-8 throughout is UTF-8; anything else
     // is Windows-1251, line by line, so that one bad line costs only itself.
     bool utf8 = IsValidUtf8(bytes);

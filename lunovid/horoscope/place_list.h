@@ -18,6 +18,10 @@ namespace lunovid::horoscope {
 std::optional<QStringList> LoadPlaceList(const QString& path, QString* error, QStringList* skipped = nullptr,
                                          QList<int>* lineNumbers = nullptr);
 
+// The same from the bytes of the file; path only names it in *skipped.
+QStringList PlaceListFromBytes(QByteArray bytes, const QString& path, QStringList* skipped = nullptr,
+                               QList<int>* lineNumbers = nullptr);
+
 // Text helpers shared with the readers of other files.
 bool IsValidUtf8(const QByteArray& bytes);
 std::optional<QString> FromCp1251(const QByteArray& bytes);

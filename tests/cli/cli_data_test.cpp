@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <sstream>
@@ -99,6 +100,85 @@ TEST_F(CliWithData, ClockChangesAreNeverGuessedSilently) {
     EXPECT_NE(a.find(",,,,,,,,time: 1985-03-31 02:30 did not exist"), std::string::npos) << a;
     EXPECT_NE(b.find(",note: 1985-09-29 02:30 occurred twice"), std::string::npos) << b;
     EXPECT_EQ(b.find(",,,,,,,,"), std::string::npos) << b;  // computed all the same
+}
+
+// Places by any case and ё/е, the nearest names for one not found, and a list with a
+// bad line that loses only that line.
+TEST_F(CliWithData, PlaceListIndex) {
+    for (const char* name : {"москва", "МОСКВА", " Москва "}) {
+        const Output o = RunWith({"--date", "15.01.1985", "--time", "12:00", "--place", name});
+        EXPECT_EQ(o.status, 0) << name << o.err;
+    }
+    const Output typo = RunWith({"--date", "15.01.1985", "--time", "12:00", "--place", "Маосква"});
+    EXPECT_EQ(typo.status, 2);
+    EXPECT_NE(typo.err.find("nearest: Москва"), std::string::npos) << typo.err;
+
+    QFile atlas(dir_.filePath("db/atlas.ini"));
+    ASSERT_TRUE(atlas.open(QIODevice::WriteOnly));
+    // UTF-8 without a byte-order mark; line 2 has no readable coordinates.
+    atlas.write("Щёлково;55°55';38°00';Europe/Moscow\nBroken;abc;def\nSouth;-33°52';151°13'\n");
+    atlas.close();
+    const Output o = RunWith({"--date", "15.01.1985", "--time", "12:00", "--place", "щелково"});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_NE(o.err.find("atlas.ini, строка 2"), std::string::npos) << o.err;
+    EXPECT_EQ(RunWith({"--date", "15.01.1985", "--time", "12:00", "--place", "South", "--zone", "10"}).status, 0);
+}
+
+// --data first, then db/ here when it holds both files, then the program's own data;
+// data that is there but unreadable is named and stops the run unless --no-horoscope.
+TEST_F(CliWithData, DataFolderOrder) {
+    auto run = [](std::vector<std::string> args, const std::string& programDir) {
+        std::istringstream in;
+        std::ostringstream out, err;
+        const int status = cli::Run(args, in, out, err, programDir);
+        return Output{status, out.str(), err.str()};
+    };
+    const std::vector<std::string> birth = {"--date", "08.03.2001", "--lunar-day", "5"};
+    const std::string own = dir_.path().toStdString();
+    // Found beside the program when the current folder has none.
+    EXPECT_NE(run(birth, own).out.find("Огненному"), std::string::npos);
+    // Nowhere: a message naming the places looked at; the lunar day alone when asked.
+    const Output none = run(birth, "/nonexistent");
+    EXPECT_EQ(none.status, 2);
+    EXPECT_NE(none.err.find("--no-horoscope"), std::string::npos) << none.err;
+    std::vector<std::string> alone = birth;
+    alone.push_back("--no-horoscope");
+    EXPECT_EQ(run(alone, "/nonexistent").status, 0);
+    // A broken table: named, with its reason, and no silent lunar day alone.
+    QTemporaryDir broken;
+    test::MakeDataFolder(broken.path(), {.tableT = false});
+    std::vector<std::string> withBroken = birth;
+    withBroken.insert(withBroken.end(), {"--data", broken.path().toStdString()});
+    const Output bad = run(withBroken, own);
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("bd.sqlite"), std::string::npos) << bad.err;
+    withBroken.push_back("--no-horoscope");
+    EXPECT_EQ(run(withBroken, own).status, 0);
+}
+
+// The real program on a full disk: every output says so and exits 1.
+TEST_F(CliWithData, FullDiskIsNeverSuccess) {
+    const QString csv = dir_.filePath("in.csv");
+    QFile f(csv);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("date,time,zone,lat,lon\n08.03.1990,12:00,3,55.75,37.62\n");
+    f.close();
+    const QString data = dir_.path();
+    const QStringList runs[] = {
+        {"--help"},
+        {"--date", "08.03.1990", "--time", "12:00", "--zone", "3", "--lat", "55.75", "--lon", "37.62", "--data", data},
+        {"--date", "08.03.1990", "--time", "12:00", "--zone", "3", "--lat", "55.75", "--lon", "37.62", "--json",
+         "--data", data},
+        {"--batch", csv, "--data", data},
+    };
+    for (const QStringList& args : runs) {
+        QProcess p;
+        p.setStandardOutputFile("/dev/full");
+        p.start(LUNOVID_CLI_EXE, args);
+        ASSERT_TRUE(p.waitForFinished(10000));
+        EXPECT_EQ(p.exitCode(), 1) << args.join(' ').toStdString();
+        EXPECT_TRUE(p.readAllStandardError().contains("cannot be written")) << args.join(' ').toStdString();
+    }
 }
 
 TEST_F(CliWithData, Errors) {

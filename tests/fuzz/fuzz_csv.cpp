@@ -1,0 +1,34 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The batch's CSV reader: records, separators, encodings; what is joined reads back.
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "lunovid/cli/csv.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const std::size_t cut = bytes.empty() ? 0 : static_cast<unsigned char>(bytes[0]) % (bytes.size() + 1);
+    std::istringstream rest(bytes.substr(cut));
+    lunovid::cli::CsvReader reader(bytes.substr(0, cut), rest);
+    reader.SetSeparator(lunovid::cli::DetectSeparator(reader.PeekLine()));
+    lunovid::cli::CsvReader::Record record;
+    while (reader.Next(record)) {
+        for (std::string& f : record.fields) {
+            if (!lunovid::cli::IsUtf8(f)) f = lunovid::cli::Cp1251ToUtf8(f);
+            if (!lunovid::cli::IsUtf8(f)) __builtin_trap();  // the decoder must give UTF-8
+        }
+        if (record.unclosedQuote) continue;
+        for (char separator : {',', ';'}) {
+            const std::string joined = lunovid::cli::JoinCsv(record.fields, separator);
+            std::istringstream again(joined + "\n");
+            lunovid::cli::CsvReader back("", again);
+            back.SetSeparator(separator);
+            lunovid::cli::CsvReader::Record r;
+            // A record of blanks alone is skipped as a blank line; any other reads back.
+            if (back.Next(r) && r.fields != record.fields) __builtin_trap();
+        }
+    }
+    return 0;
+}
