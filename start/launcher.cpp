@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launcher.h"
 
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -145,8 +146,8 @@ void TForm1::FormCreate() {
         documentButtons[i]->setToolTip(documents_[i].hint);
     }
     // The launcher's own pictures live beside the documents.
-    Image1->setPixmap(QPixmap(dir.filePath(QStringLiteral("db/launcher.png"))));
-    RxGIFAnimator1->setPixmap(QPixmap(dir.filePath(QStringLiteral("db/launcher.gif"))));
+    Image1->setPixmap(QPixmap(dir.filePath(QStringLiteral("db/launcher-kolovrat.png"))));
+    RxGIFAnimator1->setPixmap(QPixmap(dir.filePath(QStringLiteral("db/launcher-moon.png"))));
 }
 
 void TForm1::OpenDocument(int entry) {
@@ -168,10 +169,22 @@ void TForm1::OpenDocument(int entry) {
     openDocument(target);
 }
 
+QString CalculatorPath(const QString& folder) {
+    // The assembled folder keeps it in Lunovid/; an install puts it beside the launcher.
+    const QString own = QCoreApplication::applicationDirPath();
+    for (const QString& candidate : {QDir(folder).absoluteFilePath(QStringLiteral("Lunovid/lunovid")),
+                                     QDir(own).absoluteFilePath(QStringLiteral("Lunovid/lunovid")),
+                                     QDir(own).absoluteFilePath(QStringLiteral("lunovid"))}) {
+        if (QFileInfo(candidate).isExecutable() && QFileInfo(candidate).isFile()) return candidate;
+    }
+    return {};
+}
+
 void TForm1::Button4Click() {
-    const QString program = QDir(folder_).absoluteFilePath(QStringLiteral("Lunovid/lunovid"));
-    if (!QFileInfo(program).isExecutable()) {
-        std::cerr << "start: the calculator is missing: " << program.toStdString() << '\n';
+    const QString program = CalculatorPath(folder_);
+    if (program.isEmpty()) {
+        std::cerr << "start: the calculator is missing: "
+                  << QDir(folder_).absoluteFilePath(QStringLiteral("Lunovid/lunovid")).toStdString() << '\n';
         return;
     }
     qint64 pid = 0;

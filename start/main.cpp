@@ -9,6 +9,7 @@
 #include <string>
 
 #include "launcher.h"
+#include "lunovid/horoscope/data_folder.h"
 
 int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
@@ -24,13 +25,15 @@ int main(int argc, char** argv) {
         }
     }
     QApplication app(argc, argv);
-    // The folder of db/ and Lunovid/: the current one, or the launcher's own when the
-    // current one has none (as when it is started from the desktop's menu).
-    QString folder = QDir::currentPath();
-    if (!QFileInfo(QDir(folder).filePath(QStringLiteral("db"))).isDir()) {
-        folder = QCoreApplication::applicationDirPath();
-        QDir::setCurrent(folder);
-    }
+    // The folder of db/: the current one when it holds the data, else the program's own
+    // (as when it is started from the desktop's menu); the calculator starts there too.
+    // The window class matches the menu entry lunovid-start.desktop.
+    QCoreApplication::setApplicationName(QStringLiteral("lunovid-start"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("lunovid-start"));
+    const lunovid::horoscope::DataSearch data =
+        lunovid::horoscope::FindDataFolder(QDir::currentPath(), QCoreApplication::applicationDirPath());
+    const QString folder = data.folder.value_or(QCoreApplication::applicationDirPath());
+    QDir::setCurrent(folder);
     lunovid::start::TForm1 form(folder);
     form.show();
 

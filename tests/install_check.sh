@@ -1,22 +1,44 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Installs the build into a scratch prefix and checks the layout and the menu entries.
+# Installs the build into a scratch folder (DESTDIR) and checks the layout, the menu
+# entries, and that the installed programs run: lunovid-cli --version, a birth with the
+# installed data, and the calculator started from another folder finding its data.
 set -euo pipefail
 build=$1
 dest=$(mktemp -d)
 trap 'rm -rf "$dest"' EXIT
-DESTDIR=$dest cmake --install "$build" --prefix /usr/local >/dev/null
-root=$dest/usr/local
-lib=$(find "$root" -type d -path '*/lunovid' -name lunovid | head -n1)
-for f in start lunovid-cli Lunovid/lunovid db/atlas.ini db/bd.sqlite db/documents.ini db/07-lunovid.pdf; do
-  [ -e "$lib/$f" ] || { echo "missing $lib/$f"; exit 1; }
+DESTDIR=$dest cmake --install "$build" --prefix /usr >/dev/null
+root=$dest/usr
+fail() { echo "install: $*"; exit 1; }
+for f in bin/lunovid bin/lunovid-start bin/lunovid-cli \
+         share/lunovid/db/atlas.ini share/lunovid/db/bd.sqlite share/lunovid/db/documents.ini \
+         share/lunovid/db/07-lunovid.pdf share/lunovid/db/launcher-moon.png \
+         share/man/man1/lunovid.1.gz share/man/man1/lunovid-start.1.gz share/man/man1/lunovid-cli.1.gz \
+         share/metainfo/org.lunovid.Lunovid.metainfo.xml share/bash-completion/completions/lunovid-cli \
+         share/doc/lunovid/copyright share/doc/lunovid/changelog.gz \
+         share/icons/hicolor/scalable/apps/lunovid.svg share/icons/hicolor/48x48/apps/lunovid.png; do
+  [ -e "$root/$f" ] || fail "missing $f"
 done
-for d in lunovid-start.desktop lunovid.desktop; do
-  f=$root/share/applications/$d
-  [ -f "$f" ] || { echo "missing $f"; exit 1; }
-  grep -q "^Path=/usr/local/lib" "$f" || { echo "$d: no working folder"; exit 1; }
-  grep -q "^Icon=lunovid" "$f" || { echo "$d: no icon"; exit 1; }
+[ -z "$(find "$root/lib" -type f 2>/dev/null)" ] || fail "files under lib: $(find "$root/lib" -type f)"
+for d in lunovid lunovid-start; do
+  f=$root/share/applications/$d.desktop
+  [ -f "$f" ] || fail "missing $f"
+  grep -q "^Icon=lunovid$" "$f" || fail "$d: no icon"
+  grep -q "^StartupWMClass=$d$" "$f" || fail "$d: no window class"
+  grep -q "^Keywords=" "$f" || fail "$d: no keywords"
 done
-[ -f "$root/share/icons/hicolor/128x128/apps/lunovid.png" ] || { echo "missing icon"; exit 1; }
-[ -L "$root/bin/lunovid-cli" ] || { echo "missing bin/lunovid-cli"; exit 1; }
+
+# The installed programs, with the data of the scratch folder.
+out=$("$root/bin/lunovid-cli" --version)
+[[ $out == "lunovid-cli "* ]] || fail "lunovid-cli --version: $out"
+cd "$dest"
+out=$("$root/bin/lunovid-cli" --date 08.03.1990 --time 12:00 --zone 3 --lat 55.75 --lon 37.62)
+grep -q "lunar day: 11" <<<"$out" || fail "lunovid-cli with the installed data: $out"
+grep -q "circle: " <<<"$out" || fail "lunovid-cli found no horoscope: $out"
+QT_QPA_PLATFORM=offscreen "$root/bin/lunovid" 2>"$dest/lunovid.err" &
+pid=$!
+sleep 2
+kill -0 "$pid" 2>/dev/null || fail "the installed calculator ended: $(cat "$dest/lunovid.err")"
+kill "$pid"
+wait "$pid" 2>/dev/null || true
 echo "install layout ok"

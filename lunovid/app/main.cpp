@@ -24,8 +24,11 @@ int main(int argc, char** argv) {
         }
     }
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Луновид"));
+    // The window class (lunovid) matches the menu entry; the name shown stays Russian.
+    QApplication::setApplicationName(QStringLiteral("lunovid"));
     QApplication::setApplicationDisplayName(QStringLiteral("Луновид"));
+    // Ties the window to its menu entry (lunovid.desktop).
+    QGuiApplication::setDesktopFileName(QStringLiteral("lunovid"));
 
     // The current folder first: the launcher starts the calculator in its data folder.
     const lunovid::horoscope::DataSearch data =
