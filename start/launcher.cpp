@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launcher.h"
+#include "pdf_viewer.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QMessageBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -52,8 +54,10 @@ void ClickableLabel::mousePressEvent(QMouseEvent* e) {
 }
 
 void ClickableLabel::mouseDoubleClickEvent(QMouseEvent* e) {
+    // Not passed on: the base class would treat it as one more press, and a real double
+    // click (press, release, double click, release) would open the document three times.
     if (e->button() == Qt::LeftButton) emit doubleClicked();
-    QLabel::mouseDoubleClickEvent(e);
+    e->accept();
 }
 
 TForm1::TForm1(const QString& folder, QWidget* parent) : QWidget(parent), folder_(folder) {
@@ -67,6 +71,7 @@ TForm1::TForm1(const QString& folder, QWidget* parent) : QWidget(parent), folder
     setFont(QFont(family));
 
     openDocument = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    showMessage = [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("Луновид"), text); };
 
     auto button = [&](const char* name, int x, int y, int w, int h, int pixels) {
         auto* b = new QPushButton(this);
@@ -157,6 +162,7 @@ void TForm1::OpenDocument(int entry) {
     const QString path = QDir(folder_).absoluteFilePath(QStringLiteral("db/") + name);
     if (name.isEmpty() || !QFileInfo(path).isFile()) {
         std::cerr << "start: document " << entry << " is missing: " << path.toStdString() << '\n';
+        showMessage(QStringLiteral("Документ «%1» не найден: нет файла %2").arg(d.caption, path));
         return;
     }
     // A symbolic link may point anywhere: open only what really lies inside db/.
@@ -164,9 +170,20 @@ void TForm1::OpenDocument(int entry) {
     const QString target = QFileInfo(path).canonicalFilePath();
     if (db.isEmpty() || !target.startsWith(db + QLatin1Char('/'))) {
         std::cerr << "start: document " << entry << " lies outside db/: " << target.toStdString() << '\n';
+        showMessage(QStringLiteral("Документ «%1» не открыт: файл %2 лежит вне папки db").arg(d.caption, path));
         return;
     }
-    openDocument(target);
+    if (openDocument(target)) return;
+    // No PDF viewer on this desktop: the launcher shows the document itself.
+    auto* viewer = new PdfViewer(this);
+    if (viewer->Open(target)) {
+        viewer->show();
+        return;
+    }
+    delete viewer;
+    showMessage(QStringLiteral("Документ %1 не удалось открыть: на компьютере не найдена программа для просмотра "
+                               "PDF, а сам файл не читается как PDF")
+                    .arg(target));
 }
 
 QString CalculatorPath(const QString& folder) {
@@ -183,12 +200,17 @@ QString CalculatorPath(const QString& folder) {
 void TForm1::Button4Click() {
     const QString program = CalculatorPath(folder_);
     if (program.isEmpty()) {
-        std::cerr << "start: the calculator is missing: "
-                  << QDir(folder_).absoluteFilePath(QStringLiteral("Lunovid/lunovid")).toStdString() << '\n';
+        const QString expected = QDir(folder_).absoluteFilePath(QStringLiteral("Lunovid/lunovid"));
+        std::cerr << "start: the calculator is missing: " << expected.toStdString() << '\n';
+        showMessage(QStringLiteral("Не найдена программа расчета: нет файла %1").arg(expected));
         return;
     }
     qint64 pid = 0;
-    if (QProcess::startDetached(program, {}, QDir(folder_).absolutePath(), &pid)) lastStartedPid_ = pid;
+    if (QProcess::startDetached(program, {}, QDir(folder_).absolutePath(), &pid)) {
+        lastStartedPid_ = pid;
+    } else {
+        showMessage(QStringLiteral("Не удалось запустить программу расчета %1").arg(program));
+    }
 }
 
 void TForm1::Button1Click() { close(); }

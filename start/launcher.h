@@ -45,6 +45,8 @@ public:
 
     // How a document reaches the desktop's default handler; tests record it instead.
     std::function<bool(const QString& absolutePath)> openDocument;
+    // Tells the user what went wrong (a message box; tests record it).
+    std::function<void(const QString&)> showMessage;
 
     qint64 LastStartedPid() const { return lastStartedPid_; }
 

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QDir>
 #include <QFileInfo>
 #include <QScreen>
@@ -25,6 +28,12 @@ int main(int argc, char** argv) {
         }
     }
     QApplication app(argc, argv);
+    // Qt's own dialogs and buttons in Russian, as the rest of the window.
+    QTranslator qtRussian;
+    if (qtRussian.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        app.installTranslator(&qtRussian);
+    }
     // The folder of db/: the current one when it holds the data, else the program's own
     // (as when it is started from the desktop's menu); the calculator starts there too.
     // The window class matches the menu entry lunovid-start.desktop.

@@ -15,6 +15,7 @@
 
 #include <cstdio>
 
+#include "lunovid/app/date_field.h"
 #include "lunovid/app/main_window.h"
 #include "lunovid/app/viewer.h"
 
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
     if (!form.Ready()) return 1;
     form.show();
     form.findChild<QComboBox*>("ComboBox1")->setCurrentIndex(0);  // Москва
-    form.findChild<QDateEdit*>("DateTimePicker1")->setDate(QDate(1985, 7, 15));
+    form.findChild<lunovid::app::DateField*>("DateTimePicker1")->setDate(QDate(1985, 7, 15));
     form.findChild<QTimeEdit*>("DateTimePicker2")->setTime(QTime(9, 30));
     form.findChild<QCheckBox*>("CheckBox1")->setChecked(false);
     form.Button1Click();

@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QDir>
 #include <QFileInfo>
 
@@ -24,6 +27,12 @@ int main(int argc, char** argv) {
         }
     }
     QApplication app(argc, argv);
+    // Qt's own dialogs and buttons in Russian, as the rest of the window.
+    QTranslator qtRussian;
+    if (qtRussian.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        app.installTranslator(&qtRussian);
+    }
     // The window class (lunovid) matches the menu entry; the name shown stays Russian.
     QApplication::setApplicationName(QStringLiteral("lunovid"));
     QApplication::setApplicationDisplayName(QStringLiteral("Луновид"));

@@ -1,7 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "main_window.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCompleter>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QStandardPaths>
+#include <QStringListModel>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDesktopServices>
@@ -16,6 +24,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSpinBox>
+#include <QTextBlock>
 #include <QTextEdit>
 #include <QTimeEdit>
 #include <QTimeZone>
@@ -31,6 +40,7 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "lunovid/app/date_field.h"
 #include "lunovid/app/viewer.h"
 #include "lunovid/app/zone_spin_box.h"
 #include "lunovid/horoscope/computer_zone.h"
@@ -96,6 +106,12 @@ TForm1::TForm1(const QString& dataDir, Messenger messenger, QWidget* parent)
     move(198, 125);
     setFixedSize(948, 512);  // 956 x 539 with the frame
 
+    if (!askSavePath) {
+        askSavePath = [this](const QString& suggested) {
+            return QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить результат"), suggested,
+                                                QStringLiteral("PDF (*.pdf)"));
+        };
+    }
     if (!showMessage) {
         showMessage = [this](const QString& text) {
             QMessageBox::warning(this, QStringLiteral("Луновид"), text);
@@ -104,9 +120,8 @@ TForm1::TForm1(const QString& dataDir, Messenger messenger, QWidget* parent)
 
     Button1 = MakeButton(this, "Button1", 16, 24, 129, 33, QStringLiteral("расчет"));
     Label1 = MakeLabel(this, "Label1", 193, 20, 87, 26, QStringLiteral("на дату и время        рождения"));
-    DateTimePicker1 = Make<QDateEdit>(this, "DateTimePicker1", 289, 21, 84, 21);
-    DateTimePicker1->setCalendarPopup(true);
-    DateTimePicker1->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    // Typed digits stay as typed; a date that does not exist is refused with a message.
+    DateTimePicker1 = Make<DateField>(this, "DateTimePicker1", 289, 21, 84, 21);
     DateTimePicker1->setDateRange(QDate(1583, 1, 1), QDate(9998, 12, 31));
     DateTimePicker2 = Make<QTimeEdit>(this, "DateTimePicker2", 377, 21, 57, 21);
     DateTimePicker2->setDisplayFormat(QStringLiteral("HH:mm"));
@@ -140,9 +155,18 @@ TForm1::TForm1(const QString& dataDir, Messenger messenger, QWidget* parent)
     GroupBox1->setTitle(QStringLiteral("Географическое положение"));
     GroupBox1->setToolTip(placeHint);
     ComboBox1 = Make<QComboBox>(GroupBox1, "ComboBox1", 16, 18, 145, 21);
-    ComboBox1->setEditable(false);
+    // Names only; typing finds a place by any part of its name, whatever the case or ё/е.
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setMaxVisibleItems(40);
     ComboBox1->setToolTip(placeHint);
+    ComboBox1->lineEdit()->setPlaceholderText(QStringLiteral("место рождения"));
+    placeFinder_ = new QCompleter(ComboBox1);
+    placeFinder_->setObjectName(QStringLiteral("placeFinder"));
+    placeFinder_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
+    placeFinder_->setModel(new QStringListModel(placeFinder_));
+    placeFinder_->setWidget(ComboBox1->lineEdit());
+    ComboBox1->setCompleter(nullptr);
     Label11 = Make<QLabel>(GroupBox1, "Label11", 12, 48, 50, 16);
     Label11->setText(QStringLiteral("Широта"));
     Edit2 = Make<QLineEdit>(GroupBox1, "Edit2", 65, 44, 57, 21);
@@ -177,7 +201,8 @@ TForm1::TForm1(const QString& dataDir, Messenger messenger, QWidget* parent)
     printButton = MakeButton(this, "printButton", 176, 366, 130, 28, QStringLiteral("Печать..."));
     savePdfButton = MakeButton(this, "savePdfButton", 314, 366, 150, 28, QStringLiteral("Сохранить в PDF..."));
 
-    QWidget* tabOrder[] = {Button1, DateTimePicker1, DateTimePicker2, Edit1,   CSpinEdit1, RadioButton1,
+    // Both sex buttons: Tab reaches whichever is checked.
+    QWidget* tabOrder[] = {Button1, DateTimePicker1, DateTimePicker2, Edit1,   CSpinEdit1, RadioButton1, RadioButton2,
                            CheckBox1, ComboBox1,      Edit2,           Edit3,   Button3,    Button4,
                            Button5,  Button6, lunationButton, printButton, savePdfButton, Button2};
     for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i) setTabOrder(tabOrder[i], tabOrder[i + 1]);
@@ -192,7 +217,29 @@ TForm1::TForm1(const QString& dataDir, Messenger messenger, QWidget* parent)
     connect(printButton, &QPushButton::clicked, this, &TForm1::PrintResultDialog);
     connect(savePdfButton, &QPushButton::clicked, this, &TForm1::SaveResultDialog);
     connect(ComboBox1, &QComboBox::currentIndexChanged, this, &TForm1::ComboBox1Change);
-    connect(DateTimePicker1, &QDateEdit::dateChanged, this, &TForm1::UpdateZoneFromPlace);
+    connect(DateTimePicker1, &DateField::dateChanged, this, &TForm1::UpdateZoneFromPlace);
+    connect(ComboBox1->lineEdit(), &QLineEdit::textEdited, this, &TForm1::FindPlaces);
+    connect(placeFinder_, qOverload<const QString&>(&QCompleter::activated), this, &TForm1::PickPlace);
+    connect(CSpinEdit1, &ZoneSpinBox::outOfRange, this, [this](const QString& typed) { showMessage(ZoneRangeMessage(typed)); });
+
+    // Names for screen readers, and each label tied to its box.
+    const std::pair<QWidget*, const char*> names[] = {
+        {DateTimePicker1, "Дата рождения"}, {DateTimePicker2, "Время рождения"}, {Edit1, "Лунный день"},
+        {CSpinEdit1, "Разница с гринвичем"}, {ComboBox1, "Место рождения"},      {Edit2, "Широта"},
+        {Edit3, "Долгота"},                 {RadioButton1, "Мужской"},           {RadioButton2, "Женский"},
+        {CheckBox1, "Добавить даты для проверки"}, {RichEdit1, "Результат"}};
+    for (const auto& [w, name] : names) w->setAccessibleName(QString::fromUtf8(name));
+    // Tab lands on the checked sex button, whichever it is; the arrows switch between them.
+    auto tabToChecked = [this] {
+        for (QRadioButton* b : {RadioButton1, RadioButton2}) b->setFocusPolicy(b->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    tabToChecked();
+    connect(RadioButton1, &QRadioButton::toggled, this, tabToChecked);
+    Label1->setBuddy(DateTimePicker1);
+    Label4->setBuddy(Edit1);
+    Label2->setBuddy(CSpinEdit1);
+    Label11->setBuddy(Edit2);
+    Label12->setBuddy(Edit3);
     connect(DateTimePicker2, &QTimeEdit::timeChanged, this, &TForm1::UpdateZoneFromPlace);
     connect(CSpinEdit1, &QSpinBox::valueChanged, this, &TForm1::ZoneEdited);
 
@@ -210,7 +257,7 @@ void TForm1::FormCreate() {
     QString error;
     if (!table_.Open(QDir(dataDir_).filePath(QStringLiteral("db/bd.sqlite")), &error)) {
         std::cerr << "lunovid: table t of db/bd.sqlite cannot be read: " << error.toStdString() << '\n';
-        showMessage(QStringLiteral("Вначале запускается start.exe"));
+        showMessage(QStringLiteral("Вначале запускается start"));
         return;
     }
     for (QPushButton* b : {Button3, Button4, Button5, Button6, lunationButton, printButton, savePdfButton}) b->setEnabled(false);
@@ -220,7 +267,9 @@ void TForm1::FormCreate() {
         showMessage(error);
     } else {
         const QSignalBlocker block(ComboBox1);
-        ComboBox1->addItems(*lines);
+        for (const QString& line : *lines) {
+            ComboBox1->addItem(ParsePlaceLine(line, QLatin1Char('.')).name, line);
+        }
         ComboBox1->setCurrentIndex(-1);
     }
     Edit2->clear();
@@ -256,6 +305,13 @@ void TForm1::Button1Click() {
     if (lat.isEmpty() && lon.isEmpty()) return showMessage(QStringLiteral("нет географических данных"));
     if (lat.isEmpty()) return showMessage(QStringLiteral("нет данных о широте"));
     if (lon.isEmpty()) return showMessage(QStringLiteral("нет данных о долготе"));
+    const QDate date = DateTimePicker1->date();
+    if (!date.isValid()) {
+        return showMessage(QStringLiteral("Такой даты нет: «%1». Введите дату рождения в виде ДД.ММ.ГГГГ "
+                                          "(годы от 1583 до 9998)")
+                               .arg(DateTimePicker1->text()));
+    }
+    if (!CSpinEdit1->HoldsItsText()) return showMessage(ZoneRangeMessage(CSpinEdit1->text()));
 
     RichEdit1->clear();
     report::ResultDocument doc;
@@ -279,7 +335,6 @@ void TForm1::Button1Click() {
     state_.lunarDay = 0;
     result_ = HoroscopeResult{};
 
-    const QDate date = DateTimePicker1->date();
     if (state_.userLunarDay == 0) {
         const auto latitude = ReadCoordinate(lat);
         if (!latitude) return showMessage(QStringLiteral("Широта должна быть числом, а введено «%1»").arg(lat));
@@ -343,6 +398,20 @@ void TForm1::Button1Click() {
         f.setFontWeight(QFont::Bold);
         return f;
     };
+    // What was calculated, above the result lines: the controls may change afterwards.
+    doc.birth = date.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') +
+                DateTimePicker2->time().toString(QStringLiteral("HH:mm"));
+    doc.zone = ZoneMinutesText(CSpinEdit1->value());
+    const bool placeAsPicked = ComboBox1->currentIndex() >= 0 && lat == pickedLatitude_ && lon == pickedLongitude_;
+    const QString coordinates = QStringLiteral("широта %1, долгота %2").arg(lat, lon);
+    doc.place = placeAsPicked ? ComboBox1->itemText(ComboBox1->currentIndex()) + QStringLiteral(" (") + coordinates +
+                                    QLatin1Char(')')
+                              : coordinates;
+    doc.sex = RadioButton1->isChecked() ? QStringLiteral("мужской") : QStringLiteral("женский");
+    QTextCharFormat heading;
+    heading.setFontPointSize(10);
+    const int firstResultBlock = RichEdit1->document()->isEmpty() ? 0 : RichEdit1->document()->blockCount();
+    AppendLine(QStringLiteral("Рождение: %1, %2, разница с гринвичем %3").arg(doc.birth, doc.place, doc.zone), heading);
     for (const ResultLine& line : ResultLines(result_, state_.userLunarDay)) {
         QTextCharFormat f = format(line.pointSize, QColor(QRgb(line.color)));
         if (!line.bold) f.setFontWeight(QFont::Normal);
@@ -350,17 +419,18 @@ void TForm1::Button1Click() {
         doc.lines << line;
     }
     if (!doc.warning.isEmpty()) AppendLine(doc.warning, format(11, QColor(0, 0, 160)));
+    // Below a long listing the result would be out of sight: show it.
+    QTextCursor end(RichEdit1->document());
+    end.movePosition(QTextCursor::End);
+    RichEdit1->setTextCursor(end);
+    RichEdit1->ensureCursorVisible();
+    RichEdit1->setTextCursor(QTextCursor(RichEdit1->document()->findBlockByNumber(firstResultBlock)));
+    RichEdit1->ensureCursorVisible();
 
-    doc.birth = date.toString(QStringLiteral("dd.MM.yyyy")) + QLatin1Char(' ') +
-                DateTimePicker2->time().toString(QStringLiteral("HH:mm"));
-    doc.zone = ZoneMinutesText(CSpinEdit1->value());
-    const QString place = ComboBox1->currentIndex() >= 0 ? ParsePlaceLine(ComboBox1->currentText(), QLatin1Char('.')).name
-                                                         : QStringLiteral("введено вручную");
-    doc.place = place + QStringLiteral(" (широта %1, долгота %2)").arg(lat, lon);
-    doc.sex = RadioButton1->isChecked() ? QStringLiteral("мужской") : QStringLiteral("женский");
     document_ = doc;
     for (QPushButton* b : {Button3, Button4, Button5, Button6, printButton, savePdfButton}) b->setEnabled(true);
     lunationButton->setEnabled(state_.userLunarDay == 0 && lastCalculation_.precedingNewMoon.has_value());
+    RefreshLunation();
 }
 
 void TForm1::Button2Click() { close(); }
@@ -384,9 +454,22 @@ void TForm1::Button6Click() {
 
 void TForm1::ComboBox1Change(int index) {
     if (index < 0) return;
-    const PlaceFields p = ParsePlaceLine(ComboBox1->itemText(index), QLocale().decimalPoint().at(0));
-    Edit2->setText(p.latitude);
-    Edit3->setText(p.longitude);
+    const PlaceFields p = ParsePlaceLine(ComboBox1->itemData(index).toString(), QLocale().decimalPoint().at(0));
+    // Four decimals (about ten metres) fit the box whole: 177,5167, not 77,516667.
+    auto shown = [](const QString& coordinate) {
+        const auto v = ReadCoordinate(coordinate);
+        if (!v) return coordinate;
+        QString t = QString::number(*v, 'f', 4);
+        while (t.endsWith(QLatin1Char('0'))) t.chop(1);
+        if (t.endsWith(QLatin1Char('.'))) t.chop(1);
+        return t.replace(QLatin1Char('.'), QLocale().decimalPoint().at(0));
+    };
+    Edit2->setText(shown(p.latitude));
+    Edit3->setText(shown(p.longitude));
+    Edit2->setCursorPosition(0);
+    Edit3->setCursorPosition(0);
+    pickedLatitude_ = Edit2->text();
+    pickedLongitude_ = Edit3->text();
     placeZone_ = p.zone;
     zoneFromPlace_ = !placeZone_.isEmpty();
     if (zoneFromPlace_) {
@@ -419,8 +502,19 @@ void TForm1::ZoneEdited() {
 }
 
 QImage TForm1::LunationPicture() const {
-    if (!lastCalculation_.precedingNewMoon) return {};
+    if (!lastCalculation_.precedingNewMoon || state_.userLunarDay != 0) return {};
     return report::DrawLunation(lastInput_, lastCalculation_);
+}
+
+void TForm1::RefreshLunation() {
+    auto* dialog = findChild<QDialog*>(QStringLiteral("LunationDialog"));
+    if (!dialog || !dialog->isVisible()) return;
+    // An open picture always shows the calculation in the result box.
+    if (LunationPicture().isNull()) {
+        dialog->hide();
+    } else {
+        ShowLunation();
+    }
 }
 
 void TForm1::ShowLunation() {
@@ -456,12 +550,66 @@ void TForm1::PrintResultDialog() {
 }
 
 void TForm1::SaveResultDialog() {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить результат"),
-                                                      QStringLiteral("луновид.pdf"), QStringLiteral("PDF (*.pdf)"));
+    // The user's Documents at first, then the folder used last.
+    QSettings settings(QStringLiteral("Lunovid"), QStringLiteral("lunovid"));
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = settings.value(QStringLiteral("paths/save"), documents).toString();
+    const QString path = askSavePath(QDir(folder).filePath(QStringLiteral("луновид.pdf")));
     if (path.isEmpty()) return;
-    if (!SaveResultPdf(path)) showMessage(QStringLiteral("Не удалось сохранить файл %1").arg(path));
+    settings.setValue(QStringLiteral("paths/save"), QFileInfo(path).absolutePath());
+    if (const auto error = report::WriteResultPdf(document_, path)) {
+        showMessage(QStringLiteral("Не удалось сохранить файл %1: %2").arg(path, *error));
+    }
 }
 
-void TForm1::Label7Click() { QDesktopServices::openUrl(QUrl(SiteAddress())); }
+void TForm1::Label7Click() {
+    const QString site = SiteAddress();
+    if (!openUrl(QUrl(site))) {
+        showMessage(QStringLiteral("Не удалось открыть адрес %1: на компьютере не найдена программа для "
+                                   "просмотра веб-страниц").arg(site));
+    }
+}
+
+QString ZoneRangeMessage(const QString& typed) {
+    return QStringLiteral("Разница с гринвичем должна лежать между -12:00 и +14:00 (например +03:00 или 5:30), "
+                          "а введено «%1»")
+        .arg(typed);
+}
+
+void TForm1::keyPressEvent(QKeyEvent* e) {
+    // Enter in any input box calculates; on a button it presses the button.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        !qobject_cast<QAbstractButton*>(QApplication::focusWidget())) {
+        if (placeFinder_->popup()->isVisible()) return;
+        return Button1Click();
+    }
+    QWidget::keyPressEvent(e);
+}
+
+void TForm1::FindPlaces(const QString& typed) {
+    const QString wanted = NormalizedPlaceName(typed);
+    QStringList found;
+    if (!wanted.isEmpty()) {
+        for (int i = 0; i < ComboBox1->count(); ++i) {
+            if (NormalizedPlaceName(ComboBox1->itemText(i)).contains(wanted)) found << ComboBox1->itemText(i);
+        }
+    }
+    static_cast<QStringListModel*>(placeFinder_->model())->setStringList(found);
+    if (found.isEmpty()) {
+        placeFinder_->popup()->hide();
+    } else {
+        placeFinder_->complete();
+    }
+}
+
+void TForm1::PickPlace(const QString& name) {
+    const int index = ComboBox1->findText(name, Qt::MatchExactly);
+    if (index < 0) return;
+    if (index == ComboBox1->currentIndex()) {
+        ComboBox1Change(index);  // the same place picked again sets its values again
+    } else {
+        ComboBox1->setCurrentIndex(index);
+    }
+}
 
 }  // namespace lunovid::app

@@ -2,7 +2,9 @@
 // The calculator's main window.
 #pragma once
 
+#include <QDesktopServices>
 #include <QImage>
+#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -14,6 +16,8 @@
 #include "lunovid/lunar/calculation.h"
 
 class QCheckBox;
+class QCompleter;
+class QKeyEvent;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
@@ -29,6 +33,7 @@ class QTimeEdit;
 
 namespace lunovid::app {
 
+class DateField;
 class TForm2;
 class ZoneSpinBox;
 
@@ -57,6 +62,10 @@ public:
     bool Ready() const { return ready_; }
 
     Messenger showMessage;
+    // Asks where to save the PDF, starting at the suggested path; empty when cancelled.
+    std::function<QString(const QString& suggested)> askSavePath;
+    // Hands an address to the desktop; false when nothing there can open it.
+    std::function<bool(const QUrl&)> openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
     const CalculationState& State() const { return state_; }
     const lunar::LunarDayResult& LastCalculation() const { return lastCalculation_; }
@@ -73,6 +82,8 @@ public slots:
     void ComboBox1Change(int index);
     void Label7Click();
     void ShowLunation();
+    void FindPlaces(const QString& typed);
+    void PickPlace(const QString& name);
     void PrintResultDialog();
     void SaveResultDialog();
 
@@ -83,7 +94,11 @@ public:
     bool SaveResultPdf(const QString& path);
     void PrintResult(QPrinter& printer);
 
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
+    void RefreshLunation();
     void FormCreate();
     void UpdateZoneFromPlace();
     void ZoneEdited();
@@ -100,6 +115,8 @@ private:
     report::ResultDocument document_;  // what printing and saving describe
     QString placeZone_;        // IANA zone of the picked place
     bool zoneFromPlace_ = false;
+    QString pickedLatitude_, pickedLongitude_;  // as the last pick wrote them
+    QCompleter* placeFinder_;
     bool settingZone_ = false;
 
     QPushButton* Button1;
@@ -115,7 +132,7 @@ private:
     QLabel* Label10;
     QLabel* Label11;
     QLabel* Label12;
-    QDateEdit* DateTimePicker1;
+    DateField* DateTimePicker1;
     QTimeEdit* DateTimePicker2;
     QLineEdit* Edit1;
     QLineEdit* Edit2;
@@ -136,5 +153,8 @@ private:
 
 // The maker's web address: the setting "site/url", with a default.
 QString SiteAddress();
+
+// The message for a difference to Greenwich outside -12..+14 hours.
+QString ZoneRangeMessage(const QString& typed);
 
 }  // namespace lunovid::app

@@ -7,6 +7,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace lunovid::app {
@@ -67,8 +68,18 @@ void TForm2::Layout() {
     p.drawImage(QRect(QPoint((page.width() - scaled.width()) / 2, (page.height() - scaled.height()) / 2), scaled),
                 picture_);
     p.end();
-    QRImage1->setPixmap(canvas);
-    QRImage1->setFixedSize(page);
+    // The page at 100 % when the screen has room; else smaller, in its proportions, so
+    // that the whole page and the print button stay on the screen.
+    QSize shown = page;
+    if (const QScreen* sc = screen()) {
+        const int frame = 40;  // title bar and borders
+        const QSize room(sc->availableGeometry().width() - frame,
+                         sc->availableGeometry().height() - frame - printButton_->sizeHint().height());
+        if (shown.width() > room.width() || shown.height() > room.height()) shown.scale(room, Qt::KeepAspectRatio);
+    }
+    QRImage1->setPixmap(shown == page ? canvas
+                                      : canvas.scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    QRImage1->setFixedSize(shown);
     adjustSize();
     setFixedSize(sizeHint());
 }

@@ -17,7 +17,17 @@ class ZoneSpinBox : public QSpinBox {
 public:
     explicit ZoneSpinBox(QWidget* parent = nullptr);
 
+    // False while the box holds text that is not its value: "+15" stays as typed,
+    // never turned into another offset, until it is corrected.
+    bool HoldsItsText() const;
+
+signals:
+    // Text that reads as an offset outside -12..+14 hours was left in the box.
+    void outOfRange(const QString& typed);
+
 protected:
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     QString textFromValue(int minutes) const override;
     int valueFromText(const QString& text) const override;
     QValidator::State validate(QString& text, int& pos) const override;

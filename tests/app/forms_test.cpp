@@ -1,7 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QToolButton>
+#include <QCompleter>
 #include <QDateEdit>
+#include <QScreen>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QLibraryInfo>
+#include <QTimer>
+#include <QTranslator>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
@@ -15,6 +25,7 @@
 #include <QTimeEdit>
 
 #include "fixture.h"
+#include "lunovid/app/date_field.h"
 #include "lunovid/app/main_window.h"
 #include "lunovid/app/viewer.h"
 #include "lunovid/app/zone_spin_box.h"
@@ -39,7 +50,7 @@ class FormsTest : public QObject {
     }
     QString Result() { return W<QTextEdit>("RichEdit1")->toPlainText(); }
     void Birth(QDate date, QTime time, int zone, const QString& lat, const QString& lon) {
-        W<QDateEdit>("DateTimePicker1")->setDate(date);
+        W<DateField>("DateTimePicker1")->setDate(date);
         W<QTimeEdit>("DateTimePicker2")->setTime(time);
         W<QSpinBox>("CSpinEdit1")->setValue(zone * 60);
         W<QLineEdit>("Edit2")->setText(lat);
@@ -49,6 +60,9 @@ class FormsTest : public QObject {
 
 private slots:
     void initTestCase() {
+        // Settings and Documents of the tests' own, never the user's.
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("XDG_CONFIG_HOME", QDir(dir_.path()).filePath("config").toUtf8());
         QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
         test::MakeDataFolder(dir_.path());
     }
@@ -66,7 +80,7 @@ private slots:
         QVERIFY(Result().isEmpty());
         QVERIFY(W<QRadioButton>("RadioButton1")->isChecked());
         QCOMPARE(W<QComboBox>("ComboBox1")->count(), 4);
-        QCOMPARE(W<QDateEdit>("DateTimePicker1")->date(), QDate::currentDate());
+        QCOMPARE(W<DateField>("DateTimePicker1")->date(), QDate::currentDate());
         // The zone starts at this computer's own (TZ=Europe/Moscow for this test).
         QCOMPARE(W<QSpinBox>("CSpinEdit1")->value(), 180);
         QCOMPARE(W<QSpinBox>("CSpinEdit1")->text(), QString("+03:00"));
@@ -101,7 +115,7 @@ private slots:
         QStringList shown;
         TForm1 form(noTable.path(), [&](const QString& m) { shown << m; });
         QVERIFY(!form.Ready());
-        QCOMPARE(shown, QStringList{"Вначале запускается start.exe"});
+        QCOMPARE(shown, QStringList{"Вначале запускается start"});
     }
 
     void placeMessages_data() {
@@ -137,10 +151,11 @@ private slots:
         Click("Button1");
         QVERIFY(messages_.isEmpty());
         const QStringList lines = Result().split('\n');
-        QCOMPARE(lines.size(), 4);  // no listing, whatever the check box says
-        QCOMPARE(lines[0], QString(" вы указали, что расчетная дата является 2 лунным днем, что соответствует "));
-        QCOMPARE(lines[1], QString(37, ' ') + "Огненному кругу Среднего мира (Яви)");
-        QCOMPARE(lines[3], QString(49, ' ') + "2 лунный день");
+        QCOMPARE(lines.size(), 5);  // no listing, whatever the check box says
+        QCOMPARE(lines[0], QString("Рождение: 08.03.2001 12:00, широта 55,75, долгота 37,62, разница с гринвичем +03:00"));
+        QCOMPARE(lines[1], QString(" вы указали, что расчетная дата является 2 лунным днем, что соответствует "));
+        QCOMPARE(lines[2], QString(37, ' ') + "Огненному кругу Среднего мира (Яви)");
+        QCOMPARE(lines[4], QString(49, ' ') + "2 лунный день");
         QVERIFY(W<QPushButton>("Button3")->isEnabled());
     }
 
@@ -150,7 +165,7 @@ private slots:
         Click("Button1");
         QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('|')));
         const QStringList lines = Result().split('\n');
-        QCOMPARE(lines.size(), 16 + 43 + 4);
+        QCOMPARE(lines.size(), 16 + 43 + 1 + 4);
         QCOMPARE(lines[0], QString("новолуния расчетного года"));
         QCOMPARE(lines[3], QString("25.02.1990 11:54:00"));
         QCOMPARE(lines[15], QString(" "));
@@ -158,13 +173,14 @@ private slots:
         QCOMPARE(lines[58], QString(" "));
         // The same answer as lunovid-cli: lunar day 11, "c" + "c" gives the middle world.
         QCOMPARE(form_->State().lunarDay, 11);
-        QCOMPARE(lines[62], QString(49, ' ') + "11 лунный день");
-        QCOMPARE(lines[60], QString(37, ' ') + "Огненному кругу Среднего мира (Яви)");
+        QVERIFY(lines[59].startsWith("Рождение: 08.03.1990 12:00, "));
+        QCOMPARE(lines[63], QString(49, ' ') + "11 лунный день");
+        QCOMPARE(lines[61], QString(37, ' ') + "Огненному кругу Среднего мира (Яви)");
 
         // Sizes, colours and bold of the four result lines; the listing is plain.
         const int sizes[4] = {12, 16, 12, 15};
         const QColor colours[4] = {Qt::black, QColor(255, 0, 0), Qt::black, QColor(255, 0, 255)};
-        QTextBlock block = W<QTextEdit>("RichEdit1")->document()->findBlockByNumber(59);
+        QTextBlock block = W<QTextEdit>("RichEdit1")->document()->findBlockByNumber(60);
         for (int i = 0; i < 4; ++i, block = block.next()) {
             const QTextCharFormat f = block.begin().fragment().charFormat();
             QCOMPARE(qRound(f.fontPointSize()), sizes[i]);
@@ -181,14 +197,14 @@ private slots:
         W<QLineEdit>("Edit1")->setText("5");
         Click("Button1");
         QCOMPARE(messages_, QStringList{"К сожалению соответствие не найдено, обратитесь к разработчику"});
-        QCOMPARE(Result().split('\n')[1], QString(37, ' ') + " кругу ");
+        QCOMPARE(Result().split('\n')[2], QString(37, ' ') + " кругу ");
         QVERIFY(W<QPushButton>("Button6")->isEnabled());
         // A capital "B" is no world: no name, but no message either.
         messages_.clear();
         Birth(QDate(2001, 3, 10), QTime(12, 0), 3, "55,75", "37,62");
         Click("Button1");
         QVERIFY(messages_.isEmpty());
-        QCOMPARE(Result().split('\n')[1], QString(37, ' ') + "Водному кругу ");
+        QCOMPARE(Result().split('\n')[2], QString(37, ' ') + "Водному кругу ");
     }
 
     void pickingAPlace() {
@@ -197,12 +213,13 @@ private slots:
         combo->setCurrentIndex(0);
         QCOMPARE(W<QLineEdit>("Edit2")->text(), QString("55,75"));
         QCOMPARE(W<QLineEdit>("Edit3")->text(), QString("37,625"));
+        QCOMPARE(combo->itemText(0), QString("Москва"));  // the name, not the file's line
         combo->setCurrentIndex(2);  // ";55°45';37°37'": the fields shift
-        QCOMPARE(W<QLineEdit>("Edit2")->text(), QString("37,616667"));
+        QCOMPARE(W<QLineEdit>("Edit2")->text(), QString("37,6167"));
         QCOMPARE(W<QLineEdit>("Edit3")->text(), QString(""));
         combo->setCurrentIndex(3);
-        QCOMPARE(W<QLineEdit>("Edit2")->text(), QString("-33,866667"));
-        W<QDateEdit>("DateTimePicker1")->setDate(QDate(2001, 7, 15));
+        QCOMPARE(W<QLineEdit>("Edit2")->text(), QString("-33,8667"));
+        W<DateField>("DateTimePicker1")->setDate(QDate(2001, 7, 15));
         W<QLineEdit>("Edit1")->setText("3");
         Click("Button1");
         QVERIFY(messages_.isEmpty());
@@ -249,7 +266,7 @@ private slots:
         test::MakeDataFolder(other.path(), {.emptyFemaleAmulet = true});
         QStringList shown;
         TForm1 form(other.path(), [&](const QString& m) { shown << m; });
-        form.findChild<QDateEdit*>("DateTimePicker1")->setDate(QDate(2001, 7, 15));
+        form.findChild<DateField*>("DateTimePicker1")->setDate(QDate(2001, 7, 15));
         form.findChild<QLineEdit*>("Edit1")->setText("3");
         form.findChild<QLineEdit*>("Edit2")->setText("1");
         form.findChild<QLineEdit*>("Edit3")->setText("1");
@@ -319,7 +336,7 @@ private slots:
         W<QSpinBox>("CSpinEdit1")->setValue(0);
         W<QComboBox>("ComboBox1")->setCurrentIndex(0);  // Москва, Europe/Moscow
         W<QTimeEdit>("DateTimePicker2")->setTime(time);
-        W<QDateEdit>("DateTimePicker1")->setDate(date);  // a later change of date follows too
+        W<DateField>("DateTimePicker1")->setDate(date);  // a later change of date follows too
         QCOMPARE(W<QSpinBox>("CSpinEdit1")->text(), offset);
         QVERIFY2(W<QLabel>("zoneSourceLabel")->text().contains(label), qPrintable(W<QLabel>("zoneSourceLabel")->text()));
         QVERIFY(W<QLabel>("zoneSourceLabel")->text().contains("Europe/Moscow"));
@@ -327,14 +344,14 @@ private slots:
 
     void typedZoneOverridesUntilTheNextPick() {
         W<QComboBox>("ComboBox1")->setCurrentIndex(0);
-        W<QDateEdit>("DateTimePicker1")->setDate(QDate(1985, 7, 15));
+        W<DateField>("DateTimePicker1")->setDate(QDate(1985, 7, 15));
         auto* zone = W<QSpinBox>("CSpinEdit1");
         zone->selectAll();
         QTest::keyClicks(zone, "+05:30");
         QTest::keyClick(zone, Qt::Key_Enter);
         QCOMPARE(zone->value(), 330);
         QVERIFY(W<QLabel>("zoneSourceLabel")->text().contains("вручную"));
-        W<QDateEdit>("DateTimePicker1")->setDate(QDate(1985, 1, 15));
+        W<DateField>("DateTimePicker1")->setDate(QDate(1985, 1, 15));
         QCOMPARE(zone->value(), 330);  // the typed value stays
         W<QComboBox>("ComboBox1")->setCurrentIndex(1);
         W<QComboBox>("ComboBox1")->setCurrentIndex(0);
@@ -367,10 +384,10 @@ private slots:
         Birth(QDate(1990, 3, 8), time, 3, "55,75", "37,62");
         Click("Button1");
         const QStringList lines = Result().split('\n');
-        QCOMPARE(lines.size(), warned ? 5 : 4);
+        QCOMPARE(lines.size(), warned ? 6 : 5);
         if (warned) {
-            QVERIFY(lines[4].contains("восход Луны 08.03.1990 14:39"));
-            QVERIFY(lines[4].contains("Проверьте время рождения"));
+            QVERIFY(lines[5].contains("восход Луны 08.03.1990 14:39"));
+            QVERIFY(lines[5].contains("Проверьте время рождения"));
         }
     }
 
@@ -409,6 +426,223 @@ private slots:
         QVERIFY(text.contains("новолуния расчетного года"));
         QVERIFY(text.contains("+03:00"));
         QVERIFY(!form_->SaveResultPdf("/nonexistent/dir/result.pdf"));
+    }
+
+    // Typing a date over the shown one gives exactly the typed date, or a message.
+    void typingADate_data() {
+        QTest::addColumn<QDate>("shown");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("expected");  // empty: no such date, a message
+        QTest::newRow("a day March has, over February") << QDate(1990, 2, 15) << "31031990" << "31.03.1990";
+        QTest::newRow("the 31st over April") << QDate(1990, 4, 15) << "31121990" << "31.12.1990";
+        QTest::newRow("29 February of a leap year") << QDate(1990, 6, 15) << "29022000" << "29.02.2000";
+        QTest::newRow("29 February of another year") << QDate(1990, 6, 15) << "29021999" << "";
+        QTest::newRow("a month 13") << QDate(1990, 6, 15) << "01131990" << "";
+    }
+    void typingADate() {
+        QFETCH(QDate, shown);
+        QFETCH(QString, typed);
+        QFETCH(QString, expected);
+        auto* field = W<DateField>("DateTimePicker1");
+        field->setDate(shown);
+        auto* edit = field->lineEdit();
+        edit->setFocus();
+        // A double click on the day selects it, then the user types eight digits.
+        QTest::mouseDClick(edit, Qt::LeftButton, {}, QPoint(6, edit->height() / 2));
+        QTest::keyClicks(edit, typed);
+        W<QLineEdit>("Edit1")->setText("3");
+        W<QLineEdit>("Edit2")->setText("55");
+        W<QLineEdit>("Edit3")->setText("37");
+        QTest::keyClick(edit, Qt::Key_Return);  // Enter calculates
+        if (expected.isEmpty()) {
+            QCOMPARE(messages_.size(), 1);
+            QVERIFY2(messages_[0].startsWith("Такой даты нет"), qPrintable(messages_[0]));
+            QVERIFY(Result().isEmpty());
+        } else {
+            QCOMPARE(field->text(), expected);
+            // The small table of the tests may lack the date; the date itself is fine.
+            for (const QString& m : messages_) QVERIFY2(!m.startsWith("Такой даты нет"), qPrintable(m));
+            QVERIFY2(Result().startsWith("Рождение: " + expected), qPrintable(Result()));
+        }
+    }
+
+    void calendarPicksADate() {
+        auto* field = W<DateField>("DateTimePicker1");
+        field->setDate(QDate(1990, 3, 8));
+        QTimer::singleShot(200, [] {
+            auto* calendar = qobject_cast<QCalendarWidget*>(QApplication::activePopupWidget()
+                                                                ? QApplication::activePopupWidget()->findChild<QCalendarWidget*>()
+                                                                : nullptr);
+            if (!calendar) return;
+            calendar->setSelectedDate(QDate(1990, 3, 21));
+            emit calendar->activated(QDate(1990, 3, 21));
+        });
+        QTest::mouseClick(field->calendarButton(), Qt::LeftButton);
+        QCOMPARE(field->date(), QDate(1990, 3, 21));
+    }
+
+    // Print, PDF and the lunation picture describe the calculation shown, not the
+    // controls changed since; an open lunation follows each new calculation.
+    void outputsFollowTheCalculationShown() {
+        Birth(QDate(1990, 3, 8), QTime(12, 0), 3, "55,75", "37,62");
+        Click("Button1");
+        Click("lunationButton");
+        const QImage first = form_->LunationPicture();
+        W<DateField>("DateTimePicker1")->setDate(QDate(2001, 7, 15));
+        const QString pdf = dir_.filePath("shown.pdf");
+        QVERIFY(form_->SaveResultPdf(pdf));
+        QProcess p;
+        p.start("pdftotext", {pdf, "-"});
+        QVERIFY(p.waitForFinished(20000));
+        const QString text = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(text.contains("08.03.1990 12:00"), qPrintable(text));
+        QVERIFY(!text.contains("15.07.2001"));
+        Click("Button1");
+        auto* picture = form_->findChild<QLabel*>("LunationPicture");
+        QVERIFY(picture && picture->isVisible());
+        QVERIFY(picture->pixmap().toImage() != first.convertToFormat(picture->pixmap().toImage().format()));
+        QCOMPARE(picture->pixmap().toImage(), form_->LunationPicture().convertToFormat(picture->pixmap().toImage().format()));
+    }
+
+    void siteLinkSaysWhenNothingOpensIt() {
+        form_->openUrl = [](const QUrl&) { return false; };
+        form_->Label7Click();
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY(messages_[0].contains("веб-страниц"));
+    }
+
+    void placesByAnyPartOfTheName() {
+        auto* combo = W<QComboBox>("ComboBox1");
+        combo->lineEdit()->setFocus();
+        TypeText(combo->lineEdit(), "СКВ");  // any part, any case
+        auto* finder = form_->findChild<QCompleter*>("placeFinder");
+        QVERIFY(finder->popup()->isVisible());
+        QCOMPARE(finder->completionModel()->rowCount(), 1);
+        QCOMPARE(finder->completionModel()->index(0, 0).data().toString(), QString("Москва"));
+        QTest::keyClick(finder->popup(), Qt::Key_Down);
+        QTest::keyClick(finder->popup(), Qt::Key_Return);
+        QCOMPARE(combo->currentIndex(), 0);
+        QCOMPARE(W<QLineEdit>("Edit2")->text(), QString("55,75"));
+    }
+
+    void enterAndTabFromTheKeyboard() {
+        Birth(QDate(1990, 3, 8), QTime(12, 0), 3, "55,75", "37,62");
+        for (const char* box : {"Edit2", "Edit3", "Edit1"}) {
+            RichEditClear();
+            W<QLineEdit>("Edit1")->setText(QString::fromLatin1(box) == "Edit1" ? "5" : "");
+            QTest::keyClick(W<QLineEdit>(box), Qt::Key_Return);
+            QVERIFY2(Result().contains("лунный день"), box);
+        }
+        RichEditClear();
+        W<QLineEdit>("Edit1")->clear();
+        QTest::keyClick(W<QSpinBox>("CSpinEdit1"), Qt::Key_Enter);
+        QVERIFY(Result().contains("лунный день"));
+        // Tab reaches the sex buttons whichever is checked.
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        W<QRadioButton>("RadioButton2")->setChecked(true);
+        W<QSpinBox>("CSpinEdit1")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(W<QRadioButton>("RadioButton2")));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);  // the arrows switch
+        QVERIFY(W<QRadioButton>("RadioButton1")->isChecked());
+        W<QSpinBox>("CSpinEdit1")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(W<QRadioButton>("RadioButton1")));
+        for (const char* box : {"DateTimePicker1", "DateTimePicker2", "Edit1", "CSpinEdit1", "ComboBox1", "Edit2", "Edit3"}) {
+            QVERIFY2(!W<QWidget>(box)->accessibleName().isEmpty(), box);
+        }
+        QCOMPARE(W<QLabel>("Label11")->buddy(), static_cast<QWidget*>(W<QLineEdit>("Edit2")));
+    }
+
+    void resultLinesComeIntoSight() {
+        W<QCheckBox>("CheckBox1")->setChecked(true);
+        form_->show();
+        Birth(QDate(1990, 3, 8), QTime(12, 0), 3, "55,75", "37,62");
+        Click("Button1");
+        auto* box = W<QTextEdit>("RichEdit1");
+        const QTextBlock line = box->document()->findBlockByNumber(60);
+        const QRect shown = box->viewport()->rect();
+        const QRect where = box->cursorRect(QTextCursor(line));
+        QVERIFY2(shown.contains(where), "the first result line is out of sight");
+    }
+
+    void saveStartsInDocumentsAndRemembers() {
+        QSettings(QStringLiteral("Lunovid"), QStringLiteral("lunovid")).remove("paths/save");
+        Birth(QDate(1990, 3, 8), QTime(12, 0), 3, "55,75", "37,62");
+        Click("Button1");
+        QString suggested;
+        const QString target = dir_.filePath("elsewhere/result.pdf");
+        QDir(dir_.path()).mkpath("elsewhere");
+        form_->askSavePath = [&](const QString& s) {
+            suggested = s;
+            return target;
+        };
+        Click("savePdfButton");
+        QCOMPARE(QFileInfo(suggested).absolutePath(),
+                 QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        QVERIFY(QFile::exists(target));
+        Click("savePdfButton");
+        QCOMPARE(QFileInfo(suggested).absolutePath(), dir_.filePath("elsewhere"));
+    }
+
+    // +15 and -13 are refused with a message and never become another offset.
+    void zoneOutsideTheRange_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("+15") << "+15";
+        QTest::newRow("-13") << "-13";
+        QTest::newRow("14:30") << "14:30";
+    }
+    void zoneOutsideTheRange() {
+        form_->show();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+        Birth(QDate(1990, 3, 8), QTime(12, 0), 3, "55,75", "37,62");
+        auto* zone = W<QSpinBox>("CSpinEdit1");
+        zone->setFocus();
+        zone->selectAll();
+        QFETCH(QString, typed);
+        QTest::keyClicks(zone, typed);
+        QTest::keyClick(zone, Qt::Key_Return);
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_[0].contains(typed), qPrintable(messages_[0]));
+        QVERIFY(Result().isEmpty());
+        QCOMPARE(zone->text(), typed);  // as typed, not +01:00
+        messages_.clear();
+        W<QLineEdit>("Edit2")->setFocus();  // leaving the box says so too, and keeps the text
+        QCOMPARE(messages_.size(), 1);
+        QCOMPARE(zone->text(), typed);
+    }
+
+    // The translations the programs load at start are there and Russian.
+    void qtSpeaksRussian() {
+        QTranslator russian;
+        QVERIFY(russian.load(QLocale(QLocale::Russian, QLocale::Russia), "qtbase", "_",
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        QApplication::installTranslator(&russian);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QString("Отмена"));
+        QApplication::removeTranslator(&russian);
+    }
+
+    void viewerFitsTheScreen() {
+        W<QLineEdit>("Edit1")->setText("3");
+        Birth(QDate(2001, 7, 15), QTime(12, 0), 3, "55,75", "37,62");
+        Click("Button1");
+        Click("Button3");  // an A4 page
+        TForm2* viewer = form_->Viewer();
+        const QRect screen = viewer->screen()->availableGeometry();
+        QVERIFY(viewer->frameGeometry().height() <= screen.height());
+        auto* print = viewer->findChild<QPushButton*>("PrintButton");
+        QVERIFY(print->isVisible());
+        QVERIFY(viewer->rect().contains(print->geometry()));
+        const QSize page = viewer->findChild<QLabel*>("QRImage1")->size();
+        QVERIFY(qAbs(double(page.width()) / page.height() - 794.0 / 1123.0) < 0.01);
+    }
+
+private:
+    void RichEditClear() { W<QTextEdit>("RichEdit1")->clear(); }
+    // Key by key, as a keyboard with a Russian layout types it.
+    static void TypeText(QWidget* w, const QString& text) {
+        for (const QChar c : text) QTest::sendKeyEvent(QTest::Click, w, Qt::Key_unknown, QString(c), Qt::NoModifier);
     }
 };
 

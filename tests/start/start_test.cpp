@@ -1,5 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include <QApplication>
 #include <QDir>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -11,6 +14,7 @@
 #include <unistd.h>
 
 #include "launcher.h"
+#include "pdf_viewer.h"
 
 using lunovid::start::TForm1;
 
@@ -49,10 +53,47 @@ private slots:
         QTest::mouseClick(image, Qt::LeftButton);
         QCOMPARE(opened, QStringList{"08-o-programme.pdf"});
         opened.clear();
-        QTest::mouseDClick(image, Qt::LeftButton);
+        // What a real double click delivers: press, release, double click, release.
+        const QPointF at(10, 10);
+        auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, at, image->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(image, &e);
+        };
+        send(QEvent::MouseButtonPress, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+        send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
         // Once for the first click and once for the double click.
         QCOMPARE(opened.size(), 2);
         QCOMPARE(opened[1], QString("08-o-programme.pdf"));
+    }
+
+    // Nothing happens in silence: a missing document or calculator gets a message, and
+    // a desktop without a PDF viewer gets the launcher's own.
+    void saysWhatIsMissingAndShowsPdfItself() {
+        QTemporaryDir dir;
+        QDir(dir.path()).mkpath("db");
+        QFile::copy(dist_ + "/db/documents.ini", dir.path() + "/db/documents.ini");
+        QFile::copy(dist_ + "/db/01-nachalo.pdf", dir.path() + "/db/01-nachalo.pdf");
+        TForm1 form(dir.path());
+        QStringList shown;
+        form.showMessage = [&](const QString& m) { shown << m; };
+        form.openDocument = [](const QString&) { return false; };  // no PDF viewer here
+        QTest::mouseClick(form.findChild<QPushButton*>("Button2"), Qt::LeftButton);
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains("02-lunnye-dni.pdf"), qPrintable(shown[0]));
+        QTest::mouseClick(form.findChild<QPushButton*>("Button9"), Qt::LeftButton);
+        auto* viewer = form.findChild<lunovid::start::PdfViewer*>("PdfViewer");
+        QVERIFY(viewer && viewer->isVisible());
+        QVERIFY(viewer->PageCount() >= 1);
+        QVERIFY(viewer->findChild<QLabel*>("page1"));
+        const double zoom = viewer->Zoom();
+        QTest::mouseClick(viewer->findChild<QPushButton*>("zoomIn"), Qt::LeftButton);
+        QVERIFY(viewer->Zoom() > zoom);
+        QCOMPARE(shown.size(), 1);
+        QTest::mouseClick(form.findChild<QPushButton*>("Button4"), Qt::LeftButton);
+        QCOMPARE(shown.size(), 2);
+        QVERIFY(shown[1].contains("Lunovid/lunovid"));
     }
 
     void missingDocumentOpensNothing() {
@@ -60,12 +101,15 @@ private slots:
         QDir(dir.path()).mkpath("db");
         QFile::copy(dist_ + "/db/documents.ini", dir.path() + "/db/documents.ini");
         TForm1 form(dir.path());
+        QStringList shown;
+        form.showMessage = [&](const QString& m) { shown << m; };
         int opened = 0;
         form.openDocument = [&](const QString&) { return ++opened > 0; };
         QTest::mouseClick(form.findChild<QPushButton*>("Button9"), Qt::LeftButton);
         QCOMPARE(opened, 0);
         QTest::mouseClick(form.findChild<QPushButton*>("Button4"), Qt::LeftButton);  // no calculator here
         QCOMPARE(form.LastStartedPid(), qint64(0));
+        QCOMPARE(shown.size(), 2);  // the document and the calculator, each named
     }
 
     // db/ may hold symbolic links: one into db/ opens, one that leads out of it does not.
@@ -77,6 +121,7 @@ private slots:
         QFile::link(dir.path() + "/db/real.pdf", dir.path() + "/db/01-nachalo.pdf");
         QFile::link("/etc/passwd", dir.path() + "/db/02-lunnye-dni.pdf");
         TForm1 form(dir.path());
+        form.showMessage = [](const QString&) {};
         QStringList opened;
         form.openDocument = [&](const QString& path) {
             opened << path;
