@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         ok &= Shoot(d, out.filePath("lunation.png"));
         d->hide();
     }
-    form.Button6Click();
+    form.Button5Click();
     form.Viewer()->move(100, 20);
     ok &= Shoot(form.Viewer(), out.filePath("viewer.png"));
     return ok ? 0 : 1;

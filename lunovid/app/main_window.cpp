@@ -91,7 +91,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, int x, int y, int w, 
 
 QString SiteAddress() {
     QSettings settings(QStringLiteral("Lunovid"), QStringLiteral("lunovid"));
-    return settings.value(QStringLiteral("site/url"), QStringLiteral("https://lunovid.example.org/")).toString();
+    return settings.value(QStringLiteral("site/url")).toString().trimmed();
 }
 
 TForm1::TForm1(const QString& dataDir, Messenger messenger, QWidget* parent)
@@ -188,12 +188,16 @@ TForm1::TForm1(const QString& dataDir, Messenger messenger, QWidget* parent)
     const QString site = SiteAddress();
     Label7 = Make<QLabel>(this, "Label7", 760, 490, 180, 16);
     Label7->setTextFormat(Qt::RichText);
-    Label7->setText(QStringLiteral("<a href=\"%1\">%1</a>").arg(site.toHtmlEscaped()));
+    // Without a maker's site in the settings the link opens the program's own document.
+    const QString linkText = site.isEmpty() ? QStringLiteral("О программе") : site;
+    Label7->setText(QStringLiteral("<a href=\"#\">%1</a>").arg(linkText.toHtmlEscaped()));
+    Label7->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     QFont bold = font;
     bold.setBold(true);
     Label7->setFont(bold);
     Label7->setCursor(Qt::PointingHandCursor);
-    Label7->setToolTip(QStringLiteral("перейти на сайт ") + site);
+    Label7->setToolTip(site.isEmpty() ? QStringLiteral("открыть документ «О программе»")
+                                      : QStringLiteral("перейти на сайт ") + site);
     connect(Label7, &QLabel::linkActivated, this, &TForm1::Label7Click);
     Button2 = MakeButton(this, "Button2", 11, 472, 129, 33, QStringLiteral("Выход"));
     lunationButton = MakeButton(this, "lunationButton", 8, 366, 160, 28, QStringLiteral("Картина лунации"));
@@ -562,8 +566,28 @@ void TForm1::SaveResultDialog() {
     }
 }
 
+QString TForm1::AboutDocument() const {
+    // Document 8 of the launcher's list, as its picture opens it.
+    QSettings list(QDir(dataDir_).filePath(QStringLiteral("db/documents.ini")), QSettings::IniFormat);
+    const QString name = QFileInfo(list.value(QStringLiteral("8/file")).toString()).fileName();
+    return QDir(dataDir_).filePath(QStringLiteral("db/") +
+                                   (name.isEmpty() ? QStringLiteral("08-o-programme.pdf") : name));
+}
+
 void TForm1::Label7Click() {
     const QString site = SiteAddress();
+    if (site.isEmpty()) {
+        const QString about = AboutDocument();
+        if (!QFileInfo(about).isFile()) {
+            return showMessage(QStringLiteral("Документ «О программе» не найден: нет файла %1").arg(about));
+        }
+        if (!openUrl(QUrl::fromLocalFile(about))) {
+            showMessage(QStringLiteral("Документ %1 не удалось открыть: на компьютере не найдена программа для "
+                                       "просмотра PDF (его можно открыть из программы запуска)")
+                            .arg(about));
+        }
+        return;
+    }
     if (!openUrl(QUrl(site))) {
         showMessage(QStringLiteral("Не удалось открыть адрес %1: на компьютере не найдена программа для "
                                    "просмотра веб-страниц").arg(site));

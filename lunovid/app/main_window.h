@@ -99,6 +99,7 @@ protected:
 
 private:
     void RefreshLunation();
+    QString AboutDocument() const;
     void FormCreate();
     void UpdateZoneFromPlace();
     void ZoneEdited();
@@ -151,7 +152,7 @@ private:
     TForm2* Form2;
 };
 
-// The maker's web address: the setting "site/url", with a default.
+// The maker's web address: the setting "site/url"; empty when none is set.
 QString SiteAddress();
 
 // The message for a difference to Greenwich outside -12..+14 hours.

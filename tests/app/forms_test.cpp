@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QAbstractItemView>
 #include <QCalendarWidget>
+#include <QFile>
 #include <QToolButton>
 #include <QCompleter>
 #include <QDateEdit>
@@ -504,11 +505,50 @@ private slots:
         QCOMPARE(picture->pixmap().toImage(), form_->LunationPicture().convertToFormat(picture->pixmap().toImage().format()));
     }
 
-    void siteLinkSaysWhenNothingOpensIt() {
-        form_->openUrl = [](const QUrl&) { return false; };
-        form_->Label7Click();
-        QCOMPARE(messages_.size(), 1);
-        QVERIFY(messages_[0].contains("веб-страниц"));
+    // Without a site in the settings the link reads "О программе" and opens document 8;
+    // with one it shows and opens the site. What cannot be opened gets a message.
+    void makersLink() {
+        QSettings settings(QStringLiteral("Lunovid"), QStringLiteral("lunovid"));
+        settings.remove("site/url");
+        QStringList shown;
+        QList<QUrl> opened;
+        bool canOpen = true;
+        {
+            TForm1 form(dir_.path(), [&](const QString& m) { shown << m; });
+            form.openUrl = [&](const QUrl& u) {
+                opened << u;
+                return canOpen;
+            };
+            QCOMPARE(form.findChild<QLabel*>("Label7")->text().contains("О программе"), true);
+            form.Label7Click();  // the fixture has no document 8
+            QCOMPARE(shown.size(), 1);
+            QVERIFY(shown[0].contains("08-o-programme.pdf"));
+            QFile about(dir_.filePath("db/08-o-programme.pdf"));
+            QVERIFY(about.open(QIODevice::WriteOnly));
+            about.write("%PDF-1.4\n");
+            about.close();
+            form.Label7Click();
+            QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(dir_.filePath("db/08-o-programme.pdf"))});
+            canOpen = false;
+            form.Label7Click();
+            QCOMPARE(shown.size(), 2);
+            QVERIFY(shown[1].contains("просмотра PDF"));
+            QFile::remove(dir_.filePath("db/08-o-programme.pdf"));
+        }
+        settings.setValue("site/url", "https://example.net/lunovid");
+        settings.sync();
+        {
+            TForm1 form(dir_.path(), [&](const QString& m) { shown << m; });
+            form.openUrl = [&](const QUrl& u) {
+                opened << u;
+                return false;
+            };
+            QVERIFY(form.findChild<QLabel*>("Label7")->text().contains("https://example.net/lunovid"));
+            form.Label7Click();
+            QCOMPARE(opened.last(), QUrl("https://example.net/lunovid"));
+            QVERIFY(shown.last().contains("веб-страниц"));
+        }
+        settings.remove("site/url");
     }
 
     void placesByAnyPartOfTheName() {
