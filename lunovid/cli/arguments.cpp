@@ -13,6 +13,9 @@ const char kHelp[] =
     "                   [--place NAME] [--lunar-day N] [--data DIR] [--no-horoscope]\n"
     "                   [--check-dates] [--json] [--chart FILE.png]\n"
     "       lunovid-cli --batch FILE|- [--data DIR] [--no-horoscope]\n"
+    "       lunovid-cli --calendar YYYY-MM|YYYY (--place NAME | --lat DEG --lon DEG --zone HOURS)\n"
+    "                   [--json | --csv] [--ics FILE.ics]\n"
+    "       lunovid-cli --today (--place NAME | --lat DEG --lon DEG --zone HOURS) [--json]\n"
     "       lunovid-cli --help | --version\n"
     "\n"
     "Finds the lunar day in force at a moment of birth: the new moon before it and the\n"
@@ -42,6 +45,12 @@ const char kHelp[] =
     "                      UTF-8 or Windows-1251; other columns are carried through; adds\n"
     "                      lunar_day,preceding_new_moon,boundary_minutes,birth_world,circle,\n"
     "                      lunar_day_world,result_world,error\n"
+    "  --calendar SPAN     the lunar days of a month (2027-03) or a year (2027) at a place:\n"
+    "                      each with its number, beginning, end and length; the zone comes\n"
+    "                      from the place's time-zone history (summer time included) or --zone\n"
+    "  --csv               the calendar as CSV (lunar_day,begins,ends,length,begins_at_new_moon)\n"
+    "  --ics FILE.ics      also write the calendar as an iCalendar file, one event a lunar day\n"
+    "  --today             the lunar day now at the place, its beginning and end, the next one\n"
     "  --help              show this text\n"
     "  --version           show the version\n"
     "\n"
@@ -91,6 +100,10 @@ std::optional<ArgumentError> ParseOptions(const std::vector<std::string>& args, 
         else if (a == "--lunar-day") e = value(o.lunarDay);
         else if (a == "--data") e = value(o.data);
         else if (a == "--chart") e = value(o.chart);
+        else if (a == "--calendar") e = value(o.calendar);
+        else if (a == "--ics") e = value(o.ics);
+        else if (a == "--today") e = flag(o.today);
+        else if (a == "--csv") e = flag(o.csv);
         else if (a == "--check-dates") e = flag(o.checkDates);
         else if (a == "--json") e = flag(o.json);
         else if (a == "--no-horoscope") e = flag(o.noHoroscope);

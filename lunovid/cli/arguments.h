@@ -13,10 +13,12 @@
 namespace lunovid::cli {
 
 struct Options {
-    std::optional<std::string> date, time, zone, lat, lon, batch, place, lunarDay, data, chart;
+    std::optional<std::string> date, time, zone, lat, lon, batch, place, lunarDay, data, chart, calendar, ics;
     bool checkDates = false;
     bool json = false;
     bool noHoroscope = false;
+    bool today = false;
+    bool csv = false;
     bool help = false;
     bool version = false;
 };

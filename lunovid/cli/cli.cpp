@@ -13,6 +13,7 @@
 
 #include "lunovid/cli/arguments.h"
 #include "lunovid/cli/batch.h"
+#include "lunovid/cli/calendar_output.h"
 #include "lunovid/cli/fields.h"
 #include "lunovid/cli/output.h"
 #include "lunovid/horoscope/data_folder.h"
@@ -111,6 +112,19 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         out << VersionText();
         return Flushed(out, err) ? 0 : 1;
     }
+    const bool calendar = o.calendar || o.today;
+    if (calendar && (o.batch || o.date || o.time || o.lunarDay || o.chart || o.checkDates)) {
+        err << "lunovid-cli: --calendar and --today take a place and a span; leave out the birth's arguments\n";
+        return 2;
+    }
+    if (calendar && o.calendar && o.today) {
+        err << "lunovid-cli: --today: give either --today or --calendar\n";
+        return 2;
+    }
+    if ((o.ics || o.csv) && !o.calendar) {
+        err << "lunovid-cli: " << (o.ics ? "--ics" : "--csv") << ": goes with --calendar\n";
+        return 2;
+    }
     if (o.batch && (o.date || o.time || o.zone || o.lat || o.lon || o.place || o.lunarDay || o.json || o.checkDates ||
                     o.chart)) {
         err << "lunovid-cli: --batch: takes its births from the file; leave out the other arguments\n";
@@ -118,7 +132,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     }
 
     // The data: --data, else db/ here when it holds both files, else the program's own.
-    const bool wantTable = !o.noHoroscope;
+    const bool wantTable = !o.noHoroscope && !calendar;
     const bool wantPlaces = o.place.has_value();
     std::optional<std::string> folder;
     if (o.data) {
@@ -157,6 +171,10 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
                 return 2;
             }
         }
+    }
+    if (calendar) {
+        const int status = RunCalendar(o, &data, out, err);
+        return status != 0 ? status : (Flushed(out, err) ? 0 : 1);
     }
     if (o.batch) return RunBatch(*o.batch, &data, in, out, err);
     return RunSingle(o, &data, out, err);

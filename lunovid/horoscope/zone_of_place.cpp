@@ -5,6 +5,7 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace lunovid::horoscope {
@@ -64,6 +65,17 @@ std::optional<PlaceZone> ZoneOfPlace(const QString& ianaName, const lunar::Local
     const qint64 instant = z.kind == LocalTimeKind::Skipped ? reading - 86400 : reading - offset;
     z.summerTime = zone.isDaylightTime(QDateTime::fromSecsSinceEpoch(instant, Qt::UTC));
     return z;
+}
+
+std::optional<lunar::ZoneAt> ZoneHistory(const QString& ianaName) {
+    if (ianaName.isEmpty()) return std::nullopt;
+    const QTimeZone zone(ianaName.toUtf8());
+    if (!zone.isValid()) return std::nullopt;
+    return lunar::ZoneAt([zone](double mjdUT) {
+        constexpr double kUnixEpochMjd = 40587.0;
+        const auto ms = static_cast<qint64>(std::llround((mjdUT - kUnixEpochMjd) * 86400000.0));
+        return zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC)) / 3600.0;
+    });
 }
 
 QString OffsetText(int minutes) {

@@ -7,6 +7,7 @@
 
 #include <optional>
 
+#include "lunovid/lunar/calendar.h"
 #include "lunovid/lunar/local_time.h"
 
 namespace lunovid::horoscope {
@@ -25,6 +26,10 @@ struct PlaceZone {
 
 // Nothing for a zone the system does not know.
 std::optional<PlaceZone> ZoneOfPlace(const QString& ianaName, const lunar::LocalDateTime& local);
+
+// The zone's history as the lunar calendar takes it: hours east of Greenwich at any
+// moment of universal time. Nothing for a zone the system does not know.
+std::optional<lunar::ZoneAt> ZoneHistory(const QString& ianaName);
 
 // "Europe/Moscow, летнее время" and the like, for the label beside the offset; says
 // when the time did not exist or occurred twice.

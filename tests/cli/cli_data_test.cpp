@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <sstream>
 
 #include "../horoscope/fixture.h"
@@ -178,6 +179,48 @@ TEST_F(CliWithData, FullDiskIsNeverSuccess) {
         ASSERT_TRUE(p.waitForFinished(10000));
         EXPECT_EQ(p.exitCode(), 1) << args.join(' ').toStdString();
         EXPECT_TRUE(p.readAllStandardError().contains("cannot be written")) << args.join(' ').toStdString();
+    }
+}
+
+// The lunar calendar of a place: a month as text, JSON and CSV, the day now, the file.
+TEST_F(CliWithData, CalendarForms) {
+    const Output text = RunWith({"--calendar", "2027-03", "--place", "Москва"});
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("Europe/Moscow"), std::string::npos);
+    EXPECT_NE(text.out.find("new moon"), std::string::npos);
+    const Output json = RunWith({"--calendar=2027-03", "--lat", "55.75", "--lon", "37.62", "--zone", "3", "--json"});
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out.rfind("{\"schemaVersion\":1,", 0), 0u);
+    EXPECT_NE(json.out.find("\"beginsAtNewMoon\":true"), std::string::npos);
+    const Output csv = RunWith({"--calendar", "2027", "--place", "Москва", "--csv"});
+    ASSERT_EQ(csv.status, 0);
+    EXPECT_EQ(csv.out.rfind("lunar_day,begins,ends,length,begins_at_new_moon\n", 0), 0u);
+    EXPECT_GT(std::count(csv.out.begin(), csv.out.end(), '\n'), 360);
+    const Output today = RunWith({"--today", "--place", "Москва"});
+    ASSERT_EQ(today.status, 0) << today.err;
+    EXPECT_NE(today.out.find(": lunar day "), std::string::npos);
+    const QString ics = dir_.filePath("moscow.ics");
+    ASSERT_EQ(RunWith({"--calendar", "2027-03", "--place", "Москва", "--ics", ics.toStdString()}).status, 0);
+    QFile file(ics);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("BEGIN:VCALENDAR\r\n"));
+
+    struct Bad {
+        std::vector<std::string> args;
+        int status;
+        const char* named;
+    } const bad[] = {
+        {{"--calendar", "2027-13", "--place", "Москва"}, 2, "--calendar"},
+        {{"--calendar", "2027-03", "--lat", "55", "--lon", "37"}, 2, "--zone"},
+        {{"--calendar", "2027-03", "--place", "Москва", "--date", "01.01.2000"}, 2, "--calendar"},
+        {{"--today", "--calendar", "2027", "--place", "Москва"}, 2, "--today"},
+        {{"--ics", "x.ics", "--date", "01.01.2000", "--lunar-day", "3"}, 2, "--ics"},
+        {{"--calendar", "2027-03", "--place", "Москва", "--ics", "/nonexistent/x.ics"}, 1, "--ics"},
+    };
+    for (const Bad& b : bad) {
+        const Output o = RunWith(b.args);
+        EXPECT_EQ(o.status, b.status) << o.err;
+        EXPECT_NE(o.err.find(b.named), std::string::npos) << o.err;
     }
 }
 

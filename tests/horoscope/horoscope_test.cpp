@@ -4,7 +4,10 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 
+#include "lunovid/astro/timescale.h"
 #include "lunovid/horoscope/computer_zone.h"
+#include "lunovid/lunar/calculation.h"
+#include "lunovid/lunar/calendar.h"
 #include "lunovid/horoscope/horoscope.h"
 #include "lunovid/horoscope/place_list.h"
 #include "lunovid/horoscope/zone_of_place.h"
@@ -179,6 +182,43 @@ TEST(ZoneOfPlace, SummerTimeHalfHoursAndHistory) {
               "Europe/Moscow: это время было дважды: взято летнее (+04:00)");
     EXPECT_FALSE(ZoneOfPlace("Mars/Olympus", {2000, 1, 1, 0, 0}));
     EXPECT_FALSE(ZoneOfPlace("", {2000, 1, 1, 0, 0}));
+}
+
+}  // namespace
+}  // namespace lunovid::horoscope
+
+namespace lunovid::horoscope {
+namespace {
+
+double astro_mjd(int y, int m, int d, int h) { return astro::CalendarToMjd(y, m, d, h, 0, 0.0); }
+
+// The calendar of a month with a clock change, from the zone's history: each moment's
+// lunar day equals the birth calculation with the offset of that moment.
+TEST(ZoneHistory, CalendarAcrossASummerTimeChange) {
+    const auto zone = ZoneHistory("Europe/Moscow");
+    ASSERT_TRUE(zone);
+    EXPECT_DOUBLE_EQ((*zone)(astro_mjd(1985, 3, 30, 12)), 3.0);
+    EXPECT_DOUBLE_EQ((*zone)(astro_mjd(1985, 4, 1, 12)), 4.0);
+    const lunar::CalendarPlace moscow{55.75, 37.62, *zone};
+    const auto days = lunar::LunarDaysOfSpan(moscow, {1985, 3, 20, 0, 0}, {1985, 4, 10, 0, 0});
+    ASSERT_FALSE(days.empty());
+    int checked = 0;
+    for (int day = 20; day <= 40; ++day) {
+        for (int hour : {1, 7, 13, 19}) {
+            const lunar::LocalDateTime local = lunar::AddDays({1985, 3, 20, 0, 0}, day - 20);
+            lunar::LocalDateTime birth = local;
+            birth.hour = hour;
+            birth.minute = 17;
+            const auto offset = ZoneOfPlace("Europe/Moscow", birth);
+            ASSERT_TRUE(offset);
+            const auto r = lunar::CalculateLunarDay({birth, offset->offsetMinutes / 60.0, 55.75, 37.62});
+            const auto now = lunar::LunarDayAt(moscow, birth);
+            ASSERT_TRUE(now);
+            EXPECT_EQ(now->current.number, r.lunarDay) << lunar::IsoText(birth);
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 21 * 4);
 }
 
 }  // namespace
