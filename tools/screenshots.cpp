@@ -17,6 +17,7 @@
 
 #include "lunovid/app/date_field.h"
 #include "lunovid/app/main_window.h"
+#include "lunovid/app/month_view.h"
 #include "lunovid/app/viewer.h"
 
 namespace {
@@ -56,6 +57,13 @@ int main(int argc, char** argv) {
         d->move(60, 60);
         ok &= Shoot(d, out.filePath("lunation.png"));
         d->hide();
+    }
+    form.ShowLunarCalendar();
+    if (auto* view = form.LunarCalendar()) {
+        view->ShowMonth(2027, 3);
+        view->move(40, 40);
+        ok &= Shoot(view, out.filePath("lunar-calendar.png"));
+        view->hide();
     }
     form.Button5Click();
     form.Viewer()->move(100, 20);

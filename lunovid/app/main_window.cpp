@@ -41,6 +41,7 @@
 #include <QVBoxLayout>
 
 #include "lunovid/app/date_field.h"
+#include "lunovid/app/month_view.h"
 #include "lunovid/app/viewer.h"
 #include "lunovid/app/zone_spin_box.h"
 #include "lunovid/horoscope/computer_zone.h"
@@ -203,12 +204,15 @@ TForm1::TForm1(const QString& dataDir, Messenger messenger, QWidget* parent)
     lunationButton = MakeButton(this, "lunationButton", 8, 366, 160, 28, QStringLiteral("Картина лунации"));
     lunationButton->setToolTip(QStringLiteral("Новолуние, восходы Луны и лунный день рождения на одной картине"));
     printButton = MakeButton(this, "printButton", 176, 366, 130, 28, QStringLiteral("Печать..."));
+    lunarCalendarButton = MakeButton(this, "lunarCalendarButton", 472, 366, 170, 28, QStringLiteral("Лунный календарь"));
+    lunarCalendarButton->setToolTip(QStringLiteral("Лунные дни месяца в выбранном месте: когда начинается каждый"));
+    connect(lunarCalendarButton, &QPushButton::clicked, this, &TForm1::ShowLunarCalendar);
     savePdfButton = MakeButton(this, "savePdfButton", 314, 366, 150, 28, QStringLiteral("Сохранить в PDF..."));
 
     // Both sex buttons: Tab reaches whichever is checked.
     QWidget* tabOrder[] = {Button1, DateTimePicker1, DateTimePicker2, Edit1,   CSpinEdit1, RadioButton1, RadioButton2,
                            CheckBox1, ComboBox1,      Edit2,           Edit3,   Button3,    Button4,
-                           Button5,  Button6, lunationButton, printButton, savePdfButton, Button2};
+                           Button5,  Button6, lunationButton, printButton, savePdfButton, lunarCalendarButton, Button2};
     for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i) setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
@@ -508,6 +512,42 @@ void TForm1::ZoneEdited() {
 QImage TForm1::LunationPicture() const {
     if (!lastCalculation_.precedingNewMoon || state_.userLunarDay != 0) return {};
     return report::DrawLunation(lastInput_, lastCalculation_);
+}
+
+void TForm1::ShowLunarCalendar() {
+    const QString lat = Edit2->text().trimmed(), lon = Edit3->text().trimmed();
+    if (lat.isEmpty() || lon.isEmpty()) {
+        return showMessage(QStringLiteral("Для лунного календаря выберите место или введите широту и долготу"));
+    }
+    const auto latitude = ReadCoordinate(lat), longitude = ReadCoordinate(lon);
+    if (!latitude || std::fabs(*latitude) > 90.0) {
+        return showMessage(QStringLiteral("Широта должна лежать между -90 и 90 градусами, а введено «%1»").arg(lat));
+    }
+    if (!longitude || std::fabs(*longitude) > 180.0) {
+        return showMessage(QStringLiteral("Долгота должна лежать между -180 и 180 градусами, а введено «%1»").arg(lon));
+    }
+    if (!CSpinEdit1->HoldsItsText()) return showMessage(ZoneRangeMessage(CSpinEdit1->text()));
+    // The place's zone with its summer time when it was picked; else the offset typed.
+    lunar::CalendarPlace place{*latitude, *longitude, lunar::FixedZone(CSpinEdit1->value() / 60.0)};
+    QString zone = QStringLiteral("разница с гринвичем ") + ZoneMinutesText(CSpinEdit1->value());
+    if (zoneFromPlace_) {
+        if (const auto history = ZoneHistory(placeZone_)) {
+            place.zone = *history;
+            zone = QStringLiteral("часовой пояс ") + placeZone_;
+        }
+    }
+    const bool picked = ComboBox1->currentIndex() >= 0 && lat == pickedLatitude_ && lon == pickedLongitude_;
+    const QString where = (picked ? ComboBox1->itemText(ComboBox1->currentIndex()) + QStringLiteral(", ") : QString()) +
+                          QStringLiteral("широта %1, долгота %2, %3").arg(lat, lon, zone);
+    if (!monthView_) {
+        monthView_ = new MonthView(this);
+        monthView_->showMessage = showMessage;
+    }
+    monthView_->SetPlace(place, where);
+    const QDate shown = DateTimePicker1->date().isValid() ? DateTimePicker1->date() : QDate::currentDate();
+    monthView_->ShowMonth(shown.year(), shown.month());
+    monthView_->show();
+    monthView_->raise();
 }
 
 void TForm1::RefreshLunation() {

@@ -34,6 +34,7 @@ class QTimeEdit;
 namespace lunovid::app {
 
 class DateField;
+class MonthView;
 class TForm2;
 class ZoneSpinBox;
 
@@ -71,6 +72,7 @@ public:
     const lunar::LunarDayResult& LastCalculation() const { return lastCalculation_; }
     const horoscope::HoroscopeResult& Result() const { return result_; }
     TForm2* Viewer() const { return Form2; }
+    MonthView* LunarCalendar() const { return monthView_; }
 
 public slots:
     void Button1Click();
@@ -83,6 +85,7 @@ public slots:
     void Label7Click();
     void ShowLunation();
     void FindPlaces(const QString& typed);
+    void ShowLunarCalendar();
     void PickPlace(const QString& name);
     void PrintResultDialog();
     void SaveResultDialog();
@@ -143,6 +146,8 @@ private:
     QPushButton* lunationButton;
     QPushButton* printButton;
     QPushButton* savePdfButton;
+    QPushButton* lunarCalendarButton;
+    MonthView* monthView_ = nullptr;
     QRadioButton* RadioButton1;
     QRadioButton* RadioButton2;
     QCheckBox* CheckBox1;

@@ -11,6 +11,7 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QLibraryInfo>
+#include <QTableWidget>
 #include <QTimer>
 #include <QTranslator>
 #include <QLabel>
@@ -28,6 +29,7 @@
 #include "fixture.h"
 #include "lunovid/app/date_field.h"
 #include "lunovid/app/main_window.h"
+#include "lunovid/app/month_view.h"
 #include "lunovid/app/viewer.h"
 #include "lunovid/app/zone_spin_box.h"
 
@@ -651,6 +653,49 @@ private slots:
         W<QLineEdit>("Edit2")->setFocus();  // leaving the box says so too, and keeps the text
         QCOMPARE(messages_.size(), 1);
         QCOMPARE(zone->text(), typed);
+    }
+
+    // The month view of the window's place: dates with the lunar days that begin on
+    // them, new moons marked, months turned by buttons and keys, printed as PDF.
+    void lunarCalendarOfThePlace() {
+        form_->show();
+        W<QComboBox>("ComboBox1")->setCurrentIndex(0);  // Москва, Europe/Moscow
+        W<DateField>("DateTimePicker1")->setDate(QDate(2027, 3, 15));
+        QTest::mouseClick(W<QPushButton>("lunarCalendarButton"), Qt::LeftButton);
+        MonthView* view = form_->LunarCalendar();
+        QVERIFY(view && view->isVisible());
+        QCOMPARE(view->findChild<QLabel*>("monthTitle")->text(), QString("Март 2027"));
+        QVERIFY(view->findChild<QLabel*>("calendarPlace")->text().contains("Europe/Moscow"));
+        QCOMPARE(view->Cells().size(), 31);
+        int newMoons = 0, beginnings = 0;
+        for (const auto& c : view->Cells()) {
+            newMoons += c.newMoon;
+            beginnings += c.lines.size();
+        }
+        QCOMPARE(newMoons, 1);
+        QVERIFY(beginnings >= 29);
+        auto* grid = view->findChild<QTableWidget*>("monthGrid");
+        view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(view));
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_PageDown);
+        QCOMPARE(view->findChild<QLabel*>("monthTitle")->text(), QString("Апрель 2027"));
+        QTest::mouseClick(view->findChild<QPushButton*>("previousMonth"), Qt::LeftButton);
+        QTest::mouseClick(view->findChild<QPushButton*>("previousMonth"), Qt::LeftButton);
+        QCOMPARE(view->Month(), 2);
+        // Today is highlighted in its own month.
+        view->ShowMonth(QDate::currentDate().year(), QDate::currentDate().month());
+        const int lead = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).dayOfWeek() - 1;
+        const int index = lead + QDate::currentDate().day() - 1;
+        QCOMPARE(grid->item(index / 7, index % 7)->toolTip(), QString("сегодня"));
+
+        const QString pdf = dir_.filePath("month.pdf");
+        view->askSavePath = [&](const QString&) { return pdf; };
+        QTest::mouseClick(view->findChild<QPushButton*>("saveMonthPdf"), Qt::LeftButton);
+        QProcess p;
+        p.start("pdftotext", {pdf, "-"});
+        QVERIFY(p.waitForFinished(20000));
+        QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains("Лунный календарь"));
     }
 
     // The translations the programs load at start are there and Russian.

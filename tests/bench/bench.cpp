@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <random>
 #include <sstream>
 
@@ -8,6 +9,7 @@
 #include "lunovid/astro/sun.h"
 #include "lunovid/cli/cli.h"
 #include "lunovid/lunar/calculation.h"
+#include "lunovid/lunar/calendar.h"
 
 namespace {
 
@@ -48,6 +50,23 @@ void WholeCalculation(benchmark::State& state) {
 }
 BENCHMARK(WholeCalculation)->Unit(benchmark::kMillisecond);
 
+// The lunar calendar of a place for a whole year (goal: 5 ms).
+void LunarCalendarYear(benchmark::State& state) {
+    const lunar::CalendarPlace moscow{55.75, 37.62, lunar::FixedZone(3)};
+    int year = 2000;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(lunar::LunarDaysOfSpan(moscow, {year, 1, 1, 0, 0}, {year, 12, 31, 0, 0}));
+        year = year == 2030 ? 2000 : year + 1;
+    }
+}
+BENCHMARK(LunarCalendarYear)->Unit(benchmark::kMillisecond);
+
+// With the horoscope columns when the assembled data is there.
+std::vector<std::string> BatchArguments() {
+    if (std::ifstream(std::string(LUNOVID_DIST) + "/db/bd.sqlite")) return {"--batch", "-", "--data", LUNOVID_DIST};
+    return {"--batch", "-", "--no-horoscope"};
+}
+
 // lunovid-cli --batch: 10,000 births over 1950-2030 at 60 places.
 void Batch10000(benchmark::State& state) {
     std::mt19937 rng(7);
@@ -71,7 +90,7 @@ void Batch10000(benchmark::State& state) {
     for (auto _ : state) {
         std::istringstream in(input);
         std::ostringstream out, err;
-        benchmark::DoNotOptimize(cli::Run({"--batch", "-"}, in, out, err));
+        benchmark::DoNotOptimize(cli::Run(BatchArguments(), in, out, err, LUNOVID_DIST));
     }
 }
 BENCHMARK(Batch10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "month_view.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSettings>
+#include <QShortcut>
+#include <QStandardPaths>
+#include <QTableWidget>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace lunovid::app {
+
+MonthView::MonthView(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("MonthView"));
+    setWindowTitle(QStringLiteral("Лунный календарь"));
+    auto* layout = new QVBoxLayout(this);
+    auto* head = new QHBoxLayout;
+    auto button = [&](const char* name, const QString& text, const QString& hint) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setToolTip(hint);
+        b->setAccessibleName(hint);
+        b->setAutoDefault(false);
+        return b;
+    };
+    QPushButton* previous = button("previousMonth", QStringLiteral("‹"), QStringLiteral("Предыдущий месяц (Page Up)"));
+    QPushButton* next = button("nextMonth", QStringLiteral("›"), QStringLiteral("Следующий месяц (Page Down)"));
+    title_ = new QLabel(this);
+    title_->setObjectName(QStringLiteral("monthTitle"));
+    QFont big = title_->font();
+    big.setPointSize(big.pointSize() + 4);
+    big.setBold(true);
+    title_->setFont(big);
+    title_->setAlignment(Qt::AlignCenter);
+    head->addWidget(previous);
+    head->addWidget(title_, 1);
+    head->addWidget(next);
+    layout->addLayout(head);
+    placeLabel_ = new QLabel(this);
+    placeLabel_->setObjectName(QStringLiteral("calendarPlace"));
+    placeLabel_->setWordWrap(true);
+    layout->addWidget(placeLabel_);
+
+    grid_ = new QTableWidget(6, 7, this);
+    grid_->setObjectName(QStringLiteral("monthGrid"));
+    grid_->setAccessibleName(QStringLiteral("Даты месяца с лунными днями"));
+    grid_->setHorizontalHeaderLabels({QStringLiteral("Пн"), QStringLiteral("Вт"), QStringLiteral("Ср"), QStringLiteral("Чт"),
+                                      QStringLiteral("Пт"), QStringLiteral("Сб"), QStringLiteral("Вс")});
+    grid_->verticalHeader()->hide();
+    grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid_->setWordWrap(true);
+    grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    grid_->setMinimumSize(820, 520);
+    layout->addWidget(grid_, 1);
+
+    auto* foot = new QHBoxLayout;
+    QPushButton* print = button("printMonth", QStringLiteral("Печать..."), QStringLiteral("Напечатать месяц"));
+    QPushButton* pdf = button("saveMonthPdf", QStringLiteral("Сохранить в PDF..."), QStringLiteral("Сохранить месяц в PDF"));
+    QPushButton* close = button("closeMonth", QStringLiteral("Закрыть"), QStringLiteral("Закрыть календарь"));
+    foot->addWidget(print);
+    foot->addWidget(pdf);
+    foot->addStretch();
+    foot->addWidget(close);
+    layout->addLayout(foot);
+
+    connect(previous, &QPushButton::clicked, this, &MonthView::PreviousMonth);
+    connect(next, &QPushButton::clicked, this, &MonthView::NextMonth);
+    connect(print, &QPushButton::clicked, this, &MonthView::PrintMonth);
+    connect(pdf, &QPushButton::clicked, this, &MonthView::SaveMonthPdf);
+    connect(close, &QPushButton::clicked, this, &QDialog::close);
+    // Page Up and Page Down turn the months wherever the focus is, the grid included.
+    for (const auto& [key, slot] : {std::pair{Qt::Key_PageUp, &MonthView::PreviousMonth},
+                                    std::pair{Qt::Key_PageDown, &MonthView::NextMonth}}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, slot);
+    }
+    setTabOrder(previous, next);
+    setTabOrder(next, grid_);
+    setTabOrder(grid_, print);
+    setTabOrder(print, pdf);
+    setTabOrder(pdf, close);
+
+    showMessage = [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("Луновид"), text); };
+    askSavePath = [this](const QString& suggested) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить календарь"), suggested,
+                                            QStringLiteral("PDF (*.pdf)"));
+    };
+}
+
+void MonthView::SetPlace(const lunar::CalendarPlace& place, const QString& description) {
+    place_ = place;
+    description_ = description;
+    placeLabel_->setText(description);
+}
+
+void MonthView::ShowMonth(int year, int month) {
+    year_ = year;
+    month_ = month;
+    const QDate first(year, month, 1);
+    const std::vector<lunar::LunarDaySpan> days =
+        lunar::LunarDaysOfSpan(place_, {year, month, 1, 0, 0}, {year, month, first.daysInMonth(), 0, 0});
+    cells_ = report::MonthCells(days, year, month);
+    title_->setText(report::MonthTitle(year, month));
+    grid_->clearContents();
+    const int lead = first.dayOfWeek() - 1;
+    const QDate today = QDate::currentDate();
+    for (const report::CalendarCell& c : cells_) {
+        const int index = lead + c.date.day() - 1;
+        auto* item = new QTableWidgetItem(QString::number(c.date.day()) + QLatin1Char('\n') + c.lines.join(QLatin1Char('\n')));
+        item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
+        if (c.newMoon) item->setBackground(QColor(232, 236, 248));
+        if (c.date == today) {
+            item->setBackground(QColor(255, 230, 168));
+            item->setToolTip(QStringLiteral("сегодня"));
+            QFont bold = item->font();
+            bold.setBold(true);
+            item->setFont(bold);
+        }
+        grid_->setItem(index / 7, index % 7, item);
+    }
+    grid_->setCurrentCell(lead / 7, lead % 7);
+}
+
+void MonthView::PreviousMonth() { ShowMonth(month_ == 1 ? year_ - 1 : year_, month_ == 1 ? 12 : month_ - 1); }
+
+void MonthView::NextMonth() { ShowMonth(month_ == 12 ? year_ + 1 : year_, month_ == 12 ? 1 : month_ + 1); }
+
+QString MonthView::Html() const { return report::MonthHtml(cells_, year_, month_, description_, QDate::currentDate()); }
+
+void MonthView::PrintMonth() {
+    QPrinter printer;
+    printer.setPageOrientation(QPageLayout::Landscape);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    QTextDocument doc;
+    doc.setHtml(Html());
+    doc.print(&printer);
+}
+
+void MonthView::SaveMonthPdf() {
+    QSettings settings(QStringLiteral("Lunovid"), QStringLiteral("lunovid"));
+    const QString folder = settings.value(QStringLiteral("paths/save"),
+                                          QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                               .toString();
+    const QString name = QStringLiteral("лунный-календарь-%1-%2.pdf").arg(year_).arg(month_, 2, 10, QLatin1Char('0'));
+    const QString path = askSavePath(QDir(folder).filePath(name));
+    if (path.isEmpty()) return;
+    settings.setValue(QStringLiteral("paths/save"), QFileInfo(path).absolutePath());
+    if (const auto error = report::WriteMonthPdf(Html(), path)) {
+        showMessage(QStringLiteral("Не удалось сохранить файл %1: %2").arg(path, *error));
+    }
+}
+
+void MonthView::keyPressEvent(QKeyEvent* e) { QDialog::keyPressEvent(e); }
+
+}  // namespace lunovid::app

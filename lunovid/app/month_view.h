@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The lunar calendar of the window's place, a month at a time.
+#pragma once
+
+#include <QDate>
+#include <QDialog>
+
+#include <functional>
+
+#include "lunovid/lunar/calendar.h"
+#include "lunovid/report/month_calendar.h"
+
+class QLabel;
+class QPushButton;
+class QTableWidget;
+
+namespace lunovid::app {
+
+class MonthView : public QDialog {
+    Q_OBJECT
+public:
+    explicit MonthView(QWidget* parent = nullptr);
+
+    void SetPlace(const lunar::CalendarPlace& place, const QString& description);
+    void ShowMonth(int year, int month);
+    int Year() const { return year_; }
+    int Month() const { return month_; }
+    // The dates as shown, for the tests and for printing.
+    const QList<report::CalendarCell>& Cells() const { return cells_; }
+    QString Html() const;
+
+    // Where to save the PDF (empty: cancelled); a dialog unless tests replace it.
+    std::function<QString(const QString& suggested)> askSavePath;
+    std::function<void(const QString&)> showMessage;
+
+public slots:
+    void PreviousMonth();
+    void NextMonth();
+    void PrintMonth();
+    void SaveMonthPdf();
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    lunar::CalendarPlace place_;
+    QString description_;
+    int year_ = 2000, month_ = 1;
+    QList<report::CalendarCell> cells_;
+    QLabel* title_;
+    QLabel* placeLabel_;
+    QTableWidget* grid_;
+};
+
+}  // namespace lunovid::app

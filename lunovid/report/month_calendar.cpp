@@ -1,0 +1,82 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "month_calendar.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <QTextDocument>
+
+namespace lunovid::report {
+
+QList<CalendarCell> MonthCells(const std::vector<lunar::LunarDaySpan>& days, int year, int month) {
+    QList<CalendarCell> cells;
+    const QDate first(year, month, 1);
+    for (int d = 1; d <= first.daysInMonth(); ++d) cells.append({QDate(year, month, d), {}, false});
+    for (const lunar::LunarDaySpan& day : days) {
+        const lunar::LocalDateTime& b = day.begin.local;
+        if (b.year != year || b.month != month) continue;
+        CalendarCell& cell = cells[b.day - 1];
+        const QString time = QStringLiteral("%1:%2").arg(b.hour, 2, 10, QLatin1Char('0')).arg(b.minute, 2, 10, QLatin1Char('0'));
+        if (day.beginsAtNewMoon) {
+            cell.newMoon = true;
+            cell.lines << QStringLiteral("● новолуние %1").arg(time);
+        }
+        cell.lines << QStringLiteral("%1 — %2").arg(day.number).arg(time);
+    }
+    return cells;
+}
+
+QString MonthTitle(int year, int month) {
+    static const char* const kMonths[12] = {"Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
+                                            "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
+    return QString::fromUtf8(kMonths[month - 1]) + QLatin1Char(' ') + QString::number(year);
+}
+
+QString MonthHtml(const QList<CalendarCell>& cells, int year, int month, const QString& place, QDate today) {
+    QString html = QStringLiteral("<h2>Лунный календарь: %1</h2><p>%2</p>")
+                       .arg(MonthTitle(year, month).toHtmlEscaped(), place.toHtmlEscaped());
+    html += QStringLiteral("<p>В каждой дате — лунные дни, которые в неё начинаются, и время их начала.</p>");
+    html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\"><tr>");
+    for (const char* name : {"Пн", "Вт", "Ср", "Чт", "Пт", "Сб", "Вс"}) {
+        html += QStringLiteral("<th>%1</th>").arg(QString::fromUtf8(name));
+    }
+    html += QStringLiteral("</tr><tr>");
+    const int lead = QDate(year, month, 1).dayOfWeek() - 1;
+    for (int i = 0; i < lead; ++i) html += QStringLiteral("<td></td>");
+    int column = lead;
+    for (const CalendarCell& c : cells) {
+        if (column == 7) {
+            html += QStringLiteral("</tr><tr>");
+            column = 0;
+        }
+        const QString background = c.date == today ? QStringLiteral(" bgcolor=\"#ffe6a8\"")
+                                   : c.newMoon    ? QStringLiteral(" bgcolor=\"#e8ecf8\"")
+                                                  : QString();
+        html += QStringLiteral("<td valign=\"top\"%1><b>%2</b>").arg(background).arg(c.date.day());
+        for (const QString& l : c.lines) html += QStringLiteral("<br>") + l.toHtmlEscaped();
+        html += QStringLiteral("</td>");
+        ++column;
+    }
+    while (column++ < 7) html += QStringLiteral("<td></td>");
+    html += QStringLiteral("</tr></table>");
+    return html;
+}
+
+std::optional<QString> WriteMonthPdf(const QString& html, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    {
+        QPdfWriter writer(&file);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageOrientation(QPageLayout::Landscape);
+        writer.setTitle(QStringLiteral("Лунный календарь"));
+        QTextDocument doc;
+        doc.setHtml(html);
+        doc.print(&writer);
+    }
+    if (!file.commit()) return file.errorString();
+    return std::nullopt;
+}
+
+}  // namespace lunovid::report
