@@ -4,6 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUNOVID_TESTS=OFF -DLUNOVID_BENCH=ON
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUNOVID_GUI=ON -DLUNOVID_TESTS=OFF -DLUNOVID_BENCH=ON
 cmake --build build-release -j "$(nproc)" --target lunovid-bench
 ./build-release/tests/bench/lunovid-bench "$@"

@@ -2,6 +2,8 @@
 #include "batch.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -95,30 +97,54 @@ public:
     }
 
     void Compute(std::vector<Row>& rows) {
-        // The phases of a year serve every birth of that year, whatever its zone.
+        // The phases of a year serve every birth of that year, whatever its zone; the new
+        // moons on one clock serve every birth of that year and zone.
         std::vector<int> newYears;
+        std::vector<std::pair<int, int>> newClocks;
         for (const Row& r : rows) {
-            if (r.answer && !phases_.count(r.answer->input.birth.year)) {
-                phases_[r.answer->input.birth.year];
-                newYears.push_back(r.answer->input.birth.year);
+            if (!r.answer) continue;
+            const lunar::BirthInput& in = r.answer->input;
+            if (!phases_.count(in.birth.year)) {
+                phases_[in.birth.year];
+                newYears.push_back(in.birth.year);
+            }
+            const std::pair<int, int> clock{in.birth.year, static_cast<int>(std::lround(in.zoneHours * 60.0))};
+            if (!clocks_.count(clock)) {
+                clocks_[clock];
+                newClocks.push_back(clock);
             }
         }
         Parallel(newYears.size(), [&](std::size_t i) { phases_.at(newYears[i]) = lunar::FindPhaseMoments(newYears[i]); });
+        for (const auto& clock : newClocks) {
+            clocks_.at(clock) = lunar::LocalNewMoons(phases_.at(clock.first), clock.second / 1440.0, nullptr);
+        }
         Parallel(rows.size(), [&](std::size_t i) {
             Row& r = rows[i];
             if (!r.answer) return;
             Answer& a = *r.answer;
-            a.result = lunar::CalculateLunarDay(a.input, {.phases = &phases_.at(a.input.birth.year)});
+            const lunar::LocalDateTime& b = a.input.birth;
+            a.result = lunar::CalculateLunarDay(
+                a.input, {.phases = &phases_.at(b.year),
+                          .newMoons = &clocks_.at({b.year, static_cast<int>(std::lround(a.input.zoneHours * 60.0))})});
             if (!a.result.precedingNewMoon) {
                 r.error = "no new moon precedes the birth";
                 r.answer.reset();
                 return;
             }
             a.boundary = lunar::NearestBoundary(a.result, a.input.birth);
-            if (data_ && data_->HasTable()) {
-                a.horoscope = data_->Interpret(a.input.birth.month, a.input.birth.day, a.LunarDay(), 0);
-            }
         });
+        // The horoscope of a date and a lunar day, once each.
+        if (!data_ || !data_->HasTable()) return;
+        for (Row& r : rows) {
+            if (!r.answer) continue;
+            Answer& a = *r.answer;
+            const std::array<int, 3> key{a.input.birth.month, a.input.birth.day, a.LunarDay()};
+            auto it = interpretations_.find(key);
+            if (it == interpretations_.end()) {
+                it = interpretations_.emplace(key, data_->Interpret(key[0], key[1], key[2], 0)).first;
+            }
+            a.horoscope = it->second;
+        }
     }
 
     std::string Write(Row& r) const {
@@ -149,6 +175,8 @@ private:
     Columns c_;
     std::size_t width_;
     std::map<int, lunar::PhaseMoments> phases_;
+    std::map<std::pair<int, int>, lunar::NewMoonTable> clocks_;  // (year, zone minutes)
+    std::map<std::array<int, 3>, horoscope::Interpretation> interpretations_;
 };
 
 }  // namespace

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,14 @@ int main(int argc, char** argv) {
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
         if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << "lunovid-cli: " << msg.toStdString() << '\n';
     });
-    QGuiApplication app(argc, argv);
+    // Fonts and pictures only for the lunation picture: everything else starts in a
+    // fraction of the time with the core application alone.
+    const bool chart = std::any_of(args.begin(), args.end(), [](const std::string& a) { return a.rfind("--chart", 0) == 0; });
+    std::unique_ptr<QCoreApplication> app;
+    if (chart) {
+        app = std::make_unique<QGuiApplication>(argc, argv);
+    } else {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
     return lunovid::cli::Run(args, std::cin, std::cout, std::cerr, QCoreApplication::applicationDirPath().toStdString());
 }

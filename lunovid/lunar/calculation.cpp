@@ -31,8 +31,12 @@ std::optional<int> PrecedingNewMoon(const NewMoonTable& table, const LocalDateTi
 LunarDayResult CalculateLunarDay(const BirthInput& in, const CalculationOptions& options) {
     const double zoneOffsetDays = in.zoneHours / 24.0;
     LunarDayResult r;
-    r.newMoons = options.phases ? LocalNewMoons(*options.phases, zoneOffsetDays, options.print)
-                                : NewMoonsOfYear(in.birth.year, zoneOffsetDays, options.print);
+    if (options.newMoons && !options.print) {
+        r.newMoons = *options.newMoons;
+    } else {
+        r.newMoons = options.phases ? LocalNewMoons(*options.phases, zoneOffsetDays, options.print)
+                                    : NewMoonsOfYear(in.birth.year, zoneOffsetDays, options.print);
+    }
     const auto preceding = PrecedingNewMoon(r.newMoons, in.birth);
     if (!preceding) return r;
     r.precedingNewMoon = r.newMoons.newMoons[static_cast<std::size_t>(*preceding)];
@@ -52,8 +56,10 @@ LunarDayResult CalculateLunarDay(const BirthInput& in, const CalculationOptions&
     MoonriseSearch search = PrepareMoonriseSearch(newMoon, in.latitudeDeg, in.longitudeDeg, zoneOffsetDays);
     search.newMoonExact = r.precedingNewMoonExact;
     bool ended = false;
+    // Printing needs every date's full story (sets, always visible); counting needs rises.
+    RiseTracker rises(search.dayStartMjdUT, search.lonRad, search.latRad, options.predictRises && !options.print);
     for (int i = 0; i < std::max(listed, lastDate + 1) && (i < listed || !ended); ++i) {
-        const MoonriseEntry e = MoonriseOfDate(search, i, options.print);
+        const MoonriseEntry e = MoonriseOfDate(search, i, rises, options.print);
         r.moonrises.push_back(e);
         if (e.rose && e.exact >= birth && e.exact > r.precedingNewMoonExact) ended = true;
     }

@@ -39,8 +39,10 @@ struct LunarDayResult {
 
 struct CalculationOptions {
     const PhaseMoments* phases = nullptr;  // the birth year's, when already found
+    const NewMoonTable* newMoons = nullptr;  // the same on the birth's clock, when already rounded
     bool checkListing = false;             // at least the 41 dates of the check listing
     std::ostream* print = nullptr;         // the phase times and the dates with their rises
+    bool predictRises = true;              // false: the full scan on every date (for tests)
 };
 
 // The one calculation of the lunar day, for the window, the command line and the batch:

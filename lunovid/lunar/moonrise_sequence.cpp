@@ -11,6 +11,11 @@ TimeFields StoredRiseTime(TimeFields rounded) {
 }
 
 MoonriseEntry MoonriseOfDate(const MoonriseSearch& search, int i, std::ostream* out) {
+    RiseTracker scan(search.dayStartMjdUT, search.lonRad, search.latRad, false);
+    return MoonriseOfDate(search, i, scan, out);
+}
+
+MoonriseEntry MoonriseOfDate(const MoonriseSearch& search, int i, RiseTracker& rises, std::ostream* out) {
     MoonriseEntry entry;
     // The date comes from calendar arithmetic, not from (UT midnight + zone), which
     // can land a rounding error before local midnight.
@@ -19,7 +24,7 @@ MoonriseEntry MoonriseOfDate(const MoonriseSearch& search, int i, std::ostream* 
         const double localMidnight = search.dayStartMjdUT + search.zoneOffsetDays + i;
         *out << DateTimeText{localMidnight + 0.5, DateTimeFormat::DateOnly};
     }
-    const RiseSet rs = FindRiseSet(search.dayStartMjdUT + i, search.lonRad, search.latRad);
+    const RiseSet rs = rises.Date(i);
     if (rs.riseFound) {
         const double midnight = entry.moment.ToTDateTime().days;
         entry.rose = true;

@@ -38,6 +38,8 @@ TimeFields StoredRiseTime(TimeFields rounded);
 // prints the date, then its rise as hh:mm or " ----- ", "   always visible ",
 // "  always invisible".
 MoonriseEntry MoonriseOfDate(const MoonriseSearch& search, int i, std::ostream* out);
+// The same with the rises from a tracker that runs over the dates in order.
+MoonriseEntry MoonriseOfDate(const MoonriseSearch& search, int i, RiseTracker& rises, std::ostream* out);
 
 // Finds the moonrises of `days` local dates from search.firstDate. When out is given,
 // prints each date, then its rise as hh:mm or " ----- ", "   always visible ",

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rise_set.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "lunovid/astro/moon.h"
 #include "lunovid/astro/numeric.h"
@@ -66,6 +68,92 @@ RiseSet FindRiseSet(double dayStartMjdUT, double lonRad, double latRad) {
         yMinus = yPlus;
     }
     return r;
+}
+
+namespace {
+const double kSinStandardAltitude = std::sin(0.13333333333333333 * RadiansPerDegree);
+}  // namespace
+
+RiseTracker::RiseTracker(double firstDayStartMjdUT, double lonRad, double latRad, bool predict)
+    : dayStart_(firstDayStartMjdUT), lonRad_(lonRad), latRad_(latRad), predict_(predict) {}
+
+RiseSet RiseTracker::Date(int i) {
+    const double dayStart = dayStart_ + i;
+    auto remember = [&](const RiseSet& r) {
+        if (r.riseCount > 1) predict_ = false;  // the Moon rose twice: no simple rhythm here
+        if (r.riseCount == 1) {
+            const double rise = i * 24.0 + r.riseHours[0];
+            if (haveLast_) {
+                interval_ = rise - lastRise_;
+                haveInterval_ = true;
+            }
+            lastRise_ = rise;
+            haveLast_ = true;
+        }
+        return r;
+    };
+    // The mean time from one moonrise to the next, until two rises have been seen.
+    constexpr double kMeanInterval = 24.84;
+    const double interval = haveInterval_ ? interval_ : kMeanInterval;
+    if (predict_ && haveLast_ && interval > 23.0 && interval < 27.0) {
+        const double predicted = lastRise_ + interval - i * 24.0;
+        const double cosLat = std::cos(latRad_), sinLat = std::sin(latRad_);
+        // Exactly the samples of the full scan: the same day start, the same hours.
+        auto y = [&](double h) { return SineAltitude(dayStart, h, lonRad_, cosLat, sinLat) - kSinStandardAltitude; };
+        struct Window {
+            double yMinus, y0, yPlus;
+            astro::Quadratic q;
+        };
+        auto window = [&](int k, std::optional<double> start) {
+            Window w;
+            w.yMinus = start ? *start : y(2.0 * k);
+            w.y0 = y(2.0 * k + 1.0);
+            w.yPlus = y(2.0 * k + 2.0);
+            astro::QuadraticThroughThree(w.yMinus, w.y0, w.yPlus, w.q);
+            return w;
+        };
+        int k = std::clamp(static_cast<int>(std::floor(predicted / 2.0)), 0, kWindowsPerDay - 1);
+        Window w = window(k, std::nullopt);
+        // The rise lies later when the whole window is below and climbing, earlier when
+        // it is above: look once more, next door.
+        auto below = [](const Window& v) { return v.yMinus < 0.0 && v.y0 < 0.0 && v.yPlus < 0.0; };
+        auto above = [](const Window& v) { return v.yMinus > 0.0 && v.y0 > 0.0 && v.yPlus > 0.0; };
+        if (w.q.count == 0 && below(w) && w.yPlus > w.yMinus && k + 1 < kWindowsPerDay) {
+            w = window(++k, w.yPlus);
+        } else if (w.q.count == 0 && above(w) && k > 0) {
+            const double end = w.yMinus;
+            --k;
+            w.yMinus = y(2.0 * k);
+            w.y0 = y(2.0 * k + 1.0);
+            w.yPlus = end;
+            astro::QuadraticThroughThree(w.yMinus, w.y0, w.yPlus, w.q);
+        }
+        // A second rise the same date needs less than a day from this one; any doubt of
+        // that, or of the rhythm, goes to the full scan.
+        // Far from the equator the interval changes by hours from one day to the next.
+        const double margin = std::fabs(latRad_) > 55.0 * RadiansPerDegree ? 4.0 : 1.0;
+        if (w.q.count == 1 && w.yMinus < 0.0) {
+            const double rise = 2.0 * k + 1.0 + w.q.root1;
+            const double now = i * 24.0 + rise - lastRise_;
+            const double shortest = std::min({interval, now, kMeanInterval}) - margin;
+            if (std::fabs(rise - predicted) < 1.5 && rise + shortest >= 24.0 && std::fabs(now - interval) < 1.5 &&
+                now > 23.0) {
+                RiseSet r;
+                r.riseFound = true;
+                r.riseHour = rise;
+                r.riseCount = 1;
+                r.riseHours[0] = rise;
+                return remember(r);
+            }
+        } else if (w.q.count == 0 && k == kWindowsPerDay - 1 && below(w) && w.yPlus > w.yMinus && predicted > 23.0 &&
+                   interval > 24.3 && std::fabs(latRad_) < 60.0 * RadiansPerDegree) {
+            // Still below and climbing at midnight, the last rise more than a day back: the
+            // Moon rises after this date, which has none.
+            return RiseSet{};
+        }
+    }
+    ++fullScans_;
+    return remember(FindRiseSet(dayStart, lonRad_, latRad_));
 }
 
 MoonriseSearch PrepareMoonriseSearch(const LocalDateTime& precedingNewMoon, double latitudeDeg,

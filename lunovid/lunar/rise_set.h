@@ -31,6 +31,28 @@ struct RiseSet {
 // whole day, so that no rise of the day is lost.
 RiseSet FindRiseSet(double dayStartMjdUT, double lonRad, double latRad);
 
+// The rises of consecutive dates, each predicted from the ones before: where the Moon
+// rises at most once a date (within 58 degrees of the equator) and the prediction holds,
+// only the two-hour window round the predicted rise is sampled, with the same samples
+// and the same parabola as the full scan, so the rise is the same number. Any doubt (no
+// rise where predicted, a rise near midnight, a date without one, high latitudes) gets
+// the full scan. Dates must be asked in order. Sets and aboveAtStart are left out on
+// predicted dates.
+class RiseTracker {
+public:
+    RiseTracker(double firstDayStartMjdUT, double lonRad, double latRad, bool predict);
+    RiseSet Date(int i);
+    int FullScans() const { return fullScans_; }
+
+private:
+    double dayStart_, lonRad_, latRad_;
+    bool predict_;
+    bool haveLast_ = false, haveInterval_ = false;
+    double lastRise_ = 0.0;  // hours from the first day start
+    double interval_ = 0.0;  // hours between the last two rises
+    int fullScans_ = 0;
+};
+
 struct MoonriseSearch {
     double dayStartMjdUT = 0.0;  // local midnight that begins the new moon's date
     double lonRad = 0.0;

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <random>
 #include <sstream>
 
 #include "lunovid/lunar/calculation.h"
@@ -321,6 +324,51 @@ TEST(CalculateLunarDay, DateWithTwoRisesKeepsTheFirst) {
     const auto b = NearestBoundary(r, in.birth);
     ASSERT_TRUE(b);
     EXPECT_GT(b->minutes, 600);
+}
+
+}  // namespace
+}  // namespace lunovid::lunar
+
+namespace lunovid::lunar {
+namespace {
+
+// Predicted rises give exactly the full scan's answers: every moonrise minute, the
+// lunar day, the new moon and the boundary, over places from the equator to 89°.
+TEST(CalculateLunarDay, PredictedRisesEqualTheFullScan) {
+    std::mt19937 rng(5);
+    std::map<int, PhaseMoments> phases;  // each year's once, as the batch does
+    int births = 0;
+    for (int n = 0; n < 1500; ++n) {
+        const double lat = std::uniform_real_distribution<>(-89.0, 89.0)(rng);
+        const double lon = std::uniform_real_distribution<>(-180.0, 180.0)(rng);
+        const double zone = std::round(lon / 15.0 * 2.0) / 2.0;
+        const LocalDateTime birth{1900 + static_cast<int>(rng() % 201), 1 + static_cast<int>(rng() % 12),
+                                  1 + static_cast<int>(rng() % 28), static_cast<int>(rng() % 24),
+                                  static_cast<int>(rng() % 60)};
+        const BirthInput in{birth, std::clamp(zone, -12.0, 14.0), lat, lon};
+        auto [year, fresh] = phases.try_emplace(birth.year);
+        if (fresh) year->second = FindPhaseMoments(birth.year);
+        const LunarDayResult fast = CalculateLunarDay(in, {.phases = &year->second, .checkListing = true});
+        const LunarDayResult full =
+            CalculateLunarDay(in, {.phases = &year->second, .checkListing = true, .predictRises = false});
+        const std::string where = IsoText(birth) + " at " + std::to_string(lat) + ", " + std::to_string(lon);
+        ASSERT_EQ(fast.lunarDay, full.lunarDay) << where;
+        ASSERT_EQ(fast.precedingNewMoon, full.precedingNewMoon) << where;
+        ASSERT_EQ(fast.moonrises.size(), full.moonrises.size()) << where;
+        for (std::size_t i = 0; i < fast.moonrises.size(); ++i) {
+            ASSERT_EQ(fast.moonrises[i].rose, full.moonrises[i].rose) << where << " date " << i;
+            ASSERT_EQ(fast.moonrises[i].moment, full.moonrises[i].moment) << where << " date " << i;
+            ASSERT_EQ(fast.moonrises[i].exact, full.moonrises[i].exact) << where << " date " << i;
+            ASSERT_EQ(fast.moonrises[i].riseCount, full.moonrises[i].riseCount) << where << " date " << i;
+        }
+        const auto b1 = NearestBoundary(fast, birth), b2 = NearestBoundary(full, birth);
+        ASSERT_EQ(b1.has_value(), b2.has_value());
+        if (b1) {
+            ASSERT_EQ(b1->minutes, b2->minutes) << where;
+        }
+        ++births;
+    }
+    EXPECT_EQ(births, 1500);
 }
 
 }  // namespace
