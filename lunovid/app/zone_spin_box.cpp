@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+#include "lunovid/horoscope/zone_of_place.h"
+
 namespace lunovid::app {
 
 std::optional<int> ParseZoneMinutes(const QString& text) {
@@ -31,13 +33,7 @@ std::optional<int> ParseZoneMinutes(const QString& text) {
     return v;
 }
 
-QString ZoneMinutesText(int minutes) {
-    const int m = std::abs(minutes);
-    return QStringLiteral("%1%2:%3")
-        .arg(minutes < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-        .arg(m / 60, 2, 10, QLatin1Char('0'))
-        .arg(m % 60, 2, 10, QLatin1Char('0'));
-}
+QString ZoneMinutesText(int minutes) { return horoscope::OffsetText(minutes); }
 
 ZoneSpinBox::ZoneSpinBox(QWidget* parent) : QSpinBox(parent) {
     setRange(-12 * 60, 14 * 60);

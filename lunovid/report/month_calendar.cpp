@@ -1,11 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "month_calendar.h"
 
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPdfWriter>
-#include <QSaveFile>
-#include <QTextDocument>
+#include "lunovid/report/result_document.h"
 
 namespace lunovid::report {
 
@@ -64,19 +60,7 @@ QString MonthHtml(const QList<CalendarCell>& cells, int year, int month, const Q
 }
 
 std::optional<QString> WriteMonthPdf(const QString& html, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
-    {
-        QPdfWriter writer(&file);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageOrientation(QPageLayout::Landscape);
-        writer.setTitle(QStringLiteral("Лунный календарь"));
-        QTextDocument doc;
-        doc.setHtml(html);
-        doc.print(&writer);
-    }
-    if (!file.commit()) return file.errorString();
-    return std::nullopt;
+    return WriteHtmlPdf(html, path, QStringLiteral("Лунный календарь"), true);
 }
 
 }  // namespace lunovid::report

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "result_document.h"
 
+#include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSaveFile>
@@ -34,19 +35,24 @@ QString ResultHtml(const ResultDocument& d) {
     return html;
 }
 
-std::optional<QString> WriteResultPdf(const ResultDocument& d, const QString& path) {
+std::optional<QString> WriteHtmlPdf(const QString& html, const QString& path, const QString& title, bool landscape) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) return file.errorString();
     {
         QPdfWriter writer(&file);
         writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setTitle(QStringLiteral("Луновид"));
+        if (landscape) writer.setPageOrientation(QPageLayout::Landscape);
+        writer.setTitle(title);
         QTextDocument doc;
-        doc.setHtml(ResultHtml(d));
+        doc.setHtml(html);
         doc.print(&writer);
     }
     if (!file.commit()) return file.errorString();
     return std::nullopt;
+}
+
+std::optional<QString> WriteResultPdf(const ResultDocument& d, const QString& path) {
+    return WriteHtmlPdf(ResultHtml(d), path, QStringLiteral("Луновид"), false);
 }
 
 }  // namespace lunovid::report

@@ -26,6 +26,9 @@ struct ResultDocument {
 
 QString ResultHtml(const ResultDocument& d);
 
+// Writes HTML as an A4 PDF through a temporary file: whole or not at all.
+std::optional<QString> WriteHtmlPdf(const QString& html, const QString& path, const QString& title, bool landscape);
+
 // Writes the document as an A4 PDF through a temporary file, so that a failed save
 // never leaves half a file nor harms one already there. An error text when it fails.
 std::optional<QString> WriteResultPdf(const ResultDocument& d, const QString& path);
