@@ -260,12 +260,7 @@ int RunBatch(const std::string& source, const horoscope::HoroscopeData* data, st
         batch.Compute(rows);
         for (Row& r : rows) out << batch.Write(r) << '\n';
         // Each finished chunk is written out before the next is read.
-        out.flush();
-        if (!out) {
-            err << "lunovid-cli: --batch: the output cannot be written" << (errno ? std::string(": ") + std::strerror(errno) : "")
-                << '\n';
-            return 1;
-        }
+        if (!Flushed(out, err, "lunovid-cli: --batch: ")) return 1;
     }
     if (reader.ReadFailed()) {
         err << "lunovid-cli: --batch: reading " << name << " failed\n";

@@ -7,7 +7,6 @@
 #include <QSaveFile>
 
 #include <cerrno>
-#include <cstring>
 
 #include <iostream>
 
@@ -22,16 +21,6 @@
 namespace lunovid::cli {
 
 namespace {
-
-// Writes everything still buffered; false (with the reason on err) when the output
-// could not take it: a full disk, a closed pipe.
-bool Flushed(std::ostream& out, std::ostream& err) {
-    out.flush();
-    if (out) return true;
-    err << "lunovid-cli: the output cannot be written" << (errno ? std::string(": ") + std::strerror(errno) : "")
-        << '\n';
-    return false;
-}
 
 // The lunation picture, written whole or not at all.
 std::optional<std::string> WriteChart(const Answer& a, const std::string& path) {

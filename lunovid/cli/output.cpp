@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "output.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <sstream>
 
@@ -133,6 +135,13 @@ void PrintJson(const Answer& a, std::ostream& out) {
         out << "]";
     }
     out << "}\n";
+}
+
+bool Flushed(std::ostream& out, std::ostream& err, const std::string& prefix) {
+    out.flush();
+    if (out) return true;
+    err << prefix << "the output cannot be written" << (errno ? std::string(": ") + std::strerror(errno) : "") << '\n';
+    return false;
 }
 
 }  // namespace lunovid::cli

@@ -24,6 +24,10 @@ struct Answer {
 };
 
 void PrintText(const Answer& a, bool checkDates, std::ostream& out);
+
+// Writes out everything still buffered; false, with the reason on err after the prefix
+// ("lunovid-cli: "), when the output could not take it: a full disk, a closed pipe.
+bool Flushed(std::ostream& out, std::ostream& err, const std::string& prefix = "lunovid-cli: ");
 void PrintJson(const Answer& a, std::ostream& out);
 
 }  // namespace lunovid::cli

@@ -35,15 +35,14 @@ QString TrimControls(const QString& s) {
     return s.mid(b, e - b);
 }
 
-}  // namespace
-
 bool IsValidUtf8(const QByteArray& bytes) {
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(bytes);  // decoding happens on conversion
     return !decoder.hasError();
 }
 
-std::optional<QString> FromCp1251(const QByteArray& bytes) { return FromWindows1251(bytes); }
+}  // namespace
+
 
 QString NormalizedPlaceName(const QString& name) {
     QString n = name.trimmed().toLower();

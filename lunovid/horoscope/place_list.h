@@ -22,10 +22,6 @@ std::optional<QStringList> LoadPlaceList(const QString& path, QString* error, QS
 QStringList PlaceListFromBytes(QByteArray bytes, const QString& path, QStringList* skipped = nullptr,
                                QList<int>* lineNumbers = nullptr);
 
-// Text helpers shared with the readers of other files.
-bool IsValidUtf8(const QByteArray& bytes);
-std::optional<QString> FromCp1251(const QByteArray& bytes);
-
 // A place name as looked up: trimmed, lower case, ё read as е.
 QString NormalizedPlaceName(const QString& name);
 

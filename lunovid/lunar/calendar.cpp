@@ -15,8 +15,6 @@ namespace lunovid::lunar {
 
 namespace {
 
-constexpr double kTDateTimeEpochMjd = 15018.0;
-
 double MidnightMjd(const LocalDateTime& d) { return astro::CalendarToMjd(d.year, d.month, d.day, 0, 0, 0.0); }
 
 // The offset in force through a local date: the one at its local noon.

@@ -22,14 +22,17 @@ double SineAltitude(double dayStartMjdUT, double hour, double lonRad, double cos
            std::cos(moon.declination) * cosLat * std::cos(hourAngle);
 }
 
+namespace {
+// Standard altitude of the Moon's centre: +8 arcminutes.
+const double kSinStandardAltitude = std::sin(0.13333333333333333 * RadiansPerDegree);
+}  // namespace
+
 RiseSet FindRiseSet(double dayStartMjdUT, double lonRad, double latRad) {
-    // Standard altitude of the Moon's centre: +8 arcminutes.
-    static const double sinStandardAltitude = std::sin(0.13333333333333333 * RadiansPerDegree);
 
     const double cosLat = std::cos(latRad);
     const double sinLat = std::sin(latRad);
     auto y = [&](double hour) {
-        return SineAltitude(dayStartMjdUT, hour, lonRad, cosLat, sinLat) - sinStandardAltitude;
+        return SineAltitude(dayStartMjdUT, hour, lonRad, cosLat, sinLat) - kSinStandardAltitude;
     };
 
     RiseSet r;
@@ -69,10 +72,6 @@ RiseSet FindRiseSet(double dayStartMjdUT, double lonRad, double latRad) {
     }
     return r;
 }
-
-namespace {
-const double kSinStandardAltitude = std::sin(0.13333333333333333 * RadiansPerDegree);
-}  // namespace
 
 RiseTracker::RiseTracker(double firstDayStartMjdUT, double lonRad, double latRad, bool predict)
     : dayStart_(firstDayStartMjdUT), lonRad_(lonRad), latRad_(latRad), predict_(predict) {}
