@@ -51,22 +51,20 @@ static_assert(kLatitudeTerms.size() == 7);
 
 }  // namespace
 
-EquatorialDirection ApproximateMoon(double T) {
+UnitVector ApproximateMoonVector(double T) {
     // Ecliptic to equator for the fixed obliquity 23.43929111 degrees.
-    static const Matrix3 kEclipticToEquator = RotationX(-23.43929111 * RadiansPerDegree);
+    static const CosSin kObliquity = CosSinOf(23.43929111 * RadiansPerDegree);
 
-    const double L0 = FractionalPart(0.606433 + 1336.855225 * T);  // revolutions
-    const double l = TwoPi * FractionalPart(0.374897 + 1325.552410 * T);
-    const double ls = TwoPi * FractionalPart(0.993133 + 99.997361 * T);
-    const double D = TwoPi * FractionalPart(0.827361 + 1236.853086 * T);
-    const double F = TwoPi * FractionalPart(0.259086 + 1342.227825 * T);
+    // Arguments in revolutions.
+    const double L0 = FractionalPart(0.606433 + 1336.855225 * T);
+    const double turns[4] = {0.374897 + 1325.552410 * T, 0.993133 + 99.997361 * T, 0.827361 + 1236.853086 * T,
+                             0.259086 + 1342.227825 * T};
 
     // Cosines and sines of the multiples -2..+2 of each argument, by angle sums, so
     // that the 21 terms cost no trigonometric call of their own.
     CosSin multiple[4][5];
-    const double angles[4] = {l, ls, D, F};
     for (int k = 0; k < 4; ++k) {
-        const CosSin one{std::cos(angles[k]), std::sin(angles[k])};
+        const CosSin one = CosSinOf(TwoPi * FractionalPart(turns[k]));
         const CosSin two = SumCosSin(one, one);
         multiple[k][0] = {two.c, -two.s};
         multiple[k][1] = {one.c, -one.s};
@@ -85,17 +83,22 @@ EquatorialDirection ApproximateMoon(double T) {
     double dL = 0.0;  // arcsec
     for (const ShortTerm& t : kLongitudeTerms) dL += t.sinArcsec * sineOf(t);
 
-    const double S = F + (dL + 412.0 * multiple[3][4].s + 541.0 * multiple[1][3].s) / ArcsecondsPerRadian;
+    const double S =
+        TwoPi * FractionalPart(turns[3]) + (dL + 412.0 * multiple[3][4].s + 541.0 * multiple[1][3].s) / ArcsecondsPerRadian;
 
     double N = 0.0;  // arcsec
     for (const ShortTerm& t : kLatitudeTerms) N += t.sinArcsec * sineOf(t);
 
-    const double lambda = TwoPi * FractionalPart(L0 + dL / 1296000.0);
-    const double beta = (18520.0 * std::sin(S) + N) / ArcsecondsPerRadian;
+    const CosSin lambda = CosSinOf(TwoPi * FractionalPart(L0 + dL / 1296000.0));
+    const CosSin beta = CosSinOf((18520.0 * CosSinOf(S).s + N) / ArcsecondsPerRadian);
 
-    const Vector3 equatorial = kEclipticToEquator * Vector3(SphericalCoords{lambda, beta, 1.0});
-    return {equatorial.Spherical(SphericalComponent::Longitude),
-            equatorial.Spherical(SphericalComponent::Latitude)};
+    const double x = beta.c * lambda.c, y = beta.c * lambda.s, z = beta.s;
+    return {x, kObliquity.c * y - kObliquity.s * z, kObliquity.s * y + kObliquity.c * z};
+}
+
+EquatorialDirection ApproximateMoon(double T) {
+    const UnitVector v = ApproximateMoonVector(T);
+    return {ReduceModulo(std::atan2(v.y, v.x), TwoPi), std::atan2(v.z, std::hypot(v.x, v.y))};
 }
 
 }  // namespace lunovid::astro

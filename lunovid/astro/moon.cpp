@@ -208,6 +208,7 @@ struct LunarSeries {
     void Initialize(double T);
     CosSin MultipleAngleTerm(int p, int q, int r, int s) const;
     void AddSolarTerm(const SolarTerm& t);
+    void AddSolarLongitude(const SolarTerm& t);
     void AddLatitudeTerm(const LatitudeTerm& t);
     void AddPlanetaryTerms(double T);
     double GeocentricDistance() const;
@@ -272,8 +273,9 @@ void LunarSeries::Initialize(double T) {
         const int zero = kMaxMultiple;
         cosMultiple[zero][k] = 1.0;
         sinMultiple[zero][k] = 0.0;
-        cosMultiple[zero + 1][k] = col.scale * std::cos(col.angle);
-        sinMultiple[zero + 1][k] = col.scale * std::sin(col.angle);
+        const CosSin one = CosSinOf(col.angle);
+        cosMultiple[zero + 1][k] = col.scale * one.c;
+        sinMultiple[zero + 1][k] = col.scale * one.s;
         cosMultiple[zero - 1][k] = cosMultiple[zero + 1][k];
         sinMultiple[zero - 1][k] = -sinMultiple[zero + 1][k];
         for (int j = 2; j <= col.highest; ++j) {
@@ -306,6 +308,10 @@ void LunarSeries::AddSolarTerm(const SolarTerm& t) {
     latitudeArgumentSum += t.latitudeArgumentSinArcsec * xy.s;
     latitudeAmplitudeSum += t.latitudeAmplitudeCosArcsec * xy.c;
     parallaxSum += t.parallaxCosArcsec * xy.c;
+}
+
+void LunarSeries::AddSolarLongitude(const SolarTerm& t) {
+    longitudeSum += t.longitudeSinArcsec * MultipleAngleTerm(t.p, t.q, t.r, t.s).s;
 }
 
 void LunarSeries::AddLatitudeTerm(const LatitudeTerm& t) {
@@ -350,6 +356,14 @@ Vector3 PreciseMoon(double T) {
     const double beta = series.EclipticLatitude();
     const double lambda = series.EclipticLongitude();
     return Vector3(SphericalCoords{lambda, beta, r});
+}
+
+double PreciseMoonLongitude(double T) {
+    LunarSeries series;
+    series.Initialize(T);
+    for (const SolarTerm& t : kSolarTerms) series.AddSolarLongitude(t);
+    series.AddPlanetaryTerms(T);
+    return series.EclipticLongitude();
 }
 
 }  // namespace lunovid::astro

@@ -11,6 +11,8 @@ namespace lunovid::astro {
 // T: Julian centuries of ephemeris time from J2000.
 // Result built from (longitude rad in [0, 2 pi), latitude rad, distance km).
 Vector3 PreciseMoon(double T);
+// Its longitude alone, the same number, for the phase search.
+double PreciseMoonLongitude(double T);
 
 struct EquatorialDirection {
     double rightAscension = 0.0;  // radians, [0, 2 pi)
@@ -20,5 +22,12 @@ struct EquatorialDirection {
 // Low-precision direction of the Moon (no distance), mean equator of date with a fixed
 // obliquity. T: Julian centuries of universal time from J2000.
 EquatorialDirection ApproximateMoon(double T);
+
+// The same direction as a unit vector: x towards the equinox, z towards the pole. The
+// moonrise search needs no angles, so it skips their arc tangents.
+struct UnitVector {
+    double x = 0.0, y = 0.0, z = 0.0;
+};
+UnitVector ApproximateMoonVector(double T);
 
 }  // namespace lunovid::astro

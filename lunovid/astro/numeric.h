@@ -27,6 +27,8 @@ struct CosSin {
     double s = 0.0;
 };
 
+inline CosSin CosSinOf(double radians) { return {std::cos(radians), std::sin(radians)}; }
+
 // Cosine and sine of a + b from those of a and b.
 inline CosSin SumCosSin(double c1, double s1, double c2, double s2) {
     return {c1 * c2 - s1 * s2, s1 * c2 + c1 * s2};
@@ -56,9 +58,17 @@ struct RootResult {
 // No sign change between the ends (an end that is a root included) gives root = x1, not converged.
 // At most 30 steps, so f is evaluated at most 32 times.
 template <typename F>
+RootResult FindRootInBracket(F&& f, double x1, double x2, double f1, double f2, double accuracy);
+
+template <typename F>
 RootResult FindRootInBracket(F&& f, double x1, double x2, double accuracy) {
-    double f1 = f(x1);
-    double f2 = f(x2);
+    const double f1 = f(x1);
+    return FindRootInBracket(f, x1, x2, f1, f(x2), accuracy);
+}
+
+// The same with f1 = f(x1) and f2 = f(x2) already known.
+template <typename F>
+RootResult FindRootInBracket(F&& f, double x1, double x2, double f1, double f2, double accuracy) {
     RootResult r{x1, false};
     if (f1 * f2 >= 0.0) return r;
     for (int step = 0; step < 30; ++step) {

@@ -99,19 +99,41 @@ static_assert(kSaturnTerms.size() == 4);
 
 constexpr int kMaxMultiple = 10;
 
-// Sums the terms of one perturbing planet; the multiples of E and P are built by angle sums.
+// Cosines and sines of the multiples lowest..highest of an angle, by angle sums.
+struct Multiples {
+    double c[2 * kMaxMultiple + 1];
+    double s[2 * kMaxMultiple + 1];
+
+    Multiples(double angle, int lowest, int highest) {
+        const int zero = kMaxMultiple;
+        c[zero] = 1.0;
+        s[zero] = 0.0;
+        c[zero + 1] = std::cos(angle);
+        s[zero + 1] = std::sin(angle);
+        c[zero - 1] = c[zero + 1];
+        s[zero - 1] = -s[zero + 1];
+        for (int k = 1; k < highest; ++k) {
+            const CosSin next = SumCosSin(c[zero + k], s[zero + k], c[zero + 1], s[zero + 1]);
+            c[zero + k + 1] = next.c;
+            s[zero + k + 1] = next.s;
+        }
+        for (int k = -1; k > lowest; --k) {
+            const CosSin next = SumCosSin(c[zero + k], s[zero + k], c[zero - 1], s[zero - 1]);
+            c[zero + k - 1] = next.c;
+            s[zero + k - 1] = next.s;
+        }
+    }
+};
+
+// Sums the terms of one perturbing planet; E's multiples serve all four planets.
 class PerturbationSum {
 public:
-    PerturbationSum(double T, double E, int lowE, int highE, double P, int lowP, int highP)
-        : T_(T) {
-        Fill(E, lowE, highE, cosE_, sinE_);
-        Fill(P, lowP, highP, cosP_, sinP_);
-    }
+    PerturbationSum(double T, const Multiples& E, double P, int lowP, int highP) : T_(T), e_(E), p_(P, lowP, highP) {}
 
     void AddTerm(const PlanetTerm& t) {
         if (t.p == 0) {
-            const CosSin uv = SumCosSin(cosE_[kMaxMultiple + t.i], sinE_[kMaxMultiple + t.i],
-                                        cosP_[kMaxMultiple + t.j], sinP_[kMaxMultiple + t.j]);
+            const CosSin uv = SumCosSin(e_.c[kMaxMultiple + t.i], e_.s[kMaxMultiple + t.i], p_.c[kMaxMultiple + t.j],
+                                        p_.s[kMaxMultiple + t.j]);
             u_ = uv.c;
             v_ = uv.s;
         } else {
@@ -133,30 +155,9 @@ public:
     double LatitudeSum() const { return latitude_; }
 
 private:
-    using Table = double[2 * kMaxMultiple + 1];
-
-    static void Fill(double angle, int lowest, int highest, Table& c, Table& s) {
-        const int zero = kMaxMultiple;
-        c[zero] = 1.0;
-        s[zero] = 0.0;
-        c[zero + 1] = std::cos(angle);
-        s[zero + 1] = std::sin(angle);
-        c[zero - 1] = c[zero + 1];
-        s[zero - 1] = -s[zero + 1];
-        for (int k = 1; k < highest; ++k) {
-            const CosSin next = SumCosSin(c[zero + k], s[zero + k], c[zero + 1], s[zero + 1]);
-            c[zero + k + 1] = next.c;
-            s[zero + k + 1] = next.s;
-        }
-        for (int k = -1; k > lowest; --k) {
-            const CosSin next = SumCosSin(c[zero + k], s[zero + k], c[zero - 1], s[zero - 1]);
-            c[zero + k - 1] = next.c;
-            s[zero + k - 1] = next.s;
-        }
-    }
-
     double T_;
-    Table cosE_{}, sinE_{}, cosP_{}, sinP_{};
+    const Multiples& e_;
+    Multiples p_;
     double longitude_ = 0.0;
     double latitude_ = 0.0;
     double radius_ = 0.0;
@@ -166,7 +167,16 @@ private:
 
 }  // namespace
 
-Vector3 PreciseSun(double T) {
+namespace {
+
+struct SunSums {
+    double L = 0.0;  // longitude, rad in [0, 2 pi)
+    double dR = 0.0;  // 0.000001 AU, only with the whole position
+    double dB = 0.0;  // arcsec, only with the whole position
+};
+
+template <bool kWhole>
+SunSums SunSeries(double T) {
     // Mean anomalies of the planets and arguments of the Moon, radians.
     const double m2 = TwoPi * FractionalPart(0.1387306 + 162.5485917 * T);
     const double m3 = TwoPi * FractionalPart(0.9931266 + 99.9973604 * T);
@@ -177,28 +187,29 @@ Vector3 PreciseSun(double T) {
     const double a = TwoPi * FractionalPart(0.3749 + 1325.5524 * T);
     const double g = TwoPi * FractionalPart(0.2591 + 1342.2278 * T);
 
-    PerturbationSum venus(T, m3, 0, 7, m2, -6, 0);
+    const Multiples earth(m3, -1, 7);
+    PerturbationSum venus(T, earth, m2, -6, 0);
     venus.AddTerms(kVenusTerms);
-    PerturbationSum mars(T, m3, 1, 5, m4, -8, -1);
+    PerturbationSum mars(T, earth, m4, -8, -1);
     mars.AddTerms(kMarsTerms);
-    PerturbationSum jupiter(T, m3, -1, 3, m5, -4, -1);
+    PerturbationSum jupiter(T, earth, m5, -4, -1);
     jupiter.AddTerms(kJupiterTerms);
-    PerturbationSum saturn(T, m3, 0, 2, m6, -2, -1);
+    PerturbationSum saturn(T, earth, m6, -2, -1);
     saturn.AddTerms(kSaturnTerms);
 
+    SunSums out;
     double dL = venus.LongitudeSum() + mars.LongitudeSum() + jupiter.LongitudeSum() +
                 saturn.LongitudeSum();  // arcsec
-    double dR = venus.RadiusSum() + mars.RadiusSum() + jupiter.RadiusSum() +
-                saturn.RadiusSum();  // 0.000001 AU
-    double dB = venus.LatitudeSum() + mars.LatitudeSum() + jupiter.LatitudeSum() +
-                saturn.LatitudeSum();  // arcsec
-
     // Perturbations by the Moon.
     dL += 6.45 * std::sin(d) - 0.42 * std::sin(d - a) + 0.18 * std::sin(d + a) +
           0.17 * std::sin(d - m3) - 0.06 * std::sin(d + m3);
-    dR += 30.76 * std::cos(d) - 3.06 * std::cos(d - a) + 0.85 * std::cos(d + a) -
-          0.58 * std::cos(d + m3) + 0.57 * std::cos(d - m3);
-    dB += 0.576 * std::sin(g);
+    if constexpr (kWhole) {
+        out.dR = venus.RadiusSum() + mars.RadiusSum() + jupiter.RadiusSum() + saturn.RadiusSum();
+        out.dB = venus.LatitudeSum() + mars.LatitudeSum() + jupiter.LatitudeSum() + saturn.LatitudeSum();
+        out.dR += 30.76 * std::cos(d) - 3.06 * std::cos(d - a) + 0.85 * std::cos(d + a) -
+                  0.58 * std::cos(d + m3) + 0.57 * std::cos(d - m3);
+        out.dB += 0.576 * std::sin(g);
+    }
 
     // Long-period terms of the longitude, arguments not reduced.
     dL += 6.40 * std::sin(TwoPi * (0.6983 + 0.0561 * T)) +
@@ -206,11 +217,19 @@ Vector3 PreciseSun(double T) {
           0.27 * std::sin(TwoPi * (0.4189 + 0.3306 * T)) +
           0.20 * std::sin(TwoPi * (0.3581 + 2.4814 * T));
 
-    const double L =
-        TwoPi * FractionalPart(0.7859453 + m3 / TwoPi + ((6191.2 + 1.1 * T) * T + dL) / 1296000.0);
-    const double R = 1.0001398 - 0.0000007 * T + 0.000001 * dR;
-    const double B = dB / ArcsecondsPerRadian;
-    return Vector3(SphericalCoords{L, B, R});
+    out.L = TwoPi * FractionalPart(0.7859453 + m3 / TwoPi + ((6191.2 + 1.1 * T) * T + dL) / 1296000.0);
+    return out;
 }
+
+}  // namespace
+
+Vector3 PreciseSun(double T) {
+    const SunSums s = SunSeries<true>(T);
+    const double R = 1.0001398 - 0.0000007 * T + 0.000001 * s.dR;
+    const double B = s.dB / ArcsecondsPerRadian;
+    return Vector3(SphericalCoords{s.L, B, R});
+}
+
+double PreciseSunLongitude(double T) { return SunSeries<false>(T).L; }
 
 }  // namespace lunovid::astro

@@ -11,5 +11,7 @@ namespace lunovid::astro {
 // T: Julian centuries from J2000 (the caller picks the time scale).
 // Result built from (longitude rad in [0, 2 pi), latitude rad, distance AU).
 Vector3 PreciseSun(double T);
+// Its longitude alone, the same number, for the phase search.
+double PreciseSunLongitude(double T);
 
 }  // namespace lunovid::astro

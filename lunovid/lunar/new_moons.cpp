@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "new_moons.h"
 
+#include <array>
+#include <cmath>
+#include <optional>
+
 #include "lunovid/astro/moon.h"
 #include "lunovid/astro/numeric.h"
 #include "lunovid/astro/sun.h"
@@ -13,7 +17,6 @@ namespace {
 using astro::DaysPerJulianCentury;
 using astro::J2000Mjd;
 using astro::Pi;
-using astro::SphericalComponent;
 using astro::TwoPi;
 
 constexpr double kStepCenturies = 7.0 / DaysPerJulianCentury;                  // seven days
@@ -21,39 +24,186 @@ constexpr double kAccuracyCenturies = 0.5 / (1440.0 * DaysPerJulianCentury);  //
 constexpr double kSunLightTimeCenturies = 8.32 / (1440.0 * DaysPerJulianCentury);
 }  // namespace
 
-double PhaseFunction(double T, LunarPhase target) {
-    const double moon = astro::PreciseMoon(T).Spherical(SphericalComponent::Longitude);
-    const double sun =
-        astro::PreciseSun(T - kSunLightTimeCenturies).Spherical(SphericalComponent::Longitude);
-    return astro::ReduceModulo(moon - sun - static_cast<int>(target) * Pi / 2.0 + Pi, TwoPi) - Pi;
+namespace {
+
+// The Moon's longitude less the Sun's, light-time corrected, radians.
+double Elongation(double T) {
+    return astro::PreciseMoonLongitude(T) - astro::PreciseSunLongitude(T - kSunLightTimeCenturies);
 }
+
+double PhaseOffset(double elongation, LunarPhase target) {
+    return astro::ReduceModulo(elongation - static_cast<int>(target) * Pi / 2.0 + Pi, TwoPi) - Pi;
+}
+
+// The last few elongations: a root found for one phase starts the search of the next.
+class ElongationMemo {
+public:
+    double operator()(double T) {
+        for (const Entry& e : entries_) {
+            if (e.valid && e.T == T) return e.value;
+        }
+        Entry& e = entries_[next_++ % entries_.size()];
+        e = {T, Elongation(T), true};
+        return e.value;
+    }
+
+private:
+    struct Entry {
+        double T = 0.0;
+        double value = 0.0;
+        bool valid = false;
+    };
+    std::array<Entry, 4> entries_{};
+    std::size_t next_ = 0;
+};
+
+}  // namespace
+
+double PhaseFunction(double T, LunarPhase target) { return PhaseOffset(Elongation(T), target); }
+
+namespace {
+
+// A short model of the elongation: the mean elongation with the largest inequalities
+// of the Moon and the Sun, degrees (not reduced) and degrees per century. It stays
+// within a few tenths of a degree of the theories: a first guess for each phase and
+// the slope for the first step.
+struct ModelTerm {
+    double amplitudeDeg;
+    int d, m, mm, f;  // multiples of D, M, M', F
+};
+constexpr std::array<ModelTerm, 11> kModelTerms{{
+    {6.289, 0, 0, 1, 0},
+    {1.274, 2, 0, -1, 0},
+    {0.658, 2, 0, 0, 0},
+    {0.214, 0, 0, 2, 0},
+    {-2.101, 0, 1, 0, 0},  // the Moon's annual equation and the Sun's centre
+    {-0.114, 0, 0, 0, 2},
+    {-0.020, 0, 2, 0, 0},
+    {0.059, 2, 0, -2, 0},
+    {0.057, 2, -1, -1, 0},
+    {0.053, 2, 0, 1, 0},
+    {0.046, 2, -1, 0, 0},
+}};
+
+struct ModelValue {
+    double deg = 0.0;
+    double degPerCentury = 0.0;
+};
+
+ModelValue ElongationModel(double T) {
+    // D, M, M', F in turns, with the lunar theory's own mean motions.
+    const double T2 = T * T;
+    const double args[4] = {0.82736186 + 1236.85308708 * T - 0.00000397 * T2,
+                            0.99312619 + 99.99735956 * T - 0.00000044 * T2,
+                            0.37489701 + 1325.55240982 * T + 0.00002565 * T2,
+                            0.25909118 + 1342.2278298 * T - 0.00000892 * T2};
+    const double rates[4] = {1236.85308708 - 0.00000794 * T, 99.99735956 - 0.00000088 * T,
+                             1325.55240982 + 0.0000513 * T, 1342.2278298 - 0.00001784 * T};
+    ModelValue v{360.0 * args[0], 360.0 * rates[0]};
+    for (const ModelTerm& t : kModelTerms) {
+        const double arg = TwoPi * (t.d * args[0] + t.m * args[1] + t.mm * args[2] + t.f * args[3]);
+        const double rate = TwoPi * (t.d * rates[0] + t.m * rates[1] + t.mm * rates[2] + t.f * rates[3]);
+        v.deg += t.amplitudeDeg * std::sin(arg);
+        v.degPerCentury += t.amplitudeDeg * std::cos(arg) * rate;
+    }
+    return v;
+}
+
+// The moment the model reaches quarter number n (elongation 90 n degrees), with the
+// model's slope there in radians per century.
+ModelValue ModelQuarter(long long n, double& T) {
+    T = (0.25 * static_cast<double>(n) - 0.82736186) / 1236.85308708;
+    ModelValue v;
+    for (int i = 0; i < 3; ++i) {
+        v = ElongationModel(T);
+        T -= (v.deg - 90.0 * static_cast<double>(n)) / v.degPerCentury;
+    }
+    return {0.0, v.degPerCentury * astro::RadiansPerDegree};
+}
+
+constexpr double kDayCenturies = 1.0 / DaysPerJulianCentury;
+
+// The phase from the model's guess by secant steps, to well under a millisecond: the
+// steps end when one is below 10 ms after one below 2 minutes, and the next would be
+// smaller by a factor of a million. Nothing when the steps do not settle there.
+template <typename F>
+std::optional<double> SettlePhase(F&& f, double guess, double slope) {
+    double x0 = guess, f0 = f(x0);
+    double x1 = x0 - f0 / slope;
+    double lastStep = std::fabs(x1 - x0);
+    for (int i = 0; i < 12; ++i) {
+        const double f1 = f(x1);
+        if (f1 == f0) return x1;
+        const double x2 = x1 - f1 * (x1 - x0) / (f1 - f0);
+        const double step = std::fabs(x2 - x1);
+        if (step < 1e-7 * kDayCenturies && lastStep < 1e-3 * kDayCenturies) {
+            if (std::fabs(x2 - guess) > kDayCenturies) return std::nullopt;
+            return x2;
+        }
+        x0 = x1;
+        f0 = f1;
+        x1 = x2;
+        lastStep = step;
+    }
+    return std::nullopt;
+}
+
+// The first rising zero of f after t1 by seven-day windows and regula falsi: slower,
+// kept for a guess that does not settle.
+template <typename F>
+double BracketedPhase(F&& f, double t1) {
+    double t2 = t1 + kStepCenturies;
+    double d1 = f(t1);
+    double d2 = f(t2);
+    // Skip windows without a sign change and the one where the function wraps from +pi to -pi.
+    while (d1 * d2 > 0.0 || d2 < d1) {
+        t1 = t2;
+        d1 = d2;
+        t2 += kStepCenturies;
+        d2 = f(t2);
+    }
+    return astro::FindRootInBracket(f, t1, t2, d1, d2, kAccuracyCenturies).root;
+}
+
+}  // namespace
 
 PhaseMoments FindPhaseMoments(int year) {
     PhaseMoments out;
-    double t1 = (astro::CalendarToMjd(year - 1, 12, 1, 0, 0, 0.0) - J2000Mjd) / DaysPerJulianCentury;
-    double t2 = t1 + kStepCenturies;
-    for (int k = 0; k < kLunations; ++k) {
-        for (int p = 0; p < kPhasesPerLunation; ++p) {
-            const auto phase = static_cast<LunarPhase>(p);
-            auto f = [phase](double T) { return PhaseFunction(T, phase); };
-            double d1 = f(t1);
-            double d2 = f(t2);
-            // Skip windows without a sign change and the one where the function wraps from +pi to -pi.
-            while (d1 * d2 > 0.0 || d2 < d1) {
-                t1 = t2;
-                d1 = d2;
-                t2 += kStepCenturies;
-                d2 = f(t2);
-            }
-            // Within a rising bracket the secant search settles well inside 30 steps;
-            // its best end is used either way.
-            const double root = astro::FindRootInBracket(f, t1, t2, kAccuracyCenturies).root;
-            // Theories run on ephemeris time; Delta T takes it back to universal time.
-            out.mjdUT[k * kPhasesPerLunation + p] =
-                root * DaysPerJulianCentury + J2000Mjd - astro::DeltaTSeconds(root) / 86400.0;
-            t1 = root;
-            t2 = root + kStepCenturies;
+    ElongationMemo elongation;
+    const double start = (astro::CalendarToMjd(year - 1, 12, 1, 0, 0, 0.0) - J2000Mjd) / DaysPerJulianCentury;
+    auto functionOf = [&elongation](long long n) {
+        const auto phase = static_cast<LunarPhase>(((n % 4) + 4) % 4);
+        return [phase, &elongation](double T) { return PhaseOffset(elongation(T), phase); };
+    };
+    // Quarter number n (its kind is n mod 4) from the model's guess.
+    auto settled = [&](long long n) {
+        double guess = 0.0;
+        const ModelValue slope = ModelQuarter(n, guess);
+        return SettlePhase(functionOf(n), guess, slope.degPerCentury);
+    };
+    // The first new moon after 1 December: the model's, checked against its neighbours.
+    long long n = 4 * static_cast<long long>(std::ceil(ElongationModel(start).deg / 360.0));
+    std::optional<double> root = settled(n);
+    if (root && *root <= start) {
+        n += 4;
+        root = settled(n);
+    } else if (root && *root - start > 28.0 * kDayCenturies) {
+        if (const auto earlier = settled(n - 4); earlier && *earlier > start) {
+            n -= 4;
+            root = earlier;
         }
+    }
+    if (!root || *root <= start) root = BracketedPhase(functionOf(0), start);
+    double last = *root;
+    for (int i = 0; i < kLunations * kPhasesPerLunation; ++i) {
+        if (i > 0) {
+            // Quarters follow each other after 6 to 9 days; anything else is searched afresh.
+            const auto next = settled(n + i);
+            last = next && *next > last && *next - last < 10.0 * kDayCenturies ? *next
+                                                                               : BracketedPhase(functionOf(n + i), last);
+        }
+        // Theories run on ephemeris time; Delta T takes it back to universal time.
+        out.mjdUT[i] = last * DaysPerJulianCentury + J2000Mjd - astro::DeltaTSeconds(last) / 86400.0;
     }
     return out;
 }

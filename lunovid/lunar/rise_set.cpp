@@ -16,10 +16,10 @@ using astro::RadiansPerDegree;
 double SineAltitude(double dayStartMjdUT, double hour, double lonRad, double cosLat, double sinLat) {
     const double mjd = dayStartMjdUT + hour / 24.0;
     const double T = (mjd - astro::J2000Mjd) / astro::DaysPerJulianCentury;
-    const astro::EquatorialDirection moon = astro::ApproximateMoon(T);
-    const double hourAngle = astro::GreenwichSiderealTime(mjd) + lonRad - moon.rightAscension;
-    return std::sin(moon.declination) * sinLat +
-           std::cos(moon.declination) * cosLat * std::cos(hourAngle);
+    const astro::UnitVector moon = astro::ApproximateMoonVector(T);
+    // cos(declination) cos(hour angle) is the Moon's component along the local meridian.
+    const astro::CosSin meridian = astro::CosSinOf(astro::GreenwichSiderealTime(mjd) + lonRad);
+    return moon.z * sinLat + cosLat * (moon.x * meridian.c + moon.y * meridian.s);
 }
 
 namespace {

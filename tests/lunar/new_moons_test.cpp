@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "lunovid/astro/numeric.h"
 #include "lunovid/astro/timescale.h"
 
 namespace lunovid::lunar {
@@ -109,6 +110,43 @@ TEST(PhaseFunction, ZeroAtTheNewMoonInEphemerisTime) {
     const double tEphemeris = (ut + deltaT / 86400.0 - 51544.5) / 36525.0;
     // 30 s of time is about 0.00025 rad of elongation.
     EXPECT_NEAR(PhaseFunction(tEphemeris, LunarPhase::NewMoon), 0.0, 3e-4);
+}
+
+// The phase search may get faster, never different: every phase minute of 1900-2100 as
+// the first release found them, and each moment on the phase it claims to be.
+TEST(FindPhaseMoments, EveryMinuteOf1900To2100AsBefore) {
+    std::ifstream in(LUNOVID_TEST_DATA "/phase_minutes_1900_2100.txt");
+    std::string line;
+    int years = 0, differences = 0;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream fields(line);
+        int year = 0;
+        long long minute = 0;
+        fields >> year >> minute;
+        const PhaseMoments found = FindPhaseMoments(year);
+        for (int i = 0; i < kLunations * kPhasesPerLunation; ++i) {
+            if (i > 0) {
+                long long step = 0;
+                fields >> step;
+                minute += step;
+            }
+            const double mjd = found.mjdUT[static_cast<std::size_t>(i)];
+            if (std::llround(mjd * 1440.0) != minute) {
+                ADD_FAILURE() << year << " phase " << i << ": " << std::llround(mjd * 1440.0) << ", was " << minute;
+                ++differences;
+            }
+            // On the phase to a twentieth of a second of time.
+            const double T = (mjd + astro::DeltaTSeconds((mjd - astro::J2000Mjd) / 36525.0) / 86400.0 -
+                              astro::J2000Mjd) / 36525.0;
+            EXPECT_NEAR(PhaseFunction(T, static_cast<LunarPhase>(i % kPhasesPerLunation)), 0.0, 1e-7)
+                << year << " phase " << i;
+        }
+        ASSERT_TRUE(fields) << year;
+        ++years;
+    }
+    EXPECT_EQ(years, 201);
+    EXPECT_EQ(differences, 0);
 }
 
 }  // namespace
