@@ -13,26 +13,78 @@ namespace lunovid::lunar {
 
 using astro::RadiansPerDegree;
 
-double SineAltitude(double dayStartMjdUT, double hour, double lonRad, double cosLat, double sinLat) {
-    const double mjd = dayStartMjdUT + hour / 24.0;
-    const double T = (mjd - astro::J2000Mjd) / astro::DaysPerJulianCentury;
-    const astro::UnitVector moon = astro::ApproximateMoonVector(T);
+namespace {
+
+double MjdOf(double dayStartMjdUT, double hour) { return dayStartMjdUT + hour / 24.0; }
+
+astro::UnitVector MoonAt(double mjd) {
+    return astro::ApproximateMoonVector((mjd - astro::J2000Mjd) / astro::DaysPerJulianCentury);
+}
+
+double SineAltitudeOf(const astro::UnitVector& moon, double mjd, double lonRad, double cosLat, double sinLat) {
     // cos(declination) cos(hour angle) is the Moon's component along the local meridian.
     const astro::CosSin meridian = astro::CosSinOf(astro::GreenwichSiderealTime(mjd) + lonRad);
     return moon.z * sinLat + cosLat * (moon.x * meridian.c + moon.y * meridian.s);
 }
 
-namespace {
 // Standard altitude of the Moon's centre: +8 arcminutes.
 const double kSinStandardAltitude = std::sin(0.13333333333333333 * RadiansPerDegree);
+
+// The Moon's vector interpolated through its values at 0, 12 and 24 hours stays within
+// 3e-4 (sum of the components) of the series over 1900-2100; ten times that bounds the
+// error of an interpolated sample, and 1.25 times the samples' error bounds the error
+// of the parabola through three of them.
+constexpr double kInterpolationError = 3e-3;
+constexpr double kParabolaError = 1.25 * kInterpolationError;
+
 }  // namespace
 
-RiseSet FindRiseSet(double dayStartMjdUT, double lonRad, double latRad) {
+double SineAltitude(double dayStartMjdUT, double hour, double lonRad, double cosLat, double sinLat) {
+    const double mjd = MjdOf(dayStartMjdUT, hour);
+    return SineAltitudeOf(MoonAt(mjd), mjd, lonRad, cosLat, sinLat);
+}
 
+namespace {
+
+// The crossings of the standard altitude in twelve two-hour windows, each window's
+// parabola through the samples at its start, middle and end. A window whose parabola
+// stays clear of the horizon by more than the interpolation error even through samples
+// interpolated from the Moon's vectors at 0, 12 and 24 hours has no crossing with the
+// exact samples either, and is passed over; every other window gets the exact samples,
+// so the result is the same as with every sample exact. Without exactSets a window that
+// plainly sets (above at its start, below at its end) is counted as a set without its
+// moment.
+RiseSet ScanDay(double dayStartMjdUT, double lonRad, double latRad, bool exactSets) {
     const double cosLat = std::cos(latRad);
     const double sinLat = std::sin(latRad);
-    auto y = [&](double hour) {
-        return SineAltitude(dayStartMjdUT, hour, lonRad, cosLat, sinLat) - kSinStandardAltitude;
+
+    std::array<double, 25> exact{};
+    std::array<bool, 25> known{};
+    std::array<double, 25> approx{};
+    const astro::UnitVector anchors[3] = {MoonAt(MjdOf(dayStartMjdUT, 0.0)), MoonAt(MjdOf(dayStartMjdUT, 12.0)),
+                                          MoonAt(MjdOf(dayStartMjdUT, 24.0))};
+    for (int k = 0; k < 3; ++k) {
+        const int h = 12 * k;
+        exact[h] = SineAltitudeOf(anchors[k], MjdOf(dayStartMjdUT, h), lonRad, cosLat, sinLat) - kSinStandardAltitude;
+        known[h] = true;
+    }
+    for (int h = 0; h <= 24; ++h) {
+        if (known[h]) {
+            approx[h] = exact[h];
+            continue;
+        }
+        const double s = h / 12.0 - 1.0;
+        auto q = [s](double a, double b, double c) { return b + 0.5 * s * (c - a) + 0.5 * s * s * (a - 2.0 * b + c); };
+        const astro::UnitVector v{q(anchors[0].x, anchors[1].x, anchors[2].x), q(anchors[0].y, anchors[1].y, anchors[2].y),
+                                  q(anchors[0].z, anchors[1].z, anchors[2].z)};
+        approx[h] = SineAltitudeOf(v, MjdOf(dayStartMjdUT, h), lonRad, cosLat, sinLat) - kSinStandardAltitude;
+    }
+    auto y = [&](int h) {
+        if (!known[h]) {
+            exact[h] = SineAltitude(dayStartMjdUT, h, lonRad, cosLat, sinLat) - kSinStandardAltitude;
+            known[h] = true;
+        }
+        return exact[h];
     };
 
     RiseSet r;
@@ -45,13 +97,30 @@ RiseSet FindRiseSet(double dayStartMjdUT, double lonRad, double latRad) {
         if (!r.setFound) r.setHour = hour;
         r.setFound = true;
     };
-    double yMinus = y(0.0);
-    r.aboveAtStart = yMinus > 0.0;
+    r.aboveAtStart = exact[0] > 0.0;
     astro::Quadratic q;
-    for (double hour = 1.0; hour < 25.0; hour += 2.0) {
-        const double y0 = y(hour);
-        const double yPlus = y(hour + 1.0);
+    for (int k = 0; k < kWindowsPerDay; ++k) {
+        const int h = 2 * k;
+        // The interpolated parabola's least and greatest value on the window.
+        const double a = approx[h], b = approx[h + 1], c = approx[h + 2];
+        double low = std::min(a, c), high = std::max(a, c);
+        const double curvature = 0.5 * (a + c) - b;
+        if (curvature != 0.0) {
+            const double xe = -0.25 * (c - a) / curvature;
+            if (std::fabs(xe) < 1.0) {
+                const double ye = b + 0.5 * xe * (c - a) + curvature * xe * xe;
+                low = std::min(low, ye);
+                high = std::max(high, ye);
+            }
+        }
+        if (low > kParabolaError || high < -kParabolaError) continue;
+        if (!exactSets && a > kInterpolationError && c < -kInterpolationError) {
+            r.setFound = true;
+            continue;
+        }
+        const double yMinus = y(h), y0 = y(h + 1), yPlus = y(h + 2);
         astro::QuadraticThroughThree(yMinus, y0, yPlus, q);
+        const double hour = h + 1.0;
         if (q.count == 1) {
             if (yMinus < 0.0) {
                 rise(hour + q.root1);
@@ -68,9 +137,14 @@ RiseSet FindRiseSet(double dayStartMjdUT, double lonRad, double latRad) {
                 set(hour + q.root2);
             }
         }
-        yMinus = yPlus;
     }
     return r;
+}
+
+}  // namespace
+
+RiseSet FindRiseSet(double dayStartMjdUT, double lonRad, double latRad) {
+    return ScanDay(dayStartMjdUT, lonRad, latRad, true);
 }
 
 RiseTracker::RiseTracker(double firstDayStartMjdUT, double lonRad, double latRad, bool predict)
@@ -152,7 +226,7 @@ RiseSet RiseTracker::Date(int i) {
         }
     }
     ++fullScans_;
-    return remember(FindRiseSet(dayStart, lonRad_, latRad_));
+    return remember(ScanDay(dayStart, lonRad_, latRad_, false));
 }
 
 MoonriseSearch PrepareMoonriseSearch(const LocalDateTime& precedingNewMoon, double latitudeDeg,

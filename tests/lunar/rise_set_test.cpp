@@ -5,8 +5,11 @@
 
 #include <cmath>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "lunovid/astro/numeric.h"
 #include "lunovid/astro/timescale.h"
@@ -50,6 +53,55 @@ TEST(FindRiseSet, NoCrossingIsReportedByTheFlags) {
     }
     EXPECT_GT(alwaysAbove, 5);
     EXPECT_GT(alwaysBelow, 5);
+}
+
+// The scan passes over windows the Moon keeps clear of the horizon; it must find what
+// sampling all 25 hours finds, to the last bit, at every latitude (the poles, where the
+// Moon grazes the horizon for days, included).
+TEST(FindRiseSet, SameAsEverySampleExact) {
+    std::mt19937_64 rng(11);
+    std::uniform_real_distribution<> u(0.0, 1.0);
+    for (int n = 0; n < 20000; ++n) {
+        const double day = astro::CalendarToMjd(1900, 1, 1, 0, 0, 0) + std::floor(u(rng) * 73000) - u(rng);
+        const double lat = (n % 4 == 0 ? 60.0 + 30.0 * u(rng) : 90.0 * u(rng)) * (n % 2 ? -1 : 1) * RadiansPerDegree;
+        const double lon = (360.0 * u(rng) - 180.0) * RadiansPerDegree;
+        const double cosLat = std::cos(lat), sinLat = std::sin(lat);
+        const double standard = std::sin(0.13333333333333333 * RadiansPerDegree);
+        RiseSet all;
+        double yMinus = SineAltitude(day, 0.0, lon, cosLat, sinLat) - standard;
+        all.aboveAtStart = yMinus > 0.0;
+        for (double hour = 1.0; hour < 25.0; hour += 2.0) {
+            const double y0 = SineAltitude(day, hour, lon, cosLat, sinLat) - standard;
+            const double yPlus = SineAltitude(day, hour + 1.0, lon, cosLat, sinLat) - standard;
+            astro::Quadratic q;
+            astro::QuadraticThroughThree(yMinus, y0, yPlus, q);
+            std::vector<std::pair<bool, double>> events;  // (rise, hour)
+            if (q.count == 1) events.emplace_back(yMinus < 0.0, hour + q.root1);
+            if (q.count == 2) {
+                events.emplace_back(q.ye >= 0.0, hour + q.root1);
+                events.emplace_back(q.ye < 0.0, hour + q.root2);
+            }
+            for (const auto& [isRise, h] : events) {
+                if (isRise) {
+                    if (!all.riseFound) all.riseHour = h;
+                    all.riseFound = true;
+                    all.riseHours[static_cast<std::size_t>(all.riseCount++)] = h;
+                } else {
+                    if (!all.setFound) all.setHour = h;
+                    all.setFound = true;
+                }
+            }
+            yMinus = yPlus;
+        }
+        const RiseSet r = FindRiseSet(day, lon, lat);
+        ASSERT_EQ(r.aboveAtStart, all.aboveAtStart) << n;
+        ASSERT_EQ(r.setFound, all.setFound) << n;
+        if (r.setFound) {
+            ASSERT_EQ(r.setHour, all.setHour) << n;
+        }
+        ASSERT_EQ(r.riseCount, all.riseCount) << n;
+        for (int k = 0; k < r.riseCount; ++k) ASSERT_EQ(r.riseHours[k], all.riseHours[k]) << n;
+    }
 }
 
 int MinutesOf(const std::string& hms) {
