@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <future>
 #include <map>
 #include <thread>
 
@@ -248,20 +249,34 @@ int RunBatch(const std::string& source, const horoscope::HoroscopeData* data, st
     out << JoinCsv(outHeader, separator) << '\n';
 
     Batch batch(data, separator, separator == ';', c, header.size());
-    std::vector<Row> rows;
-    rows.reserve(kChunkRecords);
     bool more = true;
-    while (more) {
+    auto read = [&](std::vector<Row>& rows) {
         rows.clear();
-        while (rows.size() < kChunkRecords && (more = reader.Next(record))) {
+        while (more && rows.size() < kChunkRecords && (more = reader.Next(record))) {
             decode(record.fields);
             rows.push_back(batch.Read(std::move(record.fields), record.unclosedQuote));
         }
-        batch.Compute(rows);
-        for (Row& r : rows) out << batch.Write(r) << '\n';
-        // Each finished chunk is written out before the next is read.
-        if (!Flushed(out, err, "lunovid-cli: --batch: ")) return 1;
+    };
+    // A pipeline of three chunks: while one is computed, this thread writes the one
+    // before it and reads the one after. Each finished chunk is written out, in order,
+    // before the next one is.
+    std::vector<Row> computing, reading, writing;
+    read(computing);
+    while (!computing.empty()) {
+        std::future<void> computed = std::async(std::launch::async, [&] { batch.Compute(computing); });
+        bool written = true;
+        if (!writing.empty()) {
+            for (Row& r : writing) out << batch.Write(r) << '\n';
+            written = Flushed(out, err, "lunovid-cli: --batch: ");
+        }
+        if (written) read(reading);
+        computed.get();
+        if (!written) return 1;
+        std::swap(writing, computing);
+        std::swap(computing, reading);
     }
+    for (Row& r : writing) out << batch.Write(r) << '\n';
+    if (!Flushed(out, err, "lunovid-cli: --batch: ")) return 1;
     if (reader.ReadFailed()) {
         err << "lunovid-cli: --batch: reading " << name << " failed\n";
         return 2;

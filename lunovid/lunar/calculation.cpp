@@ -58,6 +58,7 @@ LunarDayResult CalculateLunarDay(const BirthInput& in, const CalculationOptions&
     bool ended = false;
     // Printing needs every date's full story (sets, always visible); counting needs rises.
     RiseTracker rises(search.dayStartMjdUT, search.lonRad, search.latRad, options.predictRises && !options.print);
+    r.moonrises.reserve(static_cast<std::size_t>(std::max(listed, lastDate + 1)));
     for (int i = 0; i < std::max(listed, lastDate + 1) && (i < listed || !ended); ++i) {
         const MoonriseEntry e = MoonriseOfDate(search, i, rises, options.print);
         r.moonrises.push_back(e);

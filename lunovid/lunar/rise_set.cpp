@@ -68,7 +68,11 @@ RiseSet ScanDay(double dayStartMjdUT, double lonRad, double latRad, bool exactSe
         exact[h] = SineAltitudeOf(anchors[k], MjdOf(dayStartMjdUT, h), lonRad, cosLat, sinLat) - kSinStandardAltitude;
         known[h] = true;
     }
+    // The meridian turns at the sidereal rate: one rotation per hour from midnight's.
+    static const astro::CosSin kSiderealHour = astro::CosSinOf(astro::TwoPi * 1.0027379093 / 24.0);
+    astro::CosSin meridian = astro::CosSinOf(astro::GreenwichSiderealTime(MjdOf(dayStartMjdUT, 0.0)) + lonRad);
     for (int h = 0; h <= 24; ++h) {
+        if (h > 0) meridian = astro::SumCosSin(meridian, kSiderealHour);
         if (known[h]) {
             approx[h] = exact[h];
             continue;
@@ -77,7 +81,7 @@ RiseSet ScanDay(double dayStartMjdUT, double lonRad, double latRad, bool exactSe
         auto q = [s](double a, double b, double c) { return b + 0.5 * s * (c - a) + 0.5 * s * s * (a - 2.0 * b + c); };
         const astro::UnitVector v{q(anchors[0].x, anchors[1].x, anchors[2].x), q(anchors[0].y, anchors[1].y, anchors[2].y),
                                   q(anchors[0].z, anchors[1].z, anchors[2].z)};
-        approx[h] = SineAltitudeOf(v, MjdOf(dayStartMjdUT, h), lonRad, cosLat, sinLat) - kSinStandardAltitude;
+        approx[h] = v.z * sinLat + cosLat * (v.x * meridian.c + v.y * meridian.s) - kSinStandardAltitude;
     }
     auto y = [&](int h) {
         if (!known[h]) {
