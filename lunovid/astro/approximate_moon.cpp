@@ -49,22 +49,21 @@ constexpr std::array<ShortTerm, 7> kLatitudeTerms{{
 }};
 static_assert(kLatitudeTerms.size() == 7);
 
-}  // namespace
+// The mean arguments L0, l, l', D, F: turns at T = 0 and turns per century.
+constexpr double kArgumentTurns[5] = {0.606433, 0.374897, 0.993133, 0.827361, 0.259086};
+constexpr double kArgumentRates[5] = {1336.855225, 1325.552410, 99.997361, 1236.853086, 1342.227825};
 
-UnitVector ApproximateMoonVector(double T) {
+// The direction from the cosines and sines of the mean arguments. The perturbations
+// are small angles (under 0.15 rad), taken by their series.
+UnitVector DirectionFromArguments(const CosSin (&argument)[5]) {
     // Ecliptic to equator for the fixed obliquity 23.43929111 degrees.
     static const CosSin kObliquity = CosSinOf(23.43929111 * RadiansPerDegree);
 
-    // Arguments in revolutions.
-    const double L0 = FractionalPart(0.606433 + 1336.855225 * T);
-    const double turns[4] = {0.374897 + 1325.552410 * T, 0.993133 + 99.997361 * T, 0.827361 + 1236.853086 * T,
-                             0.259086 + 1342.227825 * T};
-
-    // Cosines and sines of the multiples -2..+2 of each argument, by angle sums, so
+    // Cosines and sines of the multiples -2..+2 of l, l', D, F, by angle sums, so
     // that the 21 terms cost no trigonometric call of their own.
     CosSin multiple[4][5];
     for (int k = 0; k < 4; ++k) {
-        const CosSin one = CosSinOf(TwoPi * FractionalPart(turns[k]));
+        const CosSin one = argument[k + 1];
         const CosSin two = SumCosSin(one, one);
         multiple[k][0] = {two.c, -two.s};
         multiple[k][1] = {one.c, -one.s};
@@ -83,17 +82,55 @@ UnitVector ApproximateMoonVector(double T) {
     double dL = 0.0;  // arcsec
     for (const ShortTerm& t : kLongitudeTerms) dL += t.sinArcsec * sineOf(t);
 
-    const double S =
-        TwoPi * FractionalPart(turns[3]) + (dL + 412.0 * multiple[3][4].s + 541.0 * multiple[1][3].s) / ArcsecondsPerRadian;
+    // S = F + a small angle.
+    const double dS = (dL + 412.0 * multiple[3][4].s + 541.0 * multiple[1][3].s) / ArcsecondsPerRadian;
+    const double sinS = SumCosSin(argument[4], SmallAngleCosSin(dS)).s;
 
     double N = 0.0;  // arcsec
     for (const ShortTerm& t : kLatitudeTerms) N += t.sinArcsec * sineOf(t);
 
-    const CosSin lambda = CosSinOf(TwoPi * FractionalPart(L0 + dL / 1296000.0));
-    const CosSin beta = CosSinOf((18520.0 * CosSinOf(S).s + N) / ArcsecondsPerRadian);
+    const CosSin lambda = SumCosSin(argument[0], SmallAngleCosSin(dL / ArcsecondsPerRadian));
+    const CosSin beta = SmallAngleCosSin((18520.0 * sinS + N) / ArcsecondsPerRadian);
 
     const double x = beta.c * lambda.c, y = beta.c * lambda.s, z = beta.s;
     return {x, kObliquity.c * y - kObliquity.s * z, kObliquity.s * y + kObliquity.c * z};
+}
+
+// The arguments' motion in a whole number of hours 0..24, turned once.
+struct HourTurns {
+    CosSin turn[25][5];
+    HourTurns() {
+        for (int h = 0; h <= 24; ++h) {
+            for (int k = 0; k < 5; ++k) turn[h][k] = Turn(k, h);
+        }
+    }
+    static CosSin Turn(int k, double hour) {
+        return CosSinOf(TwoPi * kArgumentRates[k] * (hour / 24.0 / DaysPerJulianCentury));
+    }
+};
+
+}  // namespace
+
+UnitVector ApproximateMoonVector(double T) {
+    CosSin argument[5];
+    for (int k = 0; k < 5; ++k) argument[k] = CosSinOf(TwoPi * FractionalPart(kArgumentTurns[k] + kArgumentRates[k] * T));
+    return DirectionFromArguments(argument);
+}
+
+ApproximateMoonDay::ApproximateMoonDay(double dayStartMjdUT) {
+    const double T = (dayStartMjdUT - J2000Mjd) / DaysPerJulianCentury;
+    for (int k = 0; k < 5; ++k) start_[k] = CosSinOf(TwoPi * FractionalPart(kArgumentTurns[k] + kArgumentRates[k] * T));
+}
+
+UnitVector ApproximateMoonDay::At(double hour) const {
+    static const HourTurns kHours;
+    CosSin argument[5];
+    const int whole = static_cast<int>(hour);
+    for (int k = 0; k < 5; ++k) {
+        const CosSin turn = whole == hour && whole >= 0 && whole <= 24 ? kHours.turn[whole][k] : HourTurns::Turn(k, hour);
+        argument[k] = SumCosSin(start_[k], turn);
+    }
+    return DirectionFromArguments(argument);
 }
 
 EquatorialDirection ApproximateMoon(double T) {

@@ -3,6 +3,7 @@
 // and a short series for the moonrise search.
 #pragma once
 
+#include "numeric.h"
 #include "vector.h"
 
 namespace lunovid::astro {
@@ -29,5 +30,17 @@ struct UnitVector {
     double x = 0.0, y = 0.0, z = 0.0;
 };
 UnitVector ApproximateMoonVector(double T);
+
+// The same at hours of one day: the arguments' cosines and sines at the day's start,
+// turned by each hour's motion, spare the moonrise search most trigonometric calls.
+// Agrees with ApproximateMoonVector to a few units in the last place.
+class ApproximateMoonDay {
+public:
+    explicit ApproximateMoonDay(double dayStartMjdUT);
+    UnitVector At(double hour) const;  // hours of universal time from the day's start
+
+private:
+    CosSin start_[5];  // L0, l, l', D, F at the day's start
+};
 
 }  // namespace lunovid::astro

@@ -29,6 +29,17 @@ struct CosSin {
 
 inline CosSin CosSinOf(double radians) { return {std::cos(radians), std::sin(radians)}; }
 
+// Cosine and sine of a small angle, |x| <= 0.2 rad, by their series: to an ulp, without
+// a library call.
+inline CosSin SmallAngleCosSin(double x) {
+    const double x2 = x * x;
+    const double s = x + x * x2 * (-1.0 / 6 + x2 * (1.0 / 120 + x2 * (-1.0 / 5040 + x2 * (1.0 / 362880 +
+                                                                                    x2 * (-1.0 / 39916800)))));
+    const double c = 1.0 + x2 * (-0.5 + x2 * (1.0 / 24 + x2 * (-1.0 / 720 + x2 * (1.0 / 40320 + x2 * (-1.0 / 3628800 +
+                                                                                                x2 / 479001600)))));
+    return {c, s};
+}
+
 // Cosine and sine of a + b from those of a and b.
 inline CosSin SumCosSin(double c1, double s1, double c2, double s2) {
     return {c1 * c2 - s1 * s2, s1 * c2 + c1 * s2};

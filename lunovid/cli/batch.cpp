@@ -126,7 +126,8 @@ public:
             const lunar::LocalDateTime& b = a.input.birth;
             a.result = lunar::CalculateLunarDay(
                 a.input, {.phases = &phases_.at(b.year),
-                          .newMoons = &clocks_.at({b.year, static_cast<int>(std::lround(a.input.zoneHours * 60.0))})});
+                          .newMoons = &clocks_.at({b.year, static_cast<int>(std::lround(a.input.zoneHours * 60.0))}),
+                          .countOnly = true});
             if (!a.result.precedingNewMoon) {
                 r.error = "no new moon precedes the birth";
                 r.answer.reset();

@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "lunovid/astro/moon.h"
+#include "lunovid/astro/numeric.h"
+#include "lunovid/astro/timescale.h"
+
 namespace lunovid::lunar {
 
 std::optional<std::string> CheckBirthInput(const BirthInput& in) {
@@ -27,6 +31,49 @@ std::optional<int> PrecedingNewMoon(const NewMoonTable& table, const LocalDateTi
     }
     return found;
 }
+
+namespace {
+
+// Within this latitude the Moon rises at least 24 hours after its last rise (24.02 hours
+// at the least, 1900-2100), so a date has one rise at most and the rises of a run of
+// dates are the turns of its hour angle.
+constexpr double kOneRiseLatitudeDeg = 58.0;
+
+// The rises strictly between two moonrises (universal time, MJD) at latitude latRad
+// within kOneRiseLatitudeDeg: the Moon rises whenever its hour angle comes round to
+// minus the hour angle of rising, so the rises are the whole turns of the sidereal
+// angle, less the Moon's right ascension, plus that hour angle. Nothing when the
+// turns are not plainly whole.
+std::optional<int> RisesBetween(double mjdA, double mjdB, double latRad) {
+    struct AtRise {
+        double rightAscension, hourAngleOfRising;
+    };
+    const double sinLat = std::sin(latRad), cosLat = std::cos(latRad);
+    auto at = [&](double mjd) -> std::optional<AtRise> {
+        const astro::UnitVector v = astro::ApproximateMoonVector((mjd - astro::J2000Mjd) / astro::DaysPerJulianCentury);
+        const double cosDec = std::hypot(v.x, v.y);
+        const double c = (SineStandardAltitude() - sinLat * v.z) / (cosLat * cosDec);
+        if (std::fabs(c) > 0.99) return std::nullopt;
+        return AtRise{std::atan2(v.y, v.x), std::acos(c)};
+    };
+    const auto a = at(mjdA), b = at(mjdB);
+    if (!a || !b) return std::nullopt;
+    const double days = mjdB - mjdA;
+    // The right ascension's advance: its remainder of a turn, with the whole turns of
+    // the mean motion (a tropical month of 27.3216 days), which it never strays from by
+    // half a turn.
+    const double advanced = astro::ReduceModulo(b->rightAscension - a->rightAscension, astro::TwoPi);
+    const double mean = astro::TwoPi * days / 27.321582;
+    const double rightAscension = advanced + astro::TwoPi * std::round((mean - advanced) / astro::TwoPi);
+    const double sidereal = astro::TwoPi * 1.0027379093 * days;
+    const double turns =
+        (sidereal - rightAscension + b->hourAngleOfRising - a->hourAngleOfRising) / astro::TwoPi;
+    const double whole = std::round(turns);
+    if (std::fabs(turns - whole) > 0.05) return std::nullopt;
+    return static_cast<int>(whole) - 1;
+}
+
+}  // namespace
 
 LunarDayResult CalculateLunarDay(const BirthInput& in, const CalculationOptions& options) {
     const double zoneOffsetDays = in.zoneHours / 24.0;
@@ -56,14 +103,53 @@ LunarDayResult CalculateLunarDay(const BirthInput& in, const CalculationOptions&
     MoonriseSearch search = PrepareMoonriseSearch(newMoon, in.latitudeDeg, in.longitudeDeg, zoneOffsetDays);
     search.newMoonExact = r.precedingNewMoonExact;
     bool ended = false;
-    // Printing needs every date's full story (sets, always visible); counting needs rises.
-    RiseTracker rises(search.dayStartMjdUT, search.lonRad, search.latRad, options.predictRises && !options.print);
-    r.moonrises.reserve(static_cast<std::size_t>(std::max(listed, lastDate + 1)));
-    for (int i = 0; i < std::max(listed, lastDate + 1) && (i < listed || !ended); ++i) {
-        const MoonriseEntry e = MoonriseOfDate(search, i, rises, options.print);
+    auto add = [&](int i, RiseTracker& tracker) {
+        const MoonriseEntry e = MoonriseOfDate(search, i, tracker, options.print);
         r.moonrises.push_back(e);
         if (e.rose && e.exact >= birth && e.exact > r.precedingNewMoonExact) ended = true;
+        return e.rose;
+    };
+    // Printing needs every date's full story (sets, always visible); counting needs rises.
+    const bool predict = options.predictRises && !options.print;
+    RiseTracker rises(search.dayStartMjdUT, search.lonRad, search.latRad, predict);
+    r.moonrises.reserve(static_cast<std::size_t>(std::max(listed, lastDate + 1)));
+    int i = 0;
+    // Counting alone, within 58 degrees of the equator: the dates from the new moon's
+    // up to its first rise and from two dates before the birth on; the rises of the
+    // dates between are counted from the Moon's hour angle.
+    if (options.countOnly && predict && listed == 0 && std::fabs(in.latitudeDeg) <= kOneRiseLatitudeDeg) {
+        int first = -1;
+        for (; i <= lastDate && !ended && first < 0; ++i) {
+            if (add(i, rises)) first = i;
+        }
+        const int tailStart = DaysBetween(newMoon, in.birth) - 2;
+        if (first >= 0 && !ended && tailStart > first + 1 && tailStart <= lastDate) {
+            const std::size_t front = r.moonrises.size();
+            // The moment of the only rise of a date, universal time.
+            auto riseMjd = [&](int date, const MoonriseEntry& e) { return search.dayStartMjdUT + date + e.riseHours[0] / 24.0; };
+            const double firstRise = riseMjd(first, r.moonrises.back());
+            RiseTracker tail(search.dayStartMjdUT, search.lonRad, search.latRad, true);
+            int next = -1;
+            double nextRise = 0.0;
+            for (int j = tailStart; j <= lastDate && !ended; ++j) {
+                if (add(j, tail) && next < 0) {
+                    next = j;
+                    nextRise = riseMjd(j, r.moonrises.back());
+                }
+            }
+            const std::optional<int> between =
+                next < 0 ? std::nullopt : RisesBetween(firstRise, nextRise, search.latRad);
+            if (between && *between >= 0 && *between <= next - first - 1) {
+                r.risesLeftOut = *between;
+                r.lunarDay = CountLunarDay(r.moonrises, r.precedingNewMoonExact, in.birth) + *between;
+                return r;
+            }
+            // Unsure of the count: the dates between are searched after all.
+            r.moonrises.resize(front);
+            ended = false;
+        }
     }
+    for (; i < std::max(listed, lastDate + 1) && (i < listed || !ended); ++i) add(i, rises);
     r.lunarDay = CountLunarDay(r.moonrises, r.precedingNewMoonExact, in.birth);
     return r;
 }

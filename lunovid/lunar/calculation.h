@@ -34,6 +34,7 @@ struct LunarDayResult {
     std::optional<LocalDateTime> precedingNewMoon;  // as shown, to the minute
     double precedingNewMoonExact = 0.0;             // TDateTime days
     std::vector<MoonriseEntry> moonrises;  // the dates from the new moon's date on
+    int risesLeftOut = 0;                  // with countOnly: rises counted, their dates not in moonrises
     int lunarDay = 0;                      // 0 when no preceding new moon was found
 };
 
@@ -43,6 +44,9 @@ struct CalculationOptions {
     bool checkListing = false;             // at least the 41 dates of the check listing
     std::ostream* print = nullptr;         // the phase times and the dates with their rises
     bool predictRises = true;              // false: the full scan on every date (for tests)
+    // The lunar day and its boundaries alone: moonrises may leave out a run of dates
+    // between the new moon's and the birth's, their rises counted in risesLeftOut.
+    bool countOnly = false;
 };
 
 // The one calculation of the lunar day, for the window, the command line and the batch:

@@ -17,10 +17,6 @@ namespace {
 
 double MjdOf(double dayStartMjdUT, double hour) { return dayStartMjdUT + hour / 24.0; }
 
-astro::UnitVector MoonAt(double mjd) {
-    return astro::ApproximateMoonVector((mjd - astro::J2000Mjd) / astro::DaysPerJulianCentury);
-}
-
 double SineAltitudeOf(const astro::UnitVector& moon, double mjd, double lonRad, double cosLat, double sinLat) {
     // cos(declination) cos(hour angle) is the Moon's component along the local meridian.
     const astro::CosSin meridian = astro::CosSinOf(astro::GreenwichSiderealTime(mjd) + lonRad);
@@ -29,6 +25,25 @@ double SineAltitudeOf(const astro::UnitVector& moon, double mjd, double lonRad, 
 
 // Standard altitude of the Moon's centre: +8 arcminutes.
 const double kSinStandardAltitude = std::sin(0.13333333333333333 * RadiansPerDegree);
+
+// The Moon's altitude above the standard altitude at hours of one local date, as sines.
+// Every search samples through this, so a given hour of a given date is always the
+// same number, whichever search asks.
+class DaySamples {
+public:
+    DaySamples(double dayStartMjdUT, double lonRad, double cosLat, double sinLat)
+        : moon_(dayStartMjdUT), dayStart_(dayStartMjdUT), lon_(lonRad), cosLat_(cosLat), sinLat_(sinLat) {}
+
+    double operator()(double hour) const { return Of(moon_.At(hour), hour); }
+    double Of(const astro::UnitVector& v, double hour) const {
+        return SineAltitudeOf(v, MjdOf(dayStart_, hour), lon_, cosLat_, sinLat_) - kSinStandardAltitude;
+    }
+    const astro::ApproximateMoonDay& Moon() const { return moon_; }
+
+private:
+    astro::ApproximateMoonDay moon_;
+    double dayStart_, lon_, cosLat_, sinLat_;
+};
 
 // The Moon's vector interpolated through its values at 0, 12 and 24 hours stays within
 // 3e-4 (sum of the components) of the series over 1900-2100; ten times that bounds the
@@ -39,9 +54,10 @@ constexpr double kParabolaError = 1.25 * kInterpolationError;
 
 }  // namespace
 
+double SineStandardAltitude() { return kSinStandardAltitude; }
+
 double SineAltitude(double dayStartMjdUT, double hour, double lonRad, double cosLat, double sinLat) {
-    const double mjd = MjdOf(dayStartMjdUT, hour);
-    return SineAltitudeOf(MoonAt(mjd), mjd, lonRad, cosLat, sinLat);
+    return DaySamples(dayStartMjdUT, lonRad, cosLat, sinLat)(hour) + kSinStandardAltitude;
 }
 
 namespace {
@@ -58,15 +74,14 @@ RiseSet ScanDay(double dayStartMjdUT, double lonRad, double latRad, bool exactSe
     const double cosLat = std::cos(latRad);
     const double sinLat = std::sin(latRad);
 
+    const DaySamples samples(dayStartMjdUT, lonRad, cosLat, sinLat);
     std::array<double, 25> exact{};
     std::array<bool, 25> known{};
     std::array<double, 25> approx{};
-    const astro::UnitVector anchors[3] = {MoonAt(MjdOf(dayStartMjdUT, 0.0)), MoonAt(MjdOf(dayStartMjdUT, 12.0)),
-                                          MoonAt(MjdOf(dayStartMjdUT, 24.0))};
+    const astro::UnitVector anchors[3] = {samples.Moon().At(0.0), samples.Moon().At(12.0), samples.Moon().At(24.0)};
     for (int k = 0; k < 3; ++k) {
-        const int h = 12 * k;
-        exact[h] = SineAltitudeOf(anchors[k], MjdOf(dayStartMjdUT, h), lonRad, cosLat, sinLat) - kSinStandardAltitude;
-        known[h] = true;
+        exact[12 * k] = samples.Of(anchors[k], 12.0 * k);
+        known[12 * k] = true;
     }
     // The meridian turns at the sidereal rate: one rotation per hour from midnight's.
     static const astro::CosSin kSiderealHour = astro::CosSinOf(astro::TwoPi * 1.0027379093 / 24.0);
@@ -85,7 +100,7 @@ RiseSet ScanDay(double dayStartMjdUT, double lonRad, double latRad, bool exactSe
     }
     auto y = [&](int h) {
         if (!known[h]) {
-            exact[h] = SineAltitude(dayStartMjdUT, h, lonRad, cosLat, sinLat) - kSinStandardAltitude;
+            exact[h] = samples(h);
             known[h] = true;
         }
         return exact[h];
@@ -176,7 +191,7 @@ RiseSet RiseTracker::Date(int i) {
         const double predicted = lastRise_ + interval - i * 24.0;
         const double cosLat = std::cos(latRad_), sinLat = std::sin(latRad_);
         // Exactly the samples of the full scan: the same day start, the same hours.
-        auto y = [&](double h) { return SineAltitude(dayStart, h, lonRad_, cosLat, sinLat) - kSinStandardAltitude; };
+        const DaySamples y(dayStart, lonRad_, cosLat, sinLat);
         struct Window {
             double yMinus, y0, yPlus;
             astro::Quadratic q;

@@ -13,6 +13,9 @@ namespace lunovid::lunar {
 // lonRad positive east; the latitude comes as its cosine and sine.
 double SineAltitude(double dayStartMjdUT, double hour, double lonRad, double cosLat, double sinLat);
 
+// Sine of the standard altitude of the Moon's centre, +8 arcminutes.
+double SineStandardAltitude();
+
 inline constexpr int kWindowsPerDay = 12;
 
 struct RiseSet {

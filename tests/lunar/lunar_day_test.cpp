@@ -337,7 +337,7 @@ namespace {
 TEST(CalculateLunarDay, PredictedRisesEqualTheFullScan) {
     std::mt19937 rng(5);
     std::map<int, PhaseMoments> phases;  // each year's once, as the batch does
-    int births = 0;
+    int births = 0, leftOut = 0;
     for (int n = 0; n < 1500; ++n) {
         const double lat = std::uniform_real_distribution<>(-89.0, 89.0)(rng);
         const double lon = std::uniform_real_distribution<>(-180.0, 180.0)(rng);
@@ -366,9 +366,21 @@ TEST(CalculateLunarDay, PredictedRisesEqualTheFullScan) {
         if (b1) {
             ASSERT_EQ(b1->minutes, b2->minutes) << where;
         }
+        // Counting alone: the dates between left out, the same day and boundary.
+        const LunarDayResult counted = CalculateLunarDay(in, {.phases = &year->second, .countOnly = true});
+        ASSERT_EQ(counted.lunarDay, full.lunarDay) << where;
+        ASSERT_EQ(counted.precedingNewMoon, full.precedingNewMoon) << where;
+        const auto b3 = NearestBoundary(counted, birth);
+        ASSERT_EQ(b3.has_value(), b2.has_value());
+        if (b3) {
+            ASSERT_EQ(b3->minutes, b2->minutes) << where;
+            ASSERT_EQ(b3->moment, b2->moment) << where;
+        }
+        if (counted.risesLeftOut > 0) ++leftOut;
         ++births;
     }
     EXPECT_EQ(births, 1500);
+    EXPECT_GT(leftOut, 500);  // the short way is taken
 }
 
 }  // namespace
