@@ -35,6 +35,7 @@ struct Columns {
 struct Row {
     std::vector<std::string> fields;  // as read, UTF-8, as many as the header
     std::optional<Answer> answer;
+    const horoscope::Interpretation* horoscope = nullptr;  // the batch's own copy, shared
     std::string error;
 };
 
@@ -134,6 +135,7 @@ public:
                 return;
             }
             a.boundary = lunar::NearestBoundary(a.result, a.input.birth);
+            a.result.moonrises = {};  // only the day and the boundary are written
         });
         // The horoscope of a date and a lunar day, once each.
         if (!data_ || !data_->HasTable()) return;
@@ -145,29 +147,38 @@ public:
             if (it == interpretations_.end()) {
                 it = interpretations_.emplace(key, data_->Interpret(key[0], key[1], key[2], 0)).first;
             }
-            a.horoscope = it->second;
+            r.horoscope = &it->second;
         }
     }
 
-    std::string Write(Row& r) const {
-        std::vector<std::string> f = std::move(r.fields);
-        if (r.answer) {
-            const Answer& a = *r.answer;
-            f.push_back(std::to_string(a.LunarDay()));
-            f.push_back(lunar::IsoText(*a.result.precedingNewMoon, ' '));
-            f.push_back(a.boundary ? std::to_string(a.boundary->minutes) : "");
-            const horoscope::Interpretation h = a.horoscope.value_or(horoscope::Interpretation{});
-            f.insert(f.end(), {h.birthWorld, h.circle, h.lunarDayWorld, h.resultWorld});
-            std::string problem = r.error;
-            if (a.horoscope && !h.found) {
-                problem += std::string(problem.empty() ? "" : "; ") + "the birth date is not in the horoscope table";
-            }
-            f.push_back(problem);
-        } else {
-            f.insert(f.end(), kAddedColumns.size() - 1, "");
-            f.push_back(r.error);
+    // The row as one line of output, without its line end.
+    void Write(const Row& r, std::string& line) const {
+        line.clear();
+        for (std::size_t i = 0; i < r.fields.size(); ++i) {
+            if (i) line += separator_;
+            AppendCsvField(line, r.fields[i], separator_);
         }
-        return JoinCsv(f, separator_);
+        auto add = [&](std::string_view field) {
+            line += separator_;
+            AppendCsvField(line, field, separator_);
+        };
+        if (!r.answer) {
+            for (std::size_t i = 0; i + 1 < kAddedColumns.size(); ++i) line += separator_;
+            add(r.error);
+            return;
+        }
+        const Answer& a = *r.answer;
+        add(std::to_string(a.LunarDay()));
+        add(lunar::IsoText(*a.result.precedingNewMoon, ' '));
+        add(a.boundary ? std::to_string(a.boundary->minutes) : "");
+        static const horoscope::Interpretation kNone;
+        const horoscope::Interpretation& h = r.horoscope ? *r.horoscope : kNone;
+        for (const std::string* f : {&h.birthWorld, &h.circle, &h.lunarDayWorld, &h.resultWorld}) add(*f);
+        if (r.horoscope && !h.found) {
+            add(r.error + (r.error.empty() ? "" : "; ") + "the birth date is not in the horoscope table");
+        } else {
+            add(r.error);
+        }
     }
 
 private:
@@ -262,12 +273,16 @@ int RunBatch(const std::string& source, const horoscope::HoroscopeData* data, st
     // before it and reads the one after. Each finished chunk is written out, in order,
     // before the next one is.
     std::vector<Row> computing, reading, writing;
+    std::string line;
     read(computing);
     while (!computing.empty()) {
         std::future<void> computed = std::async(std::launch::async, [&] { batch.Compute(computing); });
         bool written = true;
         if (!writing.empty()) {
-            for (Row& r : writing) out << batch.Write(r) << '\n';
+            for (const Row& r : writing) {
+                batch.Write(r, line);
+                out << line << '\n';
+            }
             written = Flushed(out, err, "lunovid-cli: --batch: ");
         }
         if (written) read(reading);
@@ -276,7 +291,10 @@ int RunBatch(const std::string& source, const horoscope::HoroscopeData* data, st
         std::swap(writing, computing);
         std::swap(computing, reading);
     }
-    for (Row& r : writing) out << batch.Write(r) << '\n';
+    for (const Row& r : writing) {
+        batch.Write(r, line);
+        out << line << '\n';
+    }
     if (!Flushed(out, err, "lunovid-cli: --batch: ")) return 1;
     if (reader.ReadFailed()) {
         err << "lunovid-cli: --batch: reading " << name << " failed\n";

@@ -58,21 +58,25 @@ std::vector<std::string> SplitCsv(const std::string& line, char separator) {
     return fields;
 }
 
+void AppendCsvField(std::string& out, std::string_view field, char separator) {
+    const char special[] = {separator, '"', '\r', '\n'};
+    if (field.find_first_of(std::string_view(special, sizeof special)) == std::string_view::npos) {
+        out += field;
+        return;
+    }
+    out += '"';
+    for (char c : field) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
 std::string JoinCsv(const std::vector<std::string>& fields, char separator) {
     std::string out;
     for (std::size_t i = 0; i < fields.size(); ++i) {
         if (i) out += separator;
-        const std::string& f = fields[i];
-        if (f.find_first_of(std::string{separator, '"', '\r', '\n'}) == std::string::npos) {
-            out += f;
-        } else {
-            out += '"';
-            for (char c : f) {
-                if (c == '"') out += '"';
-                out += c;
-            }
-            out += '"';
-        }
+        AppendCsvField(out, fields[i], separator);
     }
     return out;
 }

@@ -14,6 +14,8 @@ namespace lunovid::cli {
 std::vector<std::string> SplitCsv(const std::string& line, char separator = ',');
 // Joins fields, quoting those that hold the separator, a quote or a line break.
 std::string JoinCsv(const std::vector<std::string>& fields, char separator = ',');
+// One field as JoinCsv writes it, appended to out.
+void AppendCsvField(std::string& out, std::string_view field, char separator);
 
 // ',' or ';': the one that separates more fields of the header line (',' on a tie).
 char DetectSeparator(std::string_view headerLine);

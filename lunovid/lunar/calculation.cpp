@@ -112,7 +112,8 @@ LunarDayResult CalculateLunarDay(const BirthInput& in, const CalculationOptions&
     // Printing needs every date's full story (sets, always visible); counting needs rises.
     const bool predict = options.predictRises && !options.print;
     RiseTracker rises(search.dayStartMjdUT, search.lonRad, search.latRad, predict);
-    r.moonrises.reserve(static_cast<std::size_t>(std::max(listed, lastDate + 1)));
+    // Counting alone takes a few dates round the new moon and the birth at most latitudes.
+    r.moonrises.reserve(static_cast<std::size_t>(options.countOnly ? std::min(lastDate + 1, 8) : std::max(listed, lastDate + 1)));
     int i = 0;
     // Counting alone, within 58 degrees of the equator: the dates from the new moon's
     // up to its first rise and from two dates before the birth on; the rises of the
