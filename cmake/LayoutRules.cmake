@@ -3,7 +3,8 @@
 # reach only the libraries below it, and the Qt modules of its layer.
 #   astro, lunar     no Qt
 #   horoscope        Qt Core and Qt Sql (no painting, no windows)
-#   report, cli      Qt Gui at most (no windows)
+#   report           Qt Gui at most (no windows)
+#   cli              Qt Core and Qt Sql; its picture module Qt Gui
 #   app, start       Qt Widgets
 
 # Every target that `target` links, directly or through the targets it links.
@@ -45,6 +46,7 @@ function(lunovid_check_layers)
   lunovid_forbid(lunovid_lunar ${qt} lunovid_horoscope lunovid_report)
   lunovid_forbid(lunovid_horoscope Qt6::Gui Qt6::Widgets Qt6::PrintSupport lunovid_report lunovid_forms)
   lunovid_forbid(lunovid_report Qt6::Widgets Qt6::PrintSupport lunovid_forms)
-  lunovid_forbid(lunovid_cli_core Qt6::Widgets Qt6::PrintSupport lunovid_forms)
-  lunovid_forbid(lunovid-cli Qt6::Widgets Qt6::PrintSupport lunovid_forms)
+  lunovid_forbid(lunovid_cli_core Qt6::Gui Qt6::Widgets Qt6::PrintSupport lunovid_report lunovid_forms)
+  lunovid_forbid(lunovid-cli Qt6::Gui Qt6::Widgets Qt6::PrintSupport lunovid_report lunovid_forms)
+  lunovid_forbid(lunovid-chart Qt6::Widgets Qt6::PrintSupport lunovid_forms)
 endfunction()

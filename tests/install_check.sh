@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a scratch folder (DESTDIR) and checks the layout, the menu
 # entries, and that the installed programs run: lunovid-cli --version, a birth with the
-# installed data, and the calculator started from another folder finding its data.
+# installed data, a lunation picture by the installed picture module, and the
+# calculator started from another folder finding its data.
 set -euo pipefail
 build=$1
 dest=$(mktemp -d)
@@ -19,7 +20,8 @@ for f in bin/lunovid bin/lunovid-start bin/lunovid-cli \
          share/icons/hicolor/scalable/apps/lunovid.svg share/icons/hicolor/48x48/apps/lunovid.png; do
   [ -e "$root/$f" ] || fail "missing $f"
 done
-[ -z "$(find "$root/lib" -type f 2>/dev/null)" ] || fail "files under lib: $(find "$root/lib" -type f)"
+module=$(find "$root/lib" -type f 2>/dev/null)
+[[ $module == "$root"/lib/*lunovid/lunovid-chart.so ]] || fail "under lib, not the picture module alone: $module"
 for d in lunovid lunovid-start; do
   f=$root/share/applications/$d.desktop
   [ -f "$f" ] || fail "missing $f"
@@ -35,6 +37,9 @@ cd "$dest"
 out=$("$root/bin/lunovid-cli" --date 08.03.1990 --time 12:00 --zone 3 --lat 55.75 --lon 37.62)
 grep -q "lunar day: 11" <<<"$out" || fail "lunovid-cli with the installed data: $out"
 grep -q "circle: " <<<"$out" || fail "lunovid-cli found no horoscope: $out"
+QT_QPA_PLATFORM=offscreen "$root/bin/lunovid-cli" --date 08.03.1990 --time 12:00 --zone 3 --lat 55.75 --lon 37.62 \
+  --chart "$dest/chart.png" >/dev/null || fail "lunovid-cli --chart with the installed picture module"
+[ -s "$dest/chart.png" ] || fail "lunovid-cli --chart wrote no picture"
 QT_QPA_PLATFORM=offscreen "$root/bin/lunovid" 2>"$dest/lunovid.err" &
 pid=$!
 sleep 2

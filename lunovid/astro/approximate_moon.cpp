@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "moon.h"
 #include "numeric.h"
@@ -49,6 +50,31 @@ constexpr std::array<ShortTerm, 7> kLatitudeTerms{{
 }};
 static_assert(kLatitudeTerms.size() == 7);
 
+using Multiples = CosSin[4][5];  // l, l', D, F times -2..+2
+
+// The sine of one term's argument, unrolled for that term: a zero multiple costs
+// nothing, and the last factor needs only the sine of the sum.
+template <ShortTerm kTerm>
+double SineOfTerm(const Multiples& multiple) {
+    constexpr int kMultiples[4] = {kTerm.l, kTerm.ls, kTerm.d, kTerm.f};
+    constexpr int kLast = kMultiples[3] != 0 ? 3 : kMultiples[2] != 0 ? 2 : kMultiples[1] != 0 ? 1 : 0;
+    CosSin cs{1.0, 0.0};
+    bool started = false;
+    for (int k = 0; k < kLast; ++k) {
+        if (kMultiples[k] == 0) continue;
+        const CosSin& f = multiple[k][kMultiples[k] + 2];
+        cs = started ? SumCosSin(cs, f) : f;
+        started = true;
+    }
+    const CosSin& f = multiple[kLast][kMultiples[kLast] + 2];
+    return started ? cs.s * f.c + cs.c * f.s : f.s;
+}
+
+template <const auto& kTerms, std::size_t... I>
+double SeriesSum(const Multiples& multiple, std::index_sequence<I...>) {
+    return (0.0 + ... + (kTerms[I].sinArcsec * SineOfTerm<kTerms[I]>(multiple)));
+}
+
 // The mean arguments L0, l, l', D, F: turns at T = 0 and turns per century.
 constexpr double kArgumentTurns[5] = {0.606433, 0.374897, 0.993133, 0.827361, 0.259086};
 constexpr double kArgumentRates[5] = {1336.855225, 1325.552410, 99.997361, 1236.853086, 1342.227825};
@@ -71,23 +97,13 @@ UnitVector DirectionFromArguments(const CosSin (&argument)[5]) {
         multiple[k][3] = one;
         multiple[k][4] = two;
     }
-    auto sineOf = [&](const ShortTerm& t) {
-        CosSin cs = multiple[0][t.l + 2];
-        cs = SumCosSin(cs, multiple[1][t.ls + 2]);
-        cs = SumCosSin(cs, multiple[2][t.d + 2]);
-        cs = SumCosSin(cs, multiple[3][t.f + 2]);
-        return cs.s;
-    };
-
-    double dL = 0.0;  // arcsec
-    for (const ShortTerm& t : kLongitudeTerms) dL += t.sinArcsec * sineOf(t);
+    const double dL = SeriesSum<kLongitudeTerms>(multiple, std::make_index_sequence<kLongitudeTerms.size()>{});  // arcsec
 
     // S = F + a small angle.
     const double dS = (dL + 412.0 * multiple[3][4].s + 541.0 * multiple[1][3].s) / ArcsecondsPerRadian;
     const double sinS = SumCosSin(argument[4], SmallAngleCosSin(dS)).s;
 
-    double N = 0.0;  // arcsec
-    for (const ShortTerm& t : kLatitudeTerms) N += t.sinArcsec * sineOf(t);
+    const double N = SeriesSum<kLatitudeTerms>(multiple, std::make_index_sequence<kLatitudeTerms.size()>{});  // arcsec
 
     const CosSin lambda = SumCosSin(argument[0], SmallAngleCosSin(dL / ArcsecondsPerRadian));
     const CosSin beta = SmallAngleCosSin((18520.0 * sinS + N) / ArcsecondsPerRadian);

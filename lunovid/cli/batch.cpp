@@ -9,7 +9,8 @@
 #include <cstring>
 #include <fstream>
 #include <future>
-#include <map>
+#include <memory>
+#include <unordered_map>
 #include <thread>
 
 #include "lunovid/cli/arguments.h"
@@ -33,11 +34,20 @@ struct Columns {
 };
 
 struct Row {
-    std::vector<std::string> fields;  // as read, UTF-8, as many as the header
+    std::vector<std::string> fields;  // as read; then UTF-8, as many as the header
+    bool unclosedQuote = false;
+    std::string line;                 // the output, without its line end
     std::optional<Answer> answer;
     const horoscope::Interpretation* horoscope = nullptr;  // the batch's own copy, shared
     std::string error;
 };
+
+// Fields to UTF-8: all of them from Windows-1251, or each one that is not UTF-8.
+void Decode(std::vector<std::string>& fields, bool cp1251) {
+    for (std::string& f : fields) {
+        if (cp1251 || !IsUtf8(f)) f = Cp1251ToUtf8(f);
+    }
+}
 
 // Runs job(i) for i in [0, count) on every core, the calling thread included.
 template <typename Job>
@@ -55,12 +65,15 @@ void Parallel(std::size_t count, Job&& job) {
 
 class Batch {
 public:
-    Batch(const horoscope::HoroscopeData* data, char separator, bool decimalComma, const Columns& c, std::size_t width)
-        : data_(data), separator_(separator), decimalComma_(decimalComma), c_(c), width_(width) {}
+    Batch(const horoscope::HoroscopeData* data, char separator, bool decimalComma, bool cp1251, const Columns& c,
+          std::size_t width)
+        : data_(data), separator_(separator), decimalComma_(decimalComma), cp1251_(cp1251), c_(c), width_(width) {}
 
-    Row Read(std::vector<std::string> fields, bool unclosedQuote) const {
-        Row row;
-        if (unclosedQuote) {
+    // Decodes and reads the record of a row in place.
+    void Read(Row& row) const {
+        std::vector<std::string>& fields = row.fields;
+        Decode(fields, cp1251_);
+        if (row.unclosedQuote) {
             row.error = "a quoted field is not closed before the end of the input";
         } else if (fields.size() < width_) {
             row.error = "the record has " + std::to_string(fields.size()) + " fields, the header " + std::to_string(width_);
@@ -94,41 +107,48 @@ public:
             }
         }
         fields.resize(width_);
-        row.fields = std::move(fields);
-        return row;
     }
 
+    // Reads, computes and writes the rows of one chunk; everything but the shared
+    // tables runs on every core.
     void Compute(std::vector<Row>& rows) {
+        Parallel(rows.size(), [&](std::size_t i) { Read(rows[i]); });
+        Calculate(rows);
+        Parallel(rows.size(), [&](std::size_t i) {
+            Write(rows[i], rows[i].line);
+            rows[i].fields = {};
+            rows[i].answer.reset();
+        });
+    }
+
+private:
+    void Calculate(std::vector<Row>& rows) {
         // The phases of a year serve every birth of that year, whatever its zone; the new
-        // moons on one clock serve every birth of that year and zone.
+        // moons on one clock serve every birth of that year and zone. Each row learns
+        // where its clock is before the parallel part, which looks nothing up.
         std::vector<int> newYears;
-        std::vector<std::pair<int, int>> newClocks;
-        for (const Row& r : rows) {
-            if (!r.answer) continue;
-            const lunar::BirthInput& in = r.answer->input;
-            if (!phases_.count(in.birth.year)) {
-                phases_[in.birth.year];
-                newYears.push_back(in.birth.year);
-            }
-            const std::pair<int, int> clock{in.birth.year, static_cast<int>(std::lround(in.zoneHours * 60.0))};
-            if (!clocks_.count(clock)) {
-                clocks_[clock];
-                newClocks.push_back(clock);
-            }
+        std::vector<std::pair<long long, lunar::NewMoonTable*>> newClocks;
+        std::vector<const lunar::NewMoonTable*> clockOf(rows.size(), nullptr);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (!rows[i].answer) continue;
+            const lunar::BirthInput& in = rows[i].answer->input;
+            if (phases_.try_emplace(in.birth.year).second) newYears.push_back(in.birth.year);
+            // Years are positive and zone minutes lie within -720..+840.
+            const long long key = in.birth.year * 10000LL + std::lround(in.zoneHours * 60.0) + 5000;
+            auto [clock, fresh] = clocks_.try_emplace(key);
+            if (fresh) newClocks.emplace_back(key, &clock->second);
+            clockOf[i] = &clock->second;
         }
         Parallel(newYears.size(), [&](std::size_t i) { phases_.at(newYears[i]) = lunar::FindPhaseMoments(newYears[i]); });
-        for (const auto& clock : newClocks) {
-            clocks_.at(clock) = lunar::LocalNewMoons(phases_.at(clock.first), clock.second / 1440.0, nullptr);
+        for (const auto& [key, table] : newClocks) {
+            const auto year = static_cast<int>(key / 10000);
+            *table = lunar::LocalNewMoons(phases_.at(year), static_cast<double>(key % 10000 - 5000) / 1440.0, nullptr);
         }
         Parallel(rows.size(), [&](std::size_t i) {
             Row& r = rows[i];
             if (!r.answer) return;
             Answer& a = *r.answer;
-            const lunar::LocalDateTime& b = a.input.birth;
-            a.result = lunar::CalculateLunarDay(
-                a.input, {.phases = &phases_.at(b.year),
-                          .newMoons = &clocks_.at({b.year, static_cast<int>(std::lround(a.input.zoneHours * 60.0))}),
-                          .countOnly = true});
+            a.result = lunar::CalculateLunarDay(a.input, {.newMoons = clockOf[i], .countOnly = true});
             if (!a.result.precedingNewMoon) {
                 r.error = "no new moon precedes the birth";
                 r.answer.reset();
@@ -141,17 +161,15 @@ public:
         if (!data_ || !data_->HasTable()) return;
         for (Row& r : rows) {
             if (!r.answer) continue;
-            Answer& a = *r.answer;
-            const std::array<int, 3> key{a.input.birth.month, a.input.birth.day, a.LunarDay()};
-            auto it = interpretations_.find(key);
-            if (it == interpretations_.end()) {
-                it = interpretations_.emplace(key, data_->Interpret(key[0], key[1], key[2], 0)).first;
-            }
-            r.horoscope = &it->second;
+            const Answer& a = *r.answer;
+            const int month = a.input.birth.month, day = a.input.birth.day, lunarDay = a.LunarDay();
+            auto& slot = interpretations_[static_cast<std::size_t>((month * 32 + day) * 31 + lunarDay)];
+            if (!slot) slot = std::make_unique<horoscope::Interpretation>(data_->Interpret(month, day, lunarDay, 0));
+            r.horoscope = slot.get();
         }
     }
 
-    // The row as one line of output, without its line end.
+    // The row as one line of output.
     void Write(const Row& r, std::string& line) const {
         line.clear();
         for (std::size_t i = 0; i < r.fields.size(); ++i) {
@@ -181,15 +199,17 @@ public:
         }
     }
 
-private:
     const horoscope::HoroscopeData* data_;
     char separator_;
     bool decimalComma_;
+    bool cp1251_;
     Columns c_;
     std::size_t width_;
-    std::map<int, lunar::PhaseMoments> phases_;
-    std::map<std::pair<int, int>, lunar::NewMoonTable> clocks_;  // (year, zone minutes)
-    std::map<std::array<int, 3>, horoscope::Interpretation> interpretations_;
+    std::unordered_map<int, lunar::PhaseMoments> phases_;
+    std::unordered_map<long long, lunar::NewMoonTable> clocks_;  // year * 10000 + zone minutes + 5000
+    // By (month * 32 + day) * 31 + lunar day.
+    std::vector<std::unique_ptr<horoscope::Interpretation>> interpretations_ =
+        std::vector<std::unique_ptr<horoscope::Interpretation>>(13 * 32 * 31);
 };
 
 }  // namespace
@@ -216,11 +236,6 @@ int RunBatch(const std::string& source, const horoscope::HoroscopeData* data, st
     const bool bom = head.rfind("\xEF\xBB\xBF", 0) == 0;
     if (bom) head.erase(0, 3);
     const bool cp1251 = !bom && !IsUtf8(head, !in->eof());
-    auto decode = [cp1251](std::vector<std::string>& fields) {
-        for (std::string& f : fields) {
-            if (cp1251 || !IsUtf8(f)) f = Cp1251ToUtf8(f);
-        }
-    };
 
     CsvReader reader(std::move(head), *in);
     const char separator = DetectSeparator(reader.PeekLine());
@@ -231,7 +246,7 @@ int RunBatch(const std::string& source, const horoscope::HoroscopeData* data, st
         return 2;
     }
     std::vector<std::string> header = record.fields;
-    decode(header);
+    Decode(header, cp1251);
     auto column = [&](const char* wanted) -> int {
         for (std::size_t i = 0; i < header.size(); ++i) {
             if (Trim(header[i]) == wanted) return static_cast<int>(i);
@@ -260,42 +275,35 @@ int RunBatch(const std::string& source, const horoscope::HoroscopeData* data, st
     outHeader.insert(outHeader.end(), kAddedColumns.begin(), kAddedColumns.end());
     out << JoinCsv(outHeader, separator) << '\n';
 
-    Batch batch(data, separator, separator == ';', c, header.size());
+    Batch batch(data, separator, separator == ';', cp1251, c, header.size());
     bool more = true;
     auto read = [&](std::vector<Row>& rows) {
         rows.clear();
         while (more && rows.size() < kChunkRecords && (more = reader.Next(record))) {
-            decode(record.fields);
-            rows.push_back(batch.Read(std::move(record.fields), record.unclosedQuote));
+            rows.emplace_back();
+            rows.back().fields = std::move(record.fields);
+            rows.back().unclosedQuote = record.unclosedQuote;
         }
+    };
+    auto write = [&](const std::vector<Row>& rows) {
+        for (const Row& r : rows) out << r.line << '\n';
+        return Flushed(out, err, "lunovid-cli: --batch: ");
     };
     // A pipeline of three chunks: while one is computed, this thread writes the one
     // before it and reads the one after. Each finished chunk is written out, in order,
     // before the next one is.
     std::vector<Row> computing, reading, writing;
-    std::string line;
     read(computing);
     while (!computing.empty()) {
         std::future<void> computed = std::async(std::launch::async, [&] { batch.Compute(computing); });
-        bool written = true;
-        if (!writing.empty()) {
-            for (const Row& r : writing) {
-                batch.Write(r, line);
-                out << line << '\n';
-            }
-            written = Flushed(out, err, "lunovid-cli: --batch: ");
-        }
+        const bool written = writing.empty() || write(writing);
         if (written) read(reading);
         computed.get();
         if (!written) return 1;
         std::swap(writing, computing);
         std::swap(computing, reading);
     }
-    for (const Row& r : writing) {
-        batch.Write(r, line);
-        out << line << '\n';
-    }
-    if (!Flushed(out, err, "lunovid-cli: --batch: ")) return 1;
+    if (!writing.empty() && !write(writing)) return 1;
     if (reader.ReadFailed()) {
         err << "lunovid-cli: --batch: reading " << name << " failed\n";
         return 2;

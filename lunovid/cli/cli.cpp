@@ -3,8 +3,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QImage>
-#include <QSaveFile>
 
 #include <cerrno>
 
@@ -16,25 +14,13 @@
 #include "lunovid/cli/fields.h"
 #include "lunovid/cli/output.h"
 #include "lunovid/horoscope/data_folder.h"
-#include "lunovid/report/lunation_chart.h"
 
 namespace lunovid::cli {
 
 namespace {
 
-// The lunation picture, written whole or not at all.
-std::optional<std::string> WriteChart(const Answer& a, const std::string& path) {
-    const QImage image = report::DrawLunation(a.input, a.result);
-    if (image.isNull()) return "no lunation was found for this birth";
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) return "cannot write '" + path + "': " + file.errorString().toStdString();
-    if (!image.save(&file, "PNG") || !file.commit()) {
-        return "cannot write '" + path + "': " + file.errorString().toStdString();
-    }
-    return std::nullopt;
-}
-
-int RunSingle(const Options& o, const horoscope::HoroscopeData* data, std::ostream& out, std::ostream& err) {
+int RunSingle(const Options& o, const horoscope::HoroscopeData* data, std::ostream& out, std::ostream& err,
+              const ChartWriter& chart) {
     Answer a;
     BirthFields f{o.date, o.time, o.zone, o.lat, o.lon, o.place, false, false};
     if (o.lunarDay) {
@@ -70,7 +56,11 @@ int RunSingle(const Options& o, const horoscope::HoroscopeData* data, std::ostre
             err << "lunovid-cli: --chart: a typed lunar day has no lunation to draw\n";
             return 2;
         }
-        if (auto e = WriteChart(a, *o.chart)) {
+        if (!chart) {
+            err << "lunovid-cli: --chart: this program runs without its picture module\n";
+            return 2;
+        }
+        if (auto e = chart(a, *o.chart)) {
             err << "lunovid-cli: --chart: " << *e << '\n';
             return 1;
         }
@@ -85,8 +75,14 @@ int RunSingle(const Options& o, const horoscope::HoroscopeData* data, std::ostre
 
 }  // namespace
 
+void QuietQtMessages() {
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << "lunovid-cli: " << msg.toStdString() << '\n';
+    });
+}
+
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
-        const std::string& programDir) {
+        const std::string& programDir, const ChartWriter& chart) {
     errno = 0;
     Options o;
     if (auto e = ParseOptions(args, o)) {
@@ -166,7 +162,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         return status != 0 ? status : (Flushed(out, err) ? 0 : 1);
     }
     if (o.batch) return RunBatch(*o.batch, &data, in, out, err);
-    return RunSingle(o, &data, out, err);
+    return RunSingle(o, &data, out, err, chart);
 }
 
 }  // namespace lunovid::cli

@@ -1,31 +1,55 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <QGuiApplication>
+#include <QCoreApplication>
+
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "lunovid/cli/cli.h"
 
+namespace {
+
+// --chart runs in the picture module, which brings Qt Gui with its fonts: without it
+// the program starts in a fraction of the time. The module lies beside the program as
+// built, or in the library folder it was installed with (LUNOVID_MODULE_DIR, relative to
+// the program's folder).
+int RunInPictureModule(int argc, char** argv) {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    std::string reasons;
+    if (ec) {
+        std::cerr << "lunovid-cli: --chart: the program's own folder is unknown: " << ec.message() << '\n';
+        return 2;
+    }
+    for (const std::filesystem::path& dir : {self.parent_path(), self.parent_path() / LUNOVID_MODULE_DIR}) {
+        const std::string path = (dir / "lunovid-chart.so").lexically_normal().string();
+        void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!module) {
+            reasons += std::string("\n  ") + dlerror();
+            continue;
+        }
+        using Main = int (*)(int, char**);
+        if (auto run = reinterpret_cast<Main>(dlsym(module, "lunovid_chart_main"))) return run(argc, argv);
+        reasons += "\n  " + path + ": no entry point lunovid_chart_main";
+    }
+    std::cerr << "lunovid-cli: --chart: the picture module lunovid-chart.so cannot be loaded:" << reasons << '\n';
+    return 2;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    // Pictures are drawn without a screen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The program reports its own errors; Qt's notes about the desktop are no use here.
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
-        if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << "lunovid-cli: " << msg.toStdString() << '\n';
-    });
-    // Fonts and pictures only for the lunation picture: everything else starts in a
-    // fraction of the time with the core application alone.
-    const bool chart = std::any_of(args.begin(), args.end(), [](const std::string& a) { return a.rfind("--chart", 0) == 0; });
-    std::unique_ptr<QCoreApplication> app;
-    if (chart) {
-        app = std::make_unique<QGuiApplication>(argc, argv);
-    } else {
-        app = std::make_unique<QCoreApplication>(argc, argv);
+    if (std::any_of(args.begin(), args.end(), [](const std::string& a) { return a.rfind("--chart", 0) == 0; })) {
+        return RunInPictureModule(argc, argv);
     }
+    // The program reports its own errors; Qt's notes about the system are no use here.
+    lunovid::cli::QuietQtMessages();
+    QCoreApplication app(argc, argv);
     return lunovid::cli::Run(args, std::cin, std::cout, std::cerr, QCoreApplication::applicationDirPath().toStdString());
 }

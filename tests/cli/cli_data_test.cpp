@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "../horoscope/fixture.h"
+#include "lunovid/cli/chart.h"
 #include "lunovid/cli/cli.h"
 
 namespace lunovid::cli {
@@ -33,7 +34,7 @@ protected:
         args.push_back(dir_.path().toStdString());
         std::istringstream in(input);
         std::ostringstream out, err;
-        const int status = cli::Run(args, in, out, err, "/nonexistent");
+        const int status = cli::Run(args, in, out, err, "/nonexistent", WriteChart);
         return {status, out.str(), err.str()};
     }
     QTemporaryDir dir_;
@@ -267,6 +268,37 @@ TEST_F(CliWithData, ChartIsWritten) {
     EXPECT_GT(image.width(), 500);
     EXPECT_EQ(RunWith({"--date", "08.03.1990", "--time", "12:00", "--place", "Москва", "--chart",
                        "/nonexistent/dir/c.png"}).status, 1);
+    // In process without a chart writer: said, not crashed.
+    std::istringstream in;
+    std::ostringstream out, err;
+    EXPECT_EQ(cli::Run({"--date", "08.03.1990", "--time", "12:00", "--place", "Москва", "--chart", png.toStdString(),
+                        "--data", dir_.path().toStdString()},
+                       in, out, err, "/nonexistent"),
+              2);
+    EXPECT_NE(err.str().find("picture module"), std::string::npos) << err.str();
+}
+
+// The real program draws in its picture module, found beside it; a copy of the program
+// without the module says so.
+TEST_F(CliWithData, PictureModuleOfTheRealProgram) {
+    const QString png = dir_.filePath("real.png");
+    const QStringList args{"--date", "08.03.1990", "--time", "12:00", "--place", "Москва", "--chart", png,
+                           "--data", dir_.path()};
+    QProcess p;
+    p.start(LUNOVID_CLI_EXE, args);
+    ASSERT_TRUE(p.waitForFinished(20000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_TRUE(p.readAllStandardOutput().contains("lunar day: 11"));
+    EXPECT_FALSE(QImage(png).isNull());
+
+    const QString alone = dir_.filePath("lunovid-cli");
+    ASSERT_TRUE(QFile::copy(LUNOVID_CLI_EXE, alone));
+    QFile::setPermissions(alone, QFile::ReadOwner | QFile::ExeOwner);
+    QProcess q;
+    q.start(alone, args);
+    ASSERT_TRUE(q.waitForFinished(20000));
+    EXPECT_EQ(q.exitCode(), 2);
+    EXPECT_TRUE(q.readAllStandardError().contains("picture module lunovid-chart.so cannot be loaded"));
 }
 
 }  // namespace
