@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <future>
+#include <sstream>
 #include <memory>
 #include <unordered_map>
 #include <thread>
@@ -17,6 +17,7 @@
 #include "lunovid/cli/csv.h"
 #include "lunovid/cli/fields.h"
 #include "lunovid/cli/output.h"
+#include "lunovid/cli/workers.h"
 
 namespace lunovid::cli {
 
@@ -49,25 +50,12 @@ void Decode(std::vector<std::string>& fields, bool cp1251) {
     }
 }
 
-// Runs job(i) for i in [0, count) on every core, the calling thread included.
-template <typename Job>
-void Parallel(std::size_t count, Job&& job) {
-    const unsigned workers = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t i = next++; i < count; i = next++) job(i);
-    };
-    std::vector<std::thread> pool;
-    for (unsigned w = 1; w < workers && w < count; ++w) pool.emplace_back(work);
-    work();
-    for (auto& t : pool) t.join();
-}
-
 class Batch {
 public:
     Batch(const horoscope::HoroscopeData* data, char separator, bool decimalComma, bool cp1251, const Columns& c,
-          std::size_t width)
-        : data_(data), separator_(separator), decimalComma_(decimalComma), cp1251_(cp1251), c_(c), width_(width) {}
+          std::size_t width, WorkerPool& workers)
+        : data_(data), separator_(separator), decimalComma_(decimalComma), cp1251_(cp1251), c_(c), width_(width),
+          workers_(workers) {}
 
     // Decodes and reads the record of a row in place.
     void Read(Row& row) const {
@@ -112,9 +100,9 @@ public:
     // Reads, computes and writes the rows of one chunk; everything but the shared
     // tables runs on every core.
     void Compute(std::vector<Row>& rows) {
-        Parallel(rows.size(), [&](std::size_t i) { Read(rows[i]); });
+        workers_.Run(rows.size(), [&](std::size_t i) { Read(rows[i]); });
         Calculate(rows);
-        Parallel(rows.size(), [&](std::size_t i) {
+        workers_.Run(rows.size(), [&](std::size_t i) {
             Write(rows[i], rows[i].line);
             rows[i].fields = {};
             rows[i].answer.reset();
@@ -139,12 +127,13 @@ private:
             if (fresh) newClocks.emplace_back(key, &clock->second);
             clockOf[i] = &clock->second;
         }
-        Parallel(newYears.size(), [&](std::size_t i) { phases_.at(newYears[i]) = lunar::FindPhaseMoments(newYears[i]); });
-        for (const auto& [key, table] : newClocks) {
+        workers_.Run(newYears.size(), [&](std::size_t i) { phases_.at(newYears[i]) = lunar::FindPhaseMoments(newYears[i]); });
+        workers_.Run(newClocks.size(), [&](std::size_t i) {
+            const auto [key, table] = newClocks[i];
             const auto year = static_cast<int>(key / 10000);
             *table = lunar::LocalNewMoons(phases_.at(year), static_cast<double>(key % 10000 - 5000) / 1440.0, nullptr);
-        }
-        Parallel(rows.size(), [&](std::size_t i) {
+        });
+        workers_.Run(rows.size(), [&](std::size_t i) {
             Row& r = rows[i];
             if (!r.answer) return;
             Answer& a = *r.answer;
@@ -157,15 +146,26 @@ private:
             a.boundary = lunar::NearestBoundary(a.result, a.input.birth);
             a.result.moonrises = {};  // only the day and the boundary are written
         });
-        // The horoscope of a date and a lunar day, once each.
+        // The horoscope of a date and a lunar day, once each: the new ones on every core.
         if (!data_ || !data_->HasTable()) return;
-        for (Row& r : rows) {
-            if (!r.answer) continue;
-            const Answer& a = *r.answer;
-            const int month = a.input.birth.month, day = a.input.birth.day, lunarDay = a.LunarDay();
-            auto& slot = interpretations_[static_cast<std::size_t>((month * 32 + day) * 31 + lunarDay)];
-            if (!slot) slot = std::make_unique<horoscope::Interpretation>(data_->Interpret(month, day, lunarDay, 0));
-            r.horoscope = slot.get();
+        std::vector<std::size_t> slotOf(rows.size(), 0), fresh;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (!rows[i].answer) continue;
+            const Answer& a = *rows[i].answer;
+            slotOf[i] = static_cast<std::size_t>((a.input.birth.month * 32 + a.input.birth.day) * 31 + a.LunarDay());
+            if (!interpretations_[slotOf[i]] && !pending_[slotOf[i]]) {
+                pending_[slotOf[i]] = true;
+                fresh.push_back(slotOf[i]);
+            }
+        }
+        workers_.Run(fresh.size(), [&](std::size_t k) {
+            const std::size_t slot = fresh[k];
+            const int lunarDay = static_cast<int>(slot % 31), date = static_cast<int>(slot / 31);
+            interpretations_[slot] =
+                std::make_unique<horoscope::Interpretation>(data_->Interpret(date / 32, date % 32, lunarDay, 0));
+        });
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            if (rows[i].answer) rows[i].horoscope = interpretations_[slotOf[i]].get();
         }
     }
 
@@ -205,11 +205,13 @@ private:
     bool cp1251_;
     Columns c_;
     std::size_t width_;
+    WorkerPool& workers_;
     std::unordered_map<int, lunar::PhaseMoments> phases_;
     std::unordered_map<long long, lunar::NewMoonTable> clocks_;  // year * 10000 + zone minutes + 5000
     // By (month * 32 + day) * 31 + lunar day.
     std::vector<std::unique_ptr<horoscope::Interpretation>> interpretations_ =
         std::vector<std::unique_ptr<horoscope::Interpretation>>(13 * 32 * 31);
+    std::vector<bool> pending_ = std::vector<bool>(13 * 32 * 31);
 };
 
 }  // namespace
@@ -275,35 +277,63 @@ int RunBatch(const std::string& source, const horoscope::HoroscopeData* data, st
     outHeader.insert(outHeader.end(), kAddedColumns.begin(), kAddedColumns.end());
     out << JoinCsv(outHeader, separator) << '\n';
 
-    Batch batch(data, separator, separator == ';', cp1251, c, header.size());
-    bool more = true;
-    auto read = [&](std::vector<Row>& rows) {
-        rows.clear();
-        while (more && rows.size() < kChunkRecords && (more = reader.Next(record))) {
-            rows.emplace_back();
-            rows.back().fields = std::move(record.fields);
-            rows.back().unclosedQuote = record.unclosedQuote;
+    // Three stages, each chunk through them in order: a thread reads records, this one
+    // computes with every core, a thread writes. Each finished chunk is written out
+    // before the next one is; at most a few chunks are held at a time.
+    WorkerPool workers(std::max(1u, std::min(8u, std::thread::hardware_concurrency())) - 1);
+    Batch batch(data, separator, separator == ';', cp1251, c, header.size(), workers);
+    BoundedQueue<std::vector<Row>> toCompute(2), toWrite(2);
+    std::atomic<bool> writeFailed{false};
+    std::thread readThread([&] {
+        bool more = true;
+        while (more && !writeFailed) {
+            std::vector<Row> rows;
+            rows.reserve(kChunkRecords);
+            while (rows.size() < kChunkRecords && (more = reader.Next(record))) {
+                rows.emplace_back();
+                rows.back().fields = std::move(record.fields);
+                rows.back().unclosedQuote = record.unclosedQuote;
+            }
+            if (rows.empty() || !toCompute.Push(std::move(rows))) break;
         }
+        toCompute.Close();
+    });
+    std::ostringstream writeError;
+    std::thread writeThread([&] {
+        while (auto rows = toWrite.Pop()) {
+            for (const Row& r : *rows) out << r.line << '\n';
+            if (!Flushed(out, writeError, "lunovid-cli: --batch: ")) {
+                writeFailed = true;
+                toCompute.Close();
+                toWrite.Close();
+                break;
+            }
+        }
+    });
+    auto stop = [&] {
+        toCompute.Close();
+        toWrite.Close();
+        readThread.join();
+        writeThread.join();
     };
-    auto write = [&](const std::vector<Row>& rows) {
-        for (const Row& r : rows) out << r.line << '\n';
-        return Flushed(out, err, "lunovid-cli: --batch: ");
-    };
-    // A pipeline of three chunks: while one is computed, this thread writes the one
-    // before it and reads the one after. Each finished chunk is written out, in order,
-    // before the next one is.
-    std::vector<Row> computing, reading, writing;
-    read(computing);
-    while (!computing.empty()) {
-        std::future<void> computed = std::async(std::launch::async, [&] { batch.Compute(computing); });
-        const bool written = writing.empty() || write(writing);
-        if (written) read(reading);
-        computed.get();
-        if (!written) return 1;
-        std::swap(writing, computing);
-        std::swap(computing, reading);
+    try {
+        while (auto rows = toCompute.Pop()) {
+            batch.Compute(*rows);
+            if (!toWrite.Push(std::move(*rows))) break;
+        }
+    } catch (...) {
+        writeFailed = true;  // the reader stops at its next chunk
+        stop();
+        throw;
     }
-    if (!writing.empty() && !write(writing)) return 1;
+    // The writer takes what is queued before it sees the queue closed.
+    toWrite.Close();
+    readThread.join();
+    writeThread.join();
+    if (writeFailed) {
+        err << writeError.str();
+        return 1;
+    }
     if (reader.ReadFailed()) {
         err << "lunovid-cli: --batch: reading " << name << " failed\n";
         return 2;
