@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Whole-program figures of lunovid-cli (Release build): births per second of --batch on
-# a mixed set (random places and dates 1900-2100, horoscope columns included), its
-# peak memory and the time to its first rows, and the wall time of one single birth.
-#   bash scripts/perf.sh [BIRTHS]      (default 100000)
+# a mixed set (random places, latitudes uniform from -89 to 89 degrees, so many polar
+# ones; dates 1900-2100; horoscope columns included); on a set of 1,000,000 rows the peak
+# memory and the time to the first rows; the wall time of one single birth.
+#   bash scripts/perf.sh [BIRTHS]      (default 100000; the memory set has 10 times as many)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 births="${1:-100000}"
@@ -13,21 +14,29 @@ cmake --build build-release -j "$(nproc)" --target lunovid-cli lunovid_data >/de
 cli=build-release/dist/lunovid-cli
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-awk -v n="$births" 'BEGIN {
-  srand(42); print "id,date,time,zone,lat,lon";
-  for (i = 1; i <= n; i++) {
-    lat = -89 + 178 * rand(); lon = -180 + 360 * rand(); zone = int(lon / 15 + (lon < 0 ? -0.5 : 0.5));
-    if (zone > 14) zone = 14; if (zone < -12) zone = -12;
-    printf "%d,%02d.%02d.%d,%02d:%02d,%d,%.4f,%.4f\n", i, 1 + int(28 * rand()), 1 + int(12 * rand()),
-           1900 + int(201 * rand()), int(24 * rand()), int(60 * rand()), zone, lat, lon;
-  } }' > "$work/in.csv"
+make_set() {
+  awk -v n="$1" 'BEGIN {
+    srand(42); print "id,date,time,zone,lat,lon";
+    for (i = 1; i <= n; i++) {
+      lat = -89 + 178 * rand(); lon = -180 + 360 * rand(); zone = int(lon / 15 + (lon < 0 ? -0.5 : 0.5));
+      if (zone > 14) zone = 14; if (zone < -12) zone = -12;
+      printf "%d,%02d.%02d.%d,%02d:%02d,%d,%.4f,%.4f\n", i, 1 + int(28 * rand()), 1 + int(12 * rand()),
+             1900 + int(201 * rand()), int(24 * rand()), int(60 * rand()), zone, lat, lon;
+    } }'
+}
+make_set "$births" > "$work/in.csv"
 /usr/bin/time -f "%e %M" -o "$work/time" "$cli" --batch "$work/in.csv" > "$work/out.csv"
 read -r seconds kilobytes < "$work/time"
 rows=$(($(wc -l < "$work/out.csv") - 1))
 awk -v r="$rows" -v s="$seconds" -v k="$kilobytes" 'BEGIN {
   printf "batch: %d births in %.2f s: %.0f births/s, peak resident %.1f MB\n", r, s, r / s, k / 1024 }'
-# The first rows: how long until the output has its header and a first row.
-first=$( { /usr/bin/time -f "%e" bash -c "\"$cli\" --batch \"$work/in.csv\" | head -n 2 > /dev/null" ; } 2>&1 | tail -n 1)
+# Ten times as many rows: the memory stays bounded, the first rows come at once.
+make_set $((births * 10)) > "$work/big.csv"
+/usr/bin/time -f "%e %M" -o "$work/time" "$cli" --batch "$work/big.csv" > /dev/null
+read -r seconds kilobytes < "$work/time"
+awk -v r=$((births * 10)) -v s="$seconds" -v k="$kilobytes" 'BEGIN {
+  printf "batch: %d births in %.2f s, peak resident %.1f MB\n", r, s, k / 1024 }'
+first=$( { /usr/bin/time -f "%e" bash -c "\"$cli\" --batch \"$work/big.csv\" | head -n 2 > /dev/null" ; } 2>&1 | tail -n 1)
 echo "batch: header and first row after ${first} s"
 runs=50
 t0=$(date +%s%N)
@@ -36,3 +45,12 @@ for _ in $(seq "$runs"); do
 done
 t1=$(date +%s%N)
 awk -v t=$(((t1 - t0) / runs)) 'BEGIN { printf "one birth: %.1f ms wall (mean of 50 runs)\n", t / 1e6 }'
+# For scale: a program that only starts a QCoreApplication, and one that does nothing.
+printf '#include <QCoreApplication>\nint main(int c, char** v) { QCoreApplication a(c, v); return 0; }\n' > "$work/bare.cpp"
+g++ -O2 -fPIC "$work/bare.cpp" -o "$work/bare" $(pkg-config --cflags --libs Qt6Core)
+for program in "$work/bare" /bin/true; do
+  t0=$(date +%s%N)
+  for _ in $(seq "$runs"); do "$program"; done
+  t1=$(date +%s%N)
+  awk -v t=$(((t1 - t0) / runs)) -v p="$(basename "$program")" 'BEGIN { printf "for scale, %s: %.1f ms wall\n", p, t / 1e6 }'
+done

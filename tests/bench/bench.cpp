@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -49,6 +51,35 @@ void WholeCalculation(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(lunar::CalculateLunarDay(in, {.checkListing = true}));
 }
 BENCHMARK(WholeCalculation)->Unit(benchmark::kMillisecond);
+
+// The lunar day alone, the year's new moons on the birth's clock known (goal: 0.1 ms):
+// births anywhere on the globe (latitudes uniform over the sphere's area) in 1900-2100.
+// Argument 1: counting alone, as the batch does; 0: every date up to the birth listed.
+void LunarDayKnownNewMoons(benchmark::State& state) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<> u(0.0, 1.0);
+    struct Birth {
+        lunar::BirthInput in;
+        lunar::NewMoonTable newMoons;
+    };
+    std::vector<Birth> births;
+    for (int i = 0; i < 256; ++i) {
+        const double lat = std::asin(2.0 * u(rng) - 1.0) * 180.0 / 3.141592653589793;
+        const double lon = 360.0 * u(rng) - 180.0;
+        const double zone = std::clamp(std::round(lon / 15.0), -12.0, 14.0);
+        const lunar::LocalDateTime b{1900 + static_cast<int>(rng() % 201), 1 + static_cast<int>(rng() % 12),
+                                     1 + static_cast<int>(rng() % 28), static_cast<int>(rng() % 24),
+                                     static_cast<int>(rng() % 60)};
+        births.push_back({{b, zone, lat, lon}, lunar::NewMoonsOfYear(b.year, zone / 24.0, nullptr)});
+    }
+    const bool counted = state.range(0) == 1;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Birth& b = births[i++ % births.size()];
+        benchmark::DoNotOptimize(lunar::CalculateLunarDay(b.in, {.newMoons = &b.newMoons, .countOnly = counted}));
+    }
+}
+BENCHMARK(LunarDayKnownNewMoons)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 // The lunar calendar of a place for a whole year (goal: 5 ms).
 void LunarCalendarYear(benchmark::State& state) {
