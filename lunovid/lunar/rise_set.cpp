@@ -35,8 +35,9 @@ public:
         : moon_(dayStartMjdUT), dayStart_(dayStartMjdUT), lon_(lonRad), cosLat_(cosLat), sinLat_(sinLat) {}
 
     double operator()(double hour) const { return Of(moon_.At(hour), hour); }
-    double Of(const astro::UnitVector& v, double hour) const {
-        return SineAltitudeOf(v, MjdOf(dayStart_, hour), lon_, cosLat_, sinLat_) - kSinStandardAltitude;
+    double Of(const astro::UnitVector& v, double hour) const { return SineOf(v, hour) - kSinStandardAltitude; }
+    double SineOf(const astro::UnitVector& v, double hour) const {
+        return SineAltitudeOf(v, MjdOf(dayStart_, hour), lon_, cosLat_, sinLat_);
     }
     const astro::ApproximateMoonDay& Moon() const { return moon_; }
 
@@ -57,7 +58,8 @@ constexpr double kParabolaError = 1.25 * kInterpolationError;
 double SineStandardAltitude() { return kSinStandardAltitude; }
 
 double SineAltitude(double dayStartMjdUT, double hour, double lonRad, double cosLat, double sinLat) {
-    return DaySamples(dayStartMjdUT, lonRad, cosLat, sinLat)(hour) + kSinStandardAltitude;
+    const DaySamples samples(dayStartMjdUT, lonRad, cosLat, sinLat);
+    return samples.SineOf(samples.Moon().At(hour), hour);
 }
 
 namespace {
