@@ -183,6 +183,28 @@ TEST_F(CliWithData, FullDiskIsNeverSuccess) {
     }
 }
 
+// A batch streams: with the input still open, the first chunk of 4096 rows is out, in
+// order; the program killed then has written all of that chunk and nothing else.
+TEST_F(CliWithData, BatchWritesEachChunkBeforeTheInputEnds) {
+    QProcess p;
+    p.start(LUNOVID_CLI_EXE, {"--batch", "-", "--no-horoscope"});
+    ASSERT_TRUE(p.waitForStarted(10000));
+    QByteArray input = "id,date,time,zone,lat,lon\n";
+    for (int i = 1; i <= 5000; ++i) input += QByteArray::number(i) + ",08.03.1990,12:00,3,55.75,37.62\n";
+    p.write(input);
+    QByteArray output;
+    for (int waited = 0; output.count('\n') < 4097 && waited < 300; ++waited) {
+        p.waitForReadyRead(100);
+        output += p.readAllStandardOutput();
+    }
+    p.kill();
+    p.waitForFinished(10000);
+    output += p.readAllStandardOutput();
+    const QList<QByteArray> lines = output.split('\n');
+    ASSERT_EQ(lines.size(), 4098) << "rows out: " << lines.size() - 2;  // header, 4096 rows, ""
+    for (int i = 1; i <= 4096; ++i) ASSERT_TRUE(lines[i].startsWith(QByteArray::number(i) + ",")) << i;
+}
+
 // The lunar calendar of a place: a month as text, JSON and CSV, the day now, the file.
 TEST_F(CliWithData, CalendarForms) {
     const Output text = RunWith({"--calendar", "2027-03", "--place", "Москва"});
