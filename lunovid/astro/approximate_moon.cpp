@@ -141,9 +141,9 @@ ApproximateMoonDay::ApproximateMoonDay(double dayStartMjdUT) {
 UnitVector ApproximateMoonDay::At(double hour) const {
     static const HourTurns kHours;
     CosSin argument[5];
-    const int whole = static_cast<int>(hour);
+    const bool tabled = hour >= 0.0 && hour <= 24.0 && hour == std::floor(hour);
     for (int k = 0; k < 5; ++k) {
-        const CosSin turn = whole == hour && whole >= 0 && whole <= 24 ? kHours.turn[whole][k] : HourTurns::Turn(k, hour);
+        const CosSin turn = tabled ? kHours.turn[static_cast<int>(hour)][k] : HourTurns::Turn(k, hour);
         argument[k] = SumCosSin(start_[k], turn);
     }
     return DirectionFromArguments(argument);
