@@ -283,11 +283,14 @@ int RunBatch(const std::string& source, const horoscope::HoroscopeData* data, st
     WorkerPool workers(std::max(1u, std::min(8u, std::thread::hardware_concurrency())) - 1);
     Batch batch(data, separator, separator == ';', cp1251, c, header.size(), workers);
     BoundedQueue<std::vector<Row>> toCompute(2), toWrite(2);
+    // Written chunks go back to the reader: a chunk's rows take megabytes, which the
+    // system would otherwise map afresh, page by page, for every chunk.
+    BoundedQueue<std::vector<Row>> spare(4);
     std::atomic<bool> writeFailed{false};
     std::thread readThread([&] {
         bool more = true;
         while (more && !writeFailed) {
-            std::vector<Row> rows;
+            std::vector<Row> rows = spare.TryPop().value_or(std::vector<Row>{});
             rows.reserve(kChunkRecords);
             while (rows.size() < kChunkRecords && (more = reader.Next(record))) {
                 rows.emplace_back();
@@ -302,6 +305,8 @@ int RunBatch(const std::string& source, const horoscope::HoroscopeData* data, st
     std::thread writeThread([&] {
         while (auto rows = toWrite.Pop()) {
             for (const Row& r : *rows) out << r.line << '\n';
+            rows->clear();
+            spare.TryPush(std::move(*rows));
             if (!Flushed(out, writeError, "lunovid-cli: --batch: ")) {
                 writeFailed = true;
                 toCompute.Close();

@@ -68,6 +68,23 @@ public:
         room_.notify_one();
         return item;
     }
+    // An item if one is there, without waiting; nothing otherwise.
+    std::optional<T> TryPop() {
+        std::lock_guard lock(mutex_);
+        if (items_.empty()) return std::nullopt;
+        T item = std::move(items_.front());
+        items_.pop_front();
+        room_.notify_one();
+        return item;
+    }
+    // Adds the item if there is room, without waiting.
+    bool TryPush(T item) {
+        std::lock_guard lock(mutex_);
+        if (closed_ || items_.size() >= capacity_) return false;
+        items_.push_back(std::move(item));
+        ready_.notify_one();
+        return true;
+    }
     void Close() {
         std::lock_guard lock(mutex_);
         closed_ = true;

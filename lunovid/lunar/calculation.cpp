@@ -34,11 +34,6 @@ std::optional<int> PrecedingNewMoon(const NewMoonTable& table, const LocalDateTi
 
 namespace {
 
-// Within this latitude the Moon rises at least 24 hours after its last rise (24.02 hours
-// at the least, 1900-2100), so a date has one rise at most and the rises of a run of
-// dates are the turns of its hour angle.
-constexpr double kOneRiseLatitudeDeg = 58.0;
-
 // The rises strictly between two moonrises (universal time, MJD) at latitude latRad
 // within kOneRiseLatitudeDeg: the Moon rises whenever its hour angle comes round to
 // minus the hour angle of rising, so the rises are the whole turns of the sidereal

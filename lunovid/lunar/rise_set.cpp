@@ -40,6 +40,9 @@ public:
         return SineAltitudeOf(v, MjdOf(dayStart_, hour), lon_, cosLat_, sinLat_);
     }
     const astro::ApproximateMoonDay& Moon() const { return moon_; }
+    double Longitude() const { return lon_; }
+    double CosLat() const { return cosLat_; }
+    double SinLat() const { return sinLat_; }
 
 private:
     astro::ApproximateMoonDay moon_;
@@ -72,10 +75,7 @@ namespace {
 // so the result is the same as with every sample exact. Without exactSets a window that
 // plainly sets (above at its start, below at its end) is counted as a set without its
 // moment.
-RiseSet ScanDay(double dayStartMjdUT, double lonRad, double latRad, bool exactSets) {
-    const double cosLat = std::cos(latRad);
-    const double sinLat = std::sin(latRad);
-
+RiseSet ScanDay(double dayStartMjdUT, double lonRad, double cosLat, double sinLat, bool exactSets) {
     const DaySamples samples(dayStartMjdUT, lonRad, cosLat, sinLat);
     std::array<double, 25> exact{};
     std::array<bool, 25> known{};
@@ -165,11 +165,43 @@ RiseSet ScanDay(double dayStartMjdUT, double lonRad, double latRad, bool exactSe
 }  // namespace
 
 RiseSet FindRiseSet(double dayStartMjdUT, double lonRad, double latRad) {
-    return ScanDay(dayStartMjdUT, lonRad, latRad, true);
+    return ScanDay(dayStartMjdUT, lonRad, std::cos(latRad), std::sin(latRad), true);
 }
 
+namespace {
+
+RiseSet OneRise(double hour) {
+    RiseSet r;
+    r.riseFound = true;
+    r.riseHour = hour;
+    r.riseCount = 1;
+    r.riseHours[0] = hour;
+    return r;
+}
+
+// The hour of the date's rise nearest its noon, from the Moon's hour angle then: the
+// hour angle of rising comes round once in a mean 24.84 hours. Good to half an hour or
+// so; nothing when the Moon is near to staying up or down all day.
+std::optional<double> RiseNearNoon(const DaySamples& samples, double dayStartMjdUT) {
+    const astro::UnitVector v = samples.Moon().At(12.0);
+    const double cosDec = std::hypot(v.x, v.y);
+    const double c = (kSinStandardAltitude - samples.SinLat() * v.z) / (samples.CosLat() * cosDec);
+    if (!(std::fabs(c) < 0.95)) return std::nullopt;
+    const double hourAngle = astro::GreenwichSiderealTime(MjdOf(dayStartMjdUT, 12.0)) + samples.Longitude() -
+                             std::atan2(v.y, v.x);
+    const double untilRise = astro::ReduceModulo(-std::acos(c) - hourAngle + astro::Pi, astro::TwoPi) - astro::Pi;
+    return 12.0 + untilRise / astro::TwoPi * 24.84;
+}
+
+}  // namespace
+
 RiseTracker::RiseTracker(double firstDayStartMjdUT, double lonRad, double latRad, bool predict)
-    : dayStart_(firstDayStartMjdUT), lonRad_(lonRad), latRad_(latRad), predict_(predict) {}
+    : dayStart_(firstDayStartMjdUT),
+      lonRad_(lonRad),
+      latRad_(latRad),
+      cosLat_(std::cos(latRad)),
+      sinLat_(std::sin(latRad)),
+      predict_(predict) {}
 
 RiseSet RiseTracker::Date(int i) {
     const double dayStart = dayStart_ + i;
@@ -189,11 +221,24 @@ RiseSet RiseTracker::Date(int i) {
     // The mean time from one moonrise to the next, until two rises have been seen.
     constexpr double kMeanInterval = 24.84;
     const double interval = haveInterval_ ? interval_ : kMeanInterval;
-    if (predict_ && haveLast_ && interval > 23.0 && interval < 27.0) {
-        const double predicted = lastRise_ + interval - i * 24.0;
-        const double cosLat = std::cos(latRad_), sinLat = std::sin(latRad_);
+    const bool fromHistory = predict_ && haveLast_ && interval > 23.0 && interval < 27.0;
+    // Without a rise seen yet, within the latitudes of one rise a date at most, the rise
+    // is foretold from the Moon's hour angle at noon.
+    const bool fromNoon = predict_ && !haveLast_ && std::fabs(latRad_) <= kOneRiseLatitudeDeg * RadiansPerDegree;
+    if (fromHistory || fromNoon) {
         // Exactly the samples of the full scan: the same day start, the same hours.
-        const DaySamples y(dayStart, lonRad_, cosLat, sinLat);
+        const DaySamples y(dayStart, lonRad_, cosLat_, sinLat_);
+        double predicted = 0.0;
+        if (fromHistory) {
+            predicted = lastRise_ + interval - i * 24.0;
+        } else {
+            const std::optional<double> noon = RiseNearNoon(y, dayStart);
+            if (!noon) {
+                ++fullScans_;
+                return remember(ScanDay(dayStart, lonRad_, cosLat_, sinLat_, false));
+            }
+            predicted = *noon;
+        }
         struct Window {
             double yMinus, y0, yPlus;
             astro::Quadratic q;
@@ -222,6 +267,14 @@ RiseSet RiseTracker::Date(int i) {
             w.yPlus = end;
             astro::QuadraticThroughThree(w.yMinus, w.y0, w.yPlus, w.q);
         }
+        if (fromNoon) {
+            // One rise a date at most here: the rise found is the date's.
+            if (w.q.count == 1 && w.yMinus < 0.0 && std::fabs(2.0 * k + 1.0 + w.q.root1 - predicted) < 1.5) {
+                return remember(OneRise(2.0 * k + 1.0 + w.q.root1));
+            }
+            ++fullScans_;
+            return remember(ScanDay(dayStart, lonRad_, cosLat_, sinLat_, false));
+        }
         // A second rise the same date needs less than a day from this one; any doubt of
         // that, or of the rhythm, goes to the full scan.
         // Far from the equator the interval changes by hours from one day to the next.
@@ -232,12 +285,7 @@ RiseSet RiseTracker::Date(int i) {
             const double shortest = std::min({interval, now, kMeanInterval}) - margin;
             if (std::fabs(rise - predicted) < 1.5 && rise + shortest >= 24.0 && std::fabs(now - interval) < 1.5 &&
                 now > 23.0) {
-                RiseSet r;
-                r.riseFound = true;
-                r.riseHour = rise;
-                r.riseCount = 1;
-                r.riseHours[0] = rise;
-                return remember(r);
+                return remember(OneRise(rise));
             }
         } else if (w.q.count == 0 && k == kWindowsPerDay - 1 && below(w) && w.yPlus > w.yMinus && predicted > 23.0 &&
                    interval > 24.3 && std::fabs(latRad_) < 60.0 * RadiansPerDegree) {
@@ -247,7 +295,7 @@ RiseSet RiseTracker::Date(int i) {
         }
     }
     ++fullScans_;
-    return remember(ScanDay(dayStart, lonRad_, latRad_, false));
+    return remember(ScanDay(dayStart, lonRad_, cosLat_, sinLat_, false));
 }
 
 MoonriseSearch PrepareMoonriseSearch(const LocalDateTime& precedingNewMoon, double latitudeDeg,

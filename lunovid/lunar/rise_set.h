@@ -18,6 +18,10 @@ double SineStandardAltitude();
 
 inline constexpr int kWindowsPerDay = 12;
 
+// Within this latitude the Moon rises at least 24 hours after its last rise (24.02 hours
+// at the least, 1900-2100), so a date has one rise at most.
+inline constexpr double kOneRiseLatitudeDeg = 58.0;
+
 struct RiseSet {
     double riseHour = 0.0;  // the first rise, meaningful only when riseFound
     double setHour = 0.0;   // the first set, meaningful only when setFound
@@ -37,7 +41,8 @@ RiseSet FindRiseSet(double dayStartMjdUT, double lonRad, double latRad);
 // The rises of consecutive dates, each predicted from the ones before: where the Moon
 // rises at most once a date (within 58 degrees of the equator) and the prediction holds,
 // only the two-hour window round the predicted rise is sampled, with the same samples
-// and the same parabola as the full scan, so the rise is the same number. Any doubt (no
+// and the same parabola as the full scan, so the rise is the same number. Before any rise
+// is seen there, the rise is foretold from the Moon's hour angle at noon. Any doubt (no
 // rise where predicted, a rise near midnight, a date without one, high latitudes) gets
 // the full scan. Dates must be asked in order. Sets and aboveAtStart are left out on
 // predicted dates.
@@ -48,7 +53,7 @@ public:
     int FullScans() const { return fullScans_; }
 
 private:
-    double dayStart_, lonRad_, latRad_;
+    double dayStart_, lonRad_, latRad_, cosLat_, sinLat_;
     bool predict_;
     bool haveLast_ = false, haveInterval_ = false;
     double lastRise_ = 0.0;  // hours from the first day start
