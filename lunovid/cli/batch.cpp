@@ -332,9 +332,7 @@ int RunBatch(const std::string& source, const horoscope::HoroscopeData* data, st
         throw;
     }
     // The writer takes what is queued before it sees the queue closed.
-    toWrite.Close();
-    readThread.join();
-    writeThread.join();
+    stop();
     if (writeFailed) {
         err << writeError.str();
         return 1;

@@ -40,16 +40,10 @@ namespace {
 // angle, less the Moon's right ascension, plus that hour angle. Nothing when the
 // turns are not plainly whole.
 std::optional<int> RisesBetween(double mjdA, double mjdB, double latRad) {
-    struct AtRise {
-        double rightAscension, hourAngleOfRising;
-    };
     const double sinLat = std::sin(latRad), cosLat = std::cos(latRad);
-    auto at = [&](double mjd) -> std::optional<AtRise> {
-        const astro::UnitVector v = astro::ApproximateMoonVector((mjd - astro::J2000Mjd) / astro::DaysPerJulianCentury);
-        const double cosDec = std::hypot(v.x, v.y);
-        const double c = (SineStandardAltitude() - sinLat * v.z) / (cosLat * cosDec);
-        if (std::fabs(c) > 0.99) return std::nullopt;
-        return AtRise{std::atan2(v.y, v.x), std::acos(c)};
+    auto at = [&](double mjd) {
+        return RisingOf(astro::ApproximateMoonVector((mjd - astro::J2000Mjd) / astro::DaysPerJulianCentury), cosLat,
+                        sinLat, 0.99);
     };
     const auto a = at(mjdA), b = at(mjdB);
     if (!a || !b) return std::nullopt;
@@ -62,7 +56,7 @@ std::optional<int> RisesBetween(double mjdA, double mjdB, double latRad) {
     const double rightAscension = advanced + astro::TwoPi * std::round((mean - advanced) / astro::TwoPi);
     const double sidereal = astro::TwoPi * 1.0027379093 * days;
     const double turns =
-        (sidereal - rightAscension + b->hourAngleOfRising - a->hourAngleOfRising) / astro::TwoPi;
+        (sidereal - rightAscension + b->hourAngle - a->hourAngle) / astro::TwoPi;
     const double whole = std::round(turns);
     if (std::fabs(turns - whole) > 0.05) return std::nullopt;
     return static_cast<int>(whole) - 1;

@@ -35,28 +35,6 @@ double PhaseOffset(double elongation, LunarPhase target) {
     return astro::ReduceModulo(elongation - static_cast<int>(target) * Pi / 2.0 + Pi, TwoPi) - Pi;
 }
 
-// The last few elongations: a root found for one phase starts the search of the next.
-class ElongationMemo {
-public:
-    double operator()(double T) {
-        for (const Entry& e : entries_) {
-            if (e.valid && e.T == T) return e.value;
-        }
-        Entry& e = entries_[next_++ % entries_.size()];
-        e = {T, Elongation(T), true};
-        return e.value;
-    }
-
-private:
-    struct Entry {
-        double T = 0.0;
-        double value = 0.0;
-        bool valid = false;
-    };
-    std::array<Entry, 4> entries_{};
-    std::size_t next_ = 0;
-};
-
 }  // namespace
 
 double PhaseFunction(double T, LunarPhase target) { return PhaseOffset(Elongation(T), target); }
@@ -109,16 +87,16 @@ ModelValue ElongationModel(double T) {
     return v;
 }
 
-// The moment the model reaches quarter number n (elongation 90 n degrees), with the
-// model's slope there in radians per century.
-ModelValue ModelQuarter(long long n, double& T) {
+// The moment T the model reaches quarter number n (elongation 90 n degrees); returns
+// the model's slope there in radians per century.
+double ModelQuarter(long long n, double& T) {
     T = (0.25 * static_cast<double>(n) - 0.82736186) / 1236.85308708;
     ModelValue v;
     for (int i = 0; i < 3; ++i) {
         v = ElongationModel(T);
         T -= (v.deg - 90.0 * static_cast<double>(n)) / v.degPerCentury;
     }
-    return {0.0, v.degPerCentury * astro::RadiansPerDegree};
+    return v.degPerCentury * astro::RadiansPerDegree;
 }
 
 constexpr double kDayCenturies = 1.0 / DaysPerJulianCentury;
@@ -169,17 +147,16 @@ double BracketedPhase(F&& f, double t1) {
 
 PhaseMoments FindPhaseMoments(int year) {
     PhaseMoments out;
-    ElongationMemo elongation;
     const double start = (astro::CalendarToMjd(year - 1, 12, 1, 0, 0, 0.0) - J2000Mjd) / DaysPerJulianCentury;
-    auto functionOf = [&elongation](long long n) {
+    auto functionOf = [](long long n) {
         const auto phase = static_cast<LunarPhase>(((n % 4) + 4) % 4);
-        return [phase, &elongation](double T) { return PhaseOffset(elongation(T), phase); };
+        return [phase](double T) { return PhaseOffset(Elongation(T), phase); };
     };
     // Quarter number n (its kind is n mod 4) from the model's guess.
     auto settled = [&](long long n) {
         double guess = 0.0;
-        const ModelValue slope = ModelQuarter(n, guess);
-        return SettlePhase(functionOf(n), guess, slope.degPerCentury);
+        const double slope = ModelQuarter(n, guess);
+        return SettlePhase(functionOf(n), guess, slope);
     };
     // The first new moon after 1 December: the model's, checked against its neighbours.
     long long n = 4 * static_cast<long long>(std::ceil(ElongationModel(start).deg / 360.0));

@@ -17,10 +17,14 @@ namespace {
 
 double MjdOf(double dayStartMjdUT, double hour) { return dayStartMjdUT + hour / 24.0; }
 
-double SineAltitudeOf(const astro::UnitVector& moon, double mjd, double lonRad, double cosLat, double sinLat) {
-    // cos(declination) cos(hour angle) is the Moon's component along the local meridian.
-    const astro::CosSin meridian = astro::CosSinOf(astro::GreenwichSiderealTime(mjd) + lonRad);
+// meridian: cosine and sine of the local sidereal angle. cos(declination) cos(hour angle)
+// is the Moon's component along the local meridian.
+double SineAltitudeOf(const astro::UnitVector& moon, astro::CosSin meridian, double cosLat, double sinLat) {
     return moon.z * sinLat + cosLat * (moon.x * meridian.c + moon.y * meridian.s);
+}
+
+double SineAltitudeOf(const astro::UnitVector& moon, double mjd, double lonRad, double cosLat, double sinLat) {
+    return SineAltitudeOf(moon, astro::CosSinOf(astro::GreenwichSiderealTime(mjd) + lonRad), cosLat, sinLat);
 }
 
 // Standard altitude of the Moon's centre: +8 arcminutes.
@@ -60,6 +64,12 @@ constexpr double kParabolaError = 1.25 * kInterpolationError;
 
 double SineStandardAltitude() { return kSinStandardAltitude; }
 
+std::optional<Rising> RisingOf(const astro::UnitVector& v, double cosLat, double sinLat, double limit) {
+    const double c = (kSinStandardAltitude - sinLat * v.z) / (cosLat * std::hypot(v.x, v.y));
+    if (!(std::fabs(c) < limit)) return std::nullopt;
+    return Rising{std::atan2(v.y, v.x), std::acos(c)};
+}
+
 double SineAltitude(double dayStartMjdUT, double hour, double lonRad, double cosLat, double sinLat) {
     const DaySamples samples(dayStartMjdUT, lonRad, cosLat, sinLat);
     return samples.SineOf(samples.Moon().At(hour), hour);
@@ -98,7 +108,7 @@ RiseSet ScanDay(double dayStartMjdUT, double lonRad, double cosLat, double sinLa
         auto q = [s](double a, double b, double c) { return b + 0.5 * s * (c - a) + 0.5 * s * s * (a - 2.0 * b + c); };
         const astro::UnitVector v{q(anchors[0].x, anchors[1].x, anchors[2].x), q(anchors[0].y, anchors[1].y, anchors[2].y),
                                   q(anchors[0].z, anchors[1].z, anchors[2].z)};
-        approx[h] = v.z * sinLat + cosLat * (v.x * meridian.c + v.y * meridian.s) - kSinStandardAltitude;
+        approx[h] = SineAltitudeOf(v, meridian, cosLat, sinLat) - kSinStandardAltitude;
     }
     auto y = [&](int h) {
         if (!known[h]) {
@@ -183,13 +193,12 @@ RiseSet OneRise(double hour) {
 // hour angle of rising comes round once in a mean 24.84 hours. Good to half an hour or
 // so; nothing when the Moon is near to staying up or down all day.
 std::optional<double> RiseNearNoon(const DaySamples& samples, double dayStartMjdUT) {
-    const astro::UnitVector v = samples.Moon().At(12.0);
-    const double cosDec = std::hypot(v.x, v.y);
-    const double c = (kSinStandardAltitude - samples.SinLat() * v.z) / (samples.CosLat() * cosDec);
-    if (!(std::fabs(c) < 0.95)) return std::nullopt;
-    const double hourAngle = astro::GreenwichSiderealTime(MjdOf(dayStartMjdUT, 12.0)) + samples.Longitude() -
-                             std::atan2(v.y, v.x);
-    const double untilRise = astro::ReduceModulo(-std::acos(c) - hourAngle + astro::Pi, astro::TwoPi) - astro::Pi;
+    const auto rising = RisingOf(samples.Moon().At(12.0), samples.CosLat(), samples.SinLat(), 0.95);
+    if (!rising) return std::nullopt;
+    const double hourAngle =
+        astro::GreenwichSiderealTime(MjdOf(dayStartMjdUT, 12.0)) + samples.Longitude() - rising->rightAscension;
+    const double untilRise =
+        astro::ReduceModulo(-rising->hourAngle - hourAngle + astro::Pi, astro::TwoPi) - astro::Pi;
     return 12.0 + untilRise / astro::TwoPi * 24.84;
 }
 

@@ -5,6 +5,9 @@
 
 #include <array>
 
+#include <optional>
+
+#include "lunovid/astro/moon.h"
 #include "lunovid/lunar/local_time.h"
 
 namespace lunovid::lunar {
@@ -15,6 +18,16 @@ double SineAltitude(double dayStartMjdUT, double hour, double lonRad, double cos
 
 // Sine of the standard altitude of the Moon's centre, +8 arcminutes.
 double SineStandardAltitude();
+
+// Where the Moon in direction v rises at the standard altitude: its right ascension and
+// its hour angle of rising (radians), at a latitude given by its cosine and sine. Nothing
+// when the cosine of that hour angle is not within +-limit: the Moon is near to staying
+// up or down all day.
+struct Rising {
+    double rightAscension = 0.0;
+    double hourAngle = 0.0;
+};
+std::optional<Rising> RisingOf(const astro::UnitVector& v, double cosLat, double sinLat, double limit);
 
 inline constexpr int kWindowsPerDay = 12;
 
