@@ -6,6 +6,10 @@
 
 namespace lunovid::astro {
 
+// 1970-01-01 00:00 UTC, the epoch of the system's clock and of zone files, as a
+// ModifiedJulianDate.
+inline constexpr double kUnixEpochMjd = 40587.0;
+
 // Days since 1858-11-17 00:00 (Julian Date - 2400000.5); the fraction is the time of day.
 double CalendarToMjd(int year, int month, int day, int hour, int minute, double second);
 

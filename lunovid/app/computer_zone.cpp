@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-namespace lunovid::horoscope {
+namespace lunovid::app {
 
 QDateTime LocalToUniversal(const QDateTime& local, const QTimeZone& zone) {
     const QDateTime zoned(local.date(), local.time(), zone);
@@ -26,4 +26,4 @@ ComputerOffset MeasureComputerOffset(const QTimeZone& zone, const QTime& timeOfD
     return r;
 }
 
-}  // namespace lunovid::horoscope
+}  // namespace lunovid::app

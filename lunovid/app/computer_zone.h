@@ -6,7 +6,7 @@
 #include <QString>
 #include <QTimeZone>
 
-namespace lunovid::horoscope {
+namespace lunovid::app {
 
 // Universal time of a local wall-clock moment of the given zone.
 QDateTime LocalToUniversal(const QDateTime& local, const QTimeZone& zone);
@@ -19,4 +19,4 @@ struct ComputerOffset {
 // Measured at 1 January 2011 at the given time of day, as the window does at start.
 ComputerOffset MeasureComputerOffset(const QTimeZone& zone, const QTime& timeOfDay);
 
-}  // namespace lunovid::horoscope
+}  // namespace lunovid::app
