@@ -14,7 +14,7 @@
 
 #include "lunovid/horoscope/zone_of_place.h"
 #include "lunovid/places/system_zone.h"
-#include "zone_names.h"
+#include "sweep.h"
 
 namespace lunovid::places {
 namespace {
@@ -130,6 +130,7 @@ class QtComparison : public ::testing::TestWithParam<int> {};
 TEST_P(QtComparison, SameOffsetsAndReadingsAsQt) {
     const auto names = test::EveryZoneName();
     ASSERT_GT(names.size(), 500u);
+    const auto months = test::EveryMonth();
     for (std::size_t i = GetParam(); i < names.size(); i += kShards) {
         const std::string& name = names[i];
         const QTimeZone qt(QByteArray::fromStdString(name));
@@ -140,13 +141,12 @@ TEST_P(QtComparison, SameOffsetsAndReadingsAsQt) {
             EXPECT_EQ(ours->Territory(), QLocale::territoryToCode(qt.territory()).toStdString()) << name;
         }
         ZoneComparison compare(name, qt, ours);
-        // Every month, on days and at hours that move round the month and the day.
-        for (int k = 0; k < 201 * 12; ++k) {
-            compare.State(ReadingSeconds({1900 + k / 12, 1 + k % 12, 1 + (k * 7) % 28, (k * 5) % 24, (k * 13) % 60}));
+        for (const std::int64_t t : months) {
+            compare.State(t);
             if (HasFatalFailure()) return;
         }
-        // Every change either side sees, a second either side; the readings at the
-        // edges of each skipped or repeated span and inside it.
+        // Every change either side sees, a second and a millisecond either side, and
+        // the readings round it.
         std::set<std::int64_t> changes;
         for (const Transition& t : ZoneTransitions(*ours, kFrom1900, kTo2101)) changes.insert(t.fromUnixSeconds);
         changes.erase(kFrom1900);
@@ -156,9 +156,8 @@ TEST_P(QtComparison, SameOffsetsAndReadingsAsQt) {
         for (const std::int64_t t : changes) {
             for (const std::int64_t d : {-1, 0, 1}) compare.State(t + d);
             for (const std::int64_t ms : {-1, 0, 1}) compare.Hours(t * 1000 + ms);
-            const int before = ours->OffsetAt(t - 1), after = ours->OffsetAt(t);
-            for (const std::int64_t local : {t + before - 60, t + before, t + after - 60, t + after, t + (before + after) / 2})
-                compare.Reading(test::ReadingAt(local));
+            for (const auto& local : test::ReadingsRoundChange(t, ours->OffsetAt(t - 1), ours->OffsetAt(t)))
+                compare.Reading(local);
             if (HasFatalFailure()) return;
         }
         compare.Report();

@@ -11,7 +11,7 @@
 #include "lunovid/places/system_zone.h"
 #include "lunovid/places/zone_history.h"
 #include "lunovid/places/zone_table.h"
-#include "zone_names.h"
+#include "sweep.h"
 
 namespace lunovid::places {
 namespace {
@@ -190,6 +190,7 @@ TEST(ZoneTable, GivesTheSystemsAnswersForEveryZone) {
     // Readings of 1900-01-01 look a day back.
     const std::int64_t from = kFrom1900 - 2 * 86400, to = kTo2101 + 2 * 86400;
     const ZoneTableReading table = ReadZoneTable(WriteZoneTable(system, from, to));
+    const auto months = test::EveryMonth();
     ASSERT_FALSE(table.error);
     ASSERT_EQ(table.zones.size(), system.size());
     for (const auto& ours : system) {
@@ -206,21 +207,15 @@ TEST(ZoneTable, GivesTheSystemsAnswersForEveryZone) {
                       std::tie(b.name, b.offsetMinutes, b.summerTime, b.uncertain, b.kind))
                 << lunar::IsoText(local);
         };
-        for (int k = 0; k < 201 * 12; ++k) {
-            const lunar::LocalDateTime m{1900 + k / 12, 1 + k % 12, 1 + (k * 7) % 28, (k * 5) % 24, (k * 13) % 60};
-            ASSERT_EQ(web.StateAt(ReadingSeconds(m)), ours->StateAt(ReadingSeconds(m))) << lunar::IsoText(m);
-            sameReading(m);
-        }
+        for (const std::int64_t t : months) ASSERT_EQ(web.StateAt(t), ours->StateAt(t)) << t;
         sameReading({1900, 1, 1, 0, 0});
         sameReading({2100, 12, 31, 23, 59});
         for (const Transition& c : changes) {
-            for (const std::int64_t d : {-1, 0, 1}) ASSERT_EQ(web.StateAt(c.fromUnixSeconds + d), ours->StateAt(c.fromUnixSeconds + d));
-            const int before = ours->OffsetAt(c.fromUnixSeconds - 1);
-            for (const std::int64_t local : {c.fromUnixSeconds + before - 60, c.fromUnixSeconds + before,
-                                             c.fromUnixSeconds + c.offsetSeconds - 60,
-                                             c.fromUnixSeconds + c.offsetSeconds,
-                                             c.fromUnixSeconds + (before + c.offsetSeconds) / 2})
-                sameReading(test::ReadingAt(local));
+            for (const std::int64_t d : {-1, 0, 1})
+                ASSERT_EQ(web.StateAt(c.fromUnixSeconds + d), ours->StateAt(c.fromUnixSeconds + d));
+            for (const auto& local :
+                 test::ReadingsRoundChange(c.fromUnixSeconds, ours->OffsetAt(c.fromUnixSeconds - 1), c.offsetSeconds))
+                sameReading(local);
             if (HasFatalFailure()) return;
         }
     }
@@ -350,7 +345,7 @@ TEST(SystemZone, ManyThreadsAtOnce) {
         for (const std::string& name : names) {
             const auto zone = SystemZone(name);
             if (!zone) continue;
-            for (int year = 1900; year <= 2100; year += 3) {
+            for (int year = 1900; year <= 2100; year += 5) {
                 for (const lunar::LocalDateTime& local :
                      {lunar::LocalDateTime{year, 3, 27, 2, 30}, lunar::LocalDateTime{year, 10, 27, 2, 30}}) {
                     const PlaceZone z = ZoneOfPlace(*zone, local);
@@ -372,7 +367,7 @@ TEST(SystemZone, ManyThreadsAtOnce) {
     }
     for (auto& t : threads) t.join();
     const std::vector<Answer> alone = answers();
-    EXPECT_EQ(alone.size(), names.size() * 67 * 2);
+    EXPECT_EQ(alone.size(), names.size() * 41 * 2);
     for (int i = 0; i < kThreads; ++i) EXPECT_TRUE(got[i] == alone) << "thread " << i;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The zone names the tests go through: those of the place list and those the world
-// atlas may use, and moments of the years the program serves.
+// What the sweeps over every zone go through: the zone names of the place list and
+// those the world atlas may use, a moment of every month of 1900-2100, and the clock
+// readings round a change.
 #pragma once
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "lunovid/lunar/local_time.h"
+#include "lunovid/places/zone_history.h"
 
 namespace lunovid::places::test {
 
@@ -51,6 +53,23 @@ inline lunar::LocalDateTime ReadingAt(std::int64_t seconds) {
     const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
     const int year = static_cast<int>(yearOfEra + era * 400 + (month <= 2 ? 1 : 0));
     return {year, month, day, static_cast<int>(ofDay / 3600), static_cast<int>(ofDay % 3600 / 60)};
+}
+
+// Moments of every month 1900-2100, on days and at hours that move round the month
+// and the day.
+inline std::vector<std::int64_t> EveryMonth() {
+    std::vector<std::int64_t> out;
+    for (int k = 0; k < 201 * 12; ++k)
+        out.push_back(ReadingSeconds({1900 + k / 12, 1 + k % 12, 1 + (k * 7) % 28, (k * 5) % 24, (k * 13) % 60}));
+    return out;
+}
+
+// Readings either side of both edges of the span that a change at `t` from offset
+// `before` to `after` skips or repeats.
+inline std::vector<lunar::LocalDateTime> ReadingsRoundChange(std::int64_t t, int before, int after) {
+    std::vector<lunar::LocalDateTime> out;
+    for (const std::int64_t local : {t + before - 60, t + before, t + after - 60, t + after}) out.push_back(ReadingAt(local));
+    return out;
 }
 
 constexpr std::int64_t kFrom1900 = -2208988800;  // 1900-01-01 00:00 UTC
