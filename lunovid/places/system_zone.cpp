@@ -118,7 +118,7 @@ public:
 
     bool Has(std::string_view name) const {
         // Without the list every name of the right form is tried, but for the
-        // computer's own zone, which is no place's.
+        // computer's own zone and the template of POSIX rules: no place's.
         if (names_.empty()) return name != "localtime" && name != "posixrules";
         return names_.find(name) != names_.end();
     }
