@@ -21,9 +21,10 @@ cctz::time_point<cctz::seconds> TimePoint(std::int64_t unixSeconds) {
     return cctz::time_point<cctz::seconds>(cctz::seconds(unixSeconds));
 }
 
-class SystemZoneHistory final : public ZoneHistory {
+// cctz's answers, read through the zone's file and its rule for later years.
+class CctzZone final : public ZoneHistory {
 public:
-    SystemZoneHistory(std::string name, std::string territory, cctz::time_zone zone)
+    CctzZone(std::string name, std::string territory, cctz::time_zone zone)
         : name_(std::move(name)), territory_(std::move(territory)), zone_(zone) {}
 
     ClockState StateAt(std::int64_t unixSeconds) const override {
@@ -42,6 +43,32 @@ private:
     std::string name_;
     std::string territory_;
     cctz::time_zone zone_;
+};
+
+// 1800-2200, the years of births and calendars, from a table of cctz's changes: the
+// lookup the web build makes, and several times quicker than cctz's own.
+constexpr std::int64_t kTableFrom = -5364662400;  // 1800-01-01 00:00 UTC
+constexpr std::int64_t kTableTo = 7258118400;     // 2200-01-01 00:00 UTC
+
+class SystemZoneHistory final : public ZoneHistory {
+public:
+    explicit SystemZoneHistory(CctzZone zone)
+        : zone_(std::move(zone)),
+          table_(TableZone(zone_.Name(), zone_.Territory(), ZoneTransitions(zone_, kTableFrom, kTableTo))) {}
+
+    ClockState StateAt(std::int64_t unixSeconds) const override {
+        if (unixSeconds >= kTableFrom && unixSeconds < kTableTo) return table_->StateAt(unixSeconds);
+        return zone_.StateAt(unixSeconds);
+    }
+    std::optional<std::int64_t> NextChangeAfter(std::int64_t unixSeconds) const override {
+        return zone_.NextChangeAfter(unixSeconds);
+    }
+    const std::string& Name() const override { return zone_.Name(); }
+    const std::string& Territory() const override { return zone_.Territory(); }
+
+private:
+    CctzZone zone_;
+    std::shared_ptr<const ZoneHistory> table_;
 };
 
 // The fields of a line split at any run of the separator.
@@ -71,6 +98,8 @@ public:
         // "Z name ..." is a zone, "L target name" a name linked to one.
         std::ifstream source(folder + "/tzdata.zi");
         while (std::getline(source, line)) {
+            // Most lines are rules ("R ..."): passed over unsplit.
+            if (line.size() < 2 || (line[0] != 'Z' && line[0] != 'L') || line[1] != ' ') continue;
             const auto f = Fields(line, ' ');
             if (f.size() >= 2 && f[0] == "Z") names_.emplace(f[1]);
             if (f.size() >= 3 && f[0] == "L") {
@@ -89,7 +118,7 @@ public:
 
     bool Has(std::string_view name) const {
         // Without the list every name of the right form is tried, but for the
-        // computer's own zone, which is no place's.
+        // computer's own zone and the template of POSIX rules: no place's.
         if (names_.empty()) return name != "localtime" && name != "posixrules";
         return names_.find(name) != names_.end();
     }
@@ -127,7 +156,7 @@ std::shared_ptr<const ZoneHistory> SystemZone(std::string_view name) {
     if (!database.Has(name)) return nullptr;
     cctz::time_zone zone;
     if (!cctz::load_time_zone(std::string(name), &zone)) return nullptr;
-    auto history = std::make_shared<const SystemZoneHistory>(std::string(name), database.TerritoryOf(name), zone);
+    auto history = std::make_shared<const SystemZoneHistory>(CctzZone(std::string(name), database.TerritoryOf(name), zone));
     const std::unique_lock lock(mutex);
     return loaded.emplace(std::string(name), std::move(history)).first->second;
 }

@@ -20,7 +20,9 @@ namespace lunovid::places {
 // The place's clock at one moment.
 struct ClockState {
     int offsetSeconds = 0;  // east of Greenwich
-    bool summerTime = false;  // the database's daylight-saving flag
+    // The database's daylight-saving flag: also set in Irish winter, which the
+    // database counts as negative summer time.
+    bool summerTime = false;
     auto operator<=>(const ClockState&) const = default;
 };
 

@@ -12,6 +12,8 @@
 #include "lunovid/cli/cli.h"
 #include "lunovid/lunar/calculation.h"
 #include "lunovid/lunar/calendar.h"
+#include "lunovid/places/system_zone.h"
+#include "lunovid/places/zone_history.h"
 
 namespace {
 
@@ -91,6 +93,57 @@ void LunarCalendarYear(benchmark::State& state) {
     }
 }
 BENCHMARK(LunarCalendarYear)->Unit(benchmark::kMillisecond);
+
+// Zones of the place list, from the system's database (argument 0) or from the
+// tables of the web build (1).
+std::vector<std::shared_ptr<const places::ZoneHistory>> BenchZones(bool table) {
+    std::vector<std::shared_ptr<const places::ZoneHistory>> zones;
+    for (const char* name : {"Europe/Moscow", "Asia/Barnaul", "Asia/Yekaterinburg", "Europe/Kyiv", "Asia/Kolkata",
+                             "America/New_York", "Europe/Berlin", "Australia/Sydney"}) {
+        auto zone = places::SystemZone(name);
+        if (table) {
+            zone = places::TableZone(zone->Name(), zone->Territory(),
+                                     places::ZoneTransitions(*zone, -2240524800, 4165516800));
+        }
+        zones.push_back(zone);
+    }
+    return zones;
+}
+
+// The offset at a moment, 1900-2100.
+void ZoneOffsetAt(benchmark::State& state) {
+    const auto zones = BenchZones(state.range(0) == 1);
+    std::mt19937_64 rng(5);
+    std::uniform_int_distribution<std::int64_t> moment(-2208988800, 4133980800);
+    std::vector<std::int64_t> moments(4096);
+    for (auto& t : moments) t = moment(rng);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(zones[i % zones.size()]->OffsetAt(moments[i % moments.size()]));
+        ++i;
+    }
+}
+BENCHMARK(ZoneOffsetAt)->Arg(0)->Arg(1);
+
+// A birth's zone as the batch finds it for each row: the zone by its name, then the
+// offset for the reading of its clock, 1900-2100.
+void ZoneOfPlace(benchmark::State& state) {
+    const auto zones = BenchZones(state.range(0) == 1);
+    std::mt19937 rng(6);
+    std::vector<lunar::LocalDateTime> readings(4096);
+    for (auto& r : readings) {
+        r = {1900 + static_cast<int>(rng() % 201), 1 + static_cast<int>(rng() % 12), 1 + static_cast<int>(rng() % 28),
+             static_cast<int>(rng() % 24), static_cast<int>(rng() % 60)};
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto& known = zones[i % zones.size()];
+        const auto zone = state.range(0) == 1 ? known : places::SystemZone(known->Name());
+        benchmark::DoNotOptimize(places::ZoneOfPlace(*zone, readings[i % readings.size()]));
+        ++i;
+    }
+}
+BENCHMARK(ZoneOfPlace)->Arg(0)->Arg(1);
 
 // With the horoscope columns when the assembled data is there.
 std::vector<std::string> BatchArguments() {
