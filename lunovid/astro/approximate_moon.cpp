@@ -4,7 +4,7 @@
 // to a millionth of a turn (1.3"). Over 1900-2100 its direction stays within 5.8' of
 // the full theory's (measured at 19,000 moments against PreciseMoon, both on the
 // same equator); with the +8' standard altitude it finds the rises of 60 cities within
-// 1.6 minutes of PyEphem's (tests/lunar/rise_set_test.cpp).
+// 0.6 minutes of PyEphem's (tests/lunar/rise_set_test.cpp).
 #include <array>
 #include <cmath>
 #include <utility>
@@ -111,12 +111,13 @@ UnitVector DirectionFromArguments(const CosSin (&argument)[5]) {
     }
     const double dL = SeriesSum<kLongitudeTerms>(multiple, std::make_index_sequence<kLongitudeTerms.size()>{});  // arcsec
 
-    // S = F + a small angle.
+    // S = F + a small angle, arcseconds to radians.
     const double dS = (dL + 412.0 * multiple[3][4].s + 541.0 * multiple[1][3].s) / ArcsecondsPerRadian;
     const double sinS = SumCosSin(argument[4], SmallAngleCosSin(dS)).s;
 
     const double N = SeriesSum<kLatitudeTerms>(multiple, std::make_index_sequence<kLatitudeTerms.size()>{});  // arcsec
 
+    // Longitude and latitude, arcseconds to radians; then ecliptic to equator.
     const CosSin lambda = SumCosSin(argument[0], SmallAngleCosSin(dL / ArcsecondsPerRadian));
     const CosSin beta = SmallAngleCosSin((18520.0 * sinS + N) / ArcsecondsPerRadian);
 
@@ -133,6 +134,7 @@ struct HourTurns {
         }
     }
     static CosSin Turn(int k, double hour) {
+        // Hours to Julian centuries, times turns per century, to radians.
         return CosSinOf(TwoPi * kArgumentRates[k] * (hour / 24.0 / DaysPerJulianCentury));
     }
 };

@@ -356,10 +356,13 @@ void LunarSeries::AddPlanetaryTerms(double T) {
 }
 
 double LunarSeries::GeocentricDistance() const {
+    // Kilometres from the sine parallax in arcseconds (with the theory's factor; the
+    // distances were checked, see the head of this file).
     return EarthRadiusKm * ArcsecondsPerRadian / (parallaxSum * 0.999953253);
 }
 
 double LunarSeries::EclipticLatitude() const {
+    // Arcseconds to radians.
     const double S = argumentOfLatitude + latitudeArgumentSum / ArcsecondsPerRadian;
     const double g = 1.000002708 + 139.978 * inclinationCorrection;
     // 18519.699999999997 is one unit in the last place below the double nearest 18519.7.
@@ -369,6 +372,7 @@ double LunarSeries::EclipticLatitude() const {
 }
 
 double LunarSeries::EclipticLongitude() const {
+    // The perturbations, arcseconds to radians, on the mean longitude.
     return ReduceModulo(longitudeSum / ArcsecondsPerRadian + meanLongitude, TwoPi);
 }
 

@@ -243,7 +243,7 @@ Vector3 PreciseSun(double T) {
     const SunSums s = SunSeries<true>(T);
     // The radius: its constant and secular part in AU, the perturbations from 0.000001 AU.
     const double R = 1.0001398 - 0.0000007 * T + 0.000001 * s.dR;
-    const double B = s.dB / ArcsecondsPerRadian;
+    const double B = s.dB / ArcsecondsPerRadian;  // arcseconds to radians
     return Vector3(SphericalCoords{s.L, B, R});
 }
 

@@ -23,6 +23,7 @@ double CalendarToMjd(int year, int month, int day, int hour, int minute, double 
         b = y / 400 - y / 100 + y / 4;  // Gregorian calendar
     }
     const long midnight = 365L * y - 679004L + b + static_cast<long>(30.6001 * (m + 1)) + day;
+    // The time of day, hours to days.
     return static_cast<double>(midnight) + DmsToDegrees(hour, minute, second) / 24.0;
 }
 
@@ -43,7 +44,7 @@ CalendarDate MjdToCalendar(double mjd) {
     out.day = static_cast<int>(c - e - static_cast<long>(30.6001 * f));
     out.month = static_cast<int>(f - 1 - 12 * (f / 14));
     out.year = static_cast<int>(d - 4715 - (7 + out.month) / 10);
-    out.hour = 24.0 * (mjd - std::floor(mjd));
+    out.hour = 24.0 * (mjd - std::floor(mjd));  // the day's fraction to hours
     return out;
 }
 

@@ -60,16 +60,18 @@ struct ModelTerm {
 };
 // Units: degrees; multiples integers.
 constexpr std::array<ModelTerm, 11> kModelTerms{{
-    {6.289, 0, 0, 1, 0},
-    {1.274, 2, 0, -1, 0},
-    {0.658, 2, 0, 0, 0},
+    /* 1-10 */
+    {6.289, 0, 0, 1, 0},   // equation of the centre
+    {1.274, 2, 0, -1, 0},  // evection
+    {0.658, 2, 0, 0, 0},   // variation
     {0.214, 0, 0, 2, 0},
     {-2.101, 0, 1, 0, 0},  // the Moon's annual equation and the Sun's centre
-    {-0.114, 0, 0, 0, 2},
-    {-0.020, 0, 2, 0, 0},
+    {-0.114, 0, 0, 0, 2},  // reduction to the ecliptic
+    {-0.020, 0, 2, 0, 0},  // the Sun's centre, second term
     {0.059, 2, 0, -2, 0},
     {0.057, 2, -1, -1, 0},
     {0.053, 2, 0, 1, 0},
+    /* 11 */
     {0.046, 2, -1, 0, 0},
 }};
 
@@ -101,13 +103,14 @@ ModelValue ElongationModel(double T) {
 // The moment T the model reaches quarter number n (elongation 90 n degrees); returns
 // the model's slope there in radians per century.
 double ModelQuarter(long long n, double& T) {
+    // The mean elongation's moment of n quarter turns, then Newton steps on the model.
     T = (0.25 * static_cast<double>(n) - 0.82736186) / 1236.85308708;
     ModelValue v;
     for (int i = 0; i < 3; ++i) {
         v = ElongationModel(T);
         T -= (v.deg - 90.0 * static_cast<double>(n)) / v.degPerCentury;
     }
-    return v.degPerCentury * astro::RadiansPerDegree;
+    return v.degPerCentury * astro::RadiansPerDegree;  // degrees to radians
 }
 
 constexpr double kDayCenturies = 1.0 / DaysPerJulianCentury;
