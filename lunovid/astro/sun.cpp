@@ -4,9 +4,9 @@
 // Almanac, vol. VI, part I, Washington, 1895): the Earth's elliptic motion with the
 // perturbations by Venus, Mars, Jupiter and Saturn, the terms of the Moon and the
 // long-period terms, truncated to the terms below (coefficients to 0.01" and
-// 0.01e-6 AU) and referred to J2000. Which printing the truncated coefficients were taken from is
-// not recorded; the whole was checked with the Moon: every new moon of 2000-2030
-// agrees with an independent ephemeris (Astronomy Engine) within 6 s of time
+// 0.01e-6 AU) and referred to J2000. Which printing the truncated coefficients were
+// taken from is not recorded; the whole was checked with the Moon: every new moon of
+// 2000-2030 agrees with an independent ephemeris (Astronomy Engine) within 6 s of time
 // (tests/lunar/new_moons_test.cpp).
 #include "sun.h"
 

@@ -37,7 +37,7 @@ inline constexpr int kWindowsPerDay = 12;
 // hemispheres): the least interval is 24.020 hours at 58 degrees, 23.996 hours at 59.
 inline constexpr double kOneRiseLatitudeDeg = 58.0;
 
-// Hours from the day start, universal time, in [0, 24].
+// The rises and sets of one day, in hours from the day start (universal time), [0, 24].
 struct RiseSet {
     double riseHour = 0.0;  // the first rise, meaningful only when riseFound
     double setHour = 0.0;   // the first set, meaningful only when setFound
