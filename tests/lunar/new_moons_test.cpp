@@ -33,28 +33,41 @@ std::vector<double> ReferenceNewMoons() {
     return out;
 }
 
-// Every new moon of 2000-2030 against an independent library: within 2 minutes
-// (truncated theory, a different Delta T model, rounding to the minute).
+// Every new moon of 2000-2030 against an independent ephemeris, Astronomy Engine 2.1.19
+// (data/new_moons_2000_2030.csv, copied from the project's reference set with its
+// source): the moments within 6 s and the minutes shown within 0.6 minutes, as README
+// claims. The reference is given to the whole second, so each tolerance has a second
+// more, whether it was rounded or cut. (Astronomy Engine and PyEphem agree to a median
+// of 3 s, so differences below that do not tell which is nearer the sky.)
 TEST(NewMoonsOfYear, AgreesWithReferenceTable) {
+    constexpr double kClaimSeconds = 6.0;
+    constexpr double kClaimShownMinutes = 0.6;
+    constexpr double kReferenceRoundingSeconds = 1.0;
     const std::vector<double> reference = ReferenceNewMoons();
     ASSERT_GT(reference.size(), 380u);
-    double worstMinutes = 0.0;
+    double worstSeconds = 0.0, worstShownMinutes = 0.0;
     int matched = 0;
     for (int year = 2000; year <= 2030; ++year) {
-        const NewMoonTable t = NewMoonsOfYear(year, 0.0);
-        for (const LocalDateTime& n : t.newMoons) {
-            const double mjd = astro::CalendarToMjd(n.year, n.month, n.day, n.hour, n.minute, 0);
+        const PhaseMoments moments = FindPhaseMoments(year);
+        const NewMoonTable t = LocalNewMoons(moments, 0.0);
+        for (int i = 0; i < kLunations; ++i) {
+            const double exact = moments.NewMoonUT(i);
+            const LocalDateTime& n = t.newMoons[static_cast<std::size_t>(i)];
+            const double shown = astro::CalendarToMjd(n.year, n.month, n.day, n.hour, n.minute, 0);
             for (double r : reference) {
-                if (std::fabs(r - mjd) < 1.0) {
-                    worstMinutes = std::max(worstMinutes, std::fabs(r - mjd) * 1440.0);
+                if (std::fabs(r - exact) < 1.0) {
+                    worstSeconds = std::max(worstSeconds, std::fabs(r - exact) * 86400.0);
+                    worstShownMinutes = std::max(worstShownMinutes, std::fabs(r - shown) * 1440.0);
                     ++matched;
                 }
             }
         }
     }
     EXPECT_GT(matched, 31 * 13);
-    EXPECT_LE(worstMinutes, 2.0);
-    std::cout << "worst new-moon difference: " << worstMinutes << " min\n";
+    EXPECT_LE(worstSeconds, kClaimSeconds + kReferenceRoundingSeconds);
+    EXPECT_LE(worstShownMinutes, kClaimShownMinutes + kReferenceRoundingSeconds / 60.0);
+    std::cout << "worst new-moon difference: " << worstSeconds << " s, " << worstShownMinutes
+              << " min as shown\n";
 }
 
 TEST(NewMoonsOfYear, FirstAndLastEntriesAndOrder) {
