@@ -2,6 +2,7 @@
 # The layers of the code, checked when the project is configured: each library may
 # reach only the libraries below it, and the Qt modules of its layer.
 #   astro, lunar     no Qt
+#   places (atlas)   no Qt, no lunar layers: the standard library and SQLite
 #   horoscope        Qt Core and Qt Sql (no painting, no windows)
 #   report           Qt Gui at most (no windows)
 #   cli              Qt Core and Qt Sql; its picture module Qt Gui
@@ -44,6 +45,7 @@ function(lunovid_check_layers)
   set(qt Qt6::Core Qt6::Gui Qt6::Sql Qt6::Widgets Qt6::PrintSupport)
   lunovid_forbid(lunovid_astro ${qt} lunovid_lunar lunovid_horoscope lunovid_report)
   lunovid_forbid(lunovid_lunar ${qt} lunovid_horoscope lunovid_report)
+  lunovid_forbid(lunovid_atlas ${qt} lunovid_astro lunovid_lunar lunovid_horoscope lunovid_report lunovid_forms)
   lunovid_forbid(lunovid_horoscope Qt6::Gui Qt6::Widgets Qt6::PrintSupport lunovid_report lunovid_forms)
   lunovid_forbid(lunovid_report Qt6::Widgets Qt6::PrintSupport lunovid_forms)
   lunovid_forbid(lunovid_cli_core Qt6::Gui Qt6::Widgets Qt6::PrintSupport lunovid_report lunovid_forms)
