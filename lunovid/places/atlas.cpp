@@ -232,9 +232,10 @@ SearchResult AtlasSearch::Find(std::string_view typed, std::size_t limit) {
             return {{}, part.error};
         }
         cachedKey_ = key;
-        cachedBytes_ = part.status == PartResult::Status::kFound ? std::move(part.bytes) : std::string();
+        cachedFound_ = part.status == PartResult::Status::kFound;
+        cachedBytes_ = std::move(part.bytes);
     }
-    if (cachedBytes_.empty()) return {};
+    if (!cachedFound_) return {};
 
     const auto damaged = [&] {
         cachedKey_.clear();

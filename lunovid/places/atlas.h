@@ -97,6 +97,7 @@ private:
     AtlasSource& source_;
     // The last part read: typing on within the same two letters reads nothing more.
     std::string cachedKey_;
+    bool cachedFound_ = false;
     std::string cachedBytes_;
 };
 
