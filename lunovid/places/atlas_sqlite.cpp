@@ -15,6 +15,8 @@ std::unique_ptr<SqliteAtlasSource> SqliteAtlasSource::Open(const std::string& pa
     };
     if (sqlite3_open_v2(path.c_str(), &source->db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         return fail(source->db_ ? sqlite3_errmsg(source->db_) : "cannot be opened");
+    // Parts are read through the page cache of the system, not copied page by page.
+    sqlite3_exec(source->db_, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
     sqlite3_stmt* meta = nullptr;
     if (sqlite3_prepare_v2(source->db_, "SELECT format, places FROM atlas", -1, &meta, nullptr) != SQLITE_OK)
         return fail(std::string("not an atlas (") + sqlite3_errmsg(source->db_) + ")");
@@ -68,7 +70,7 @@ bool WriteSqliteAtlas(const std::string& path, const std::map<std::string, std::
     };
     if (sqlite3_open(temporary.c_str(), &db) != SQLITE_OK) return fail(db ? sqlite3_errmsg(db) : "cannot be created");
     const std::string schema =
-        "PRAGMA journal_mode=OFF; PRAGMA page_size=4096; BEGIN;"
+        "PRAGMA journal_mode=OFF; PRAGMA page_size=65536; BEGIN;"
         "CREATE TABLE atlas(format INTEGER NOT NULL, places INTEGER NOT NULL);"
         "INSERT INTO atlas VALUES(" + std::to_string(kAtlasFormat) + "," + std::to_string(places) + ");"
         "CREATE TABLE parts(key TEXT PRIMARY KEY, data BLOB NOT NULL);";

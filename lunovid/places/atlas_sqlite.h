@@ -34,7 +34,7 @@ private:
     long places_ = 0;
 };
 
-// Writes a new atlas file at `path` (replacing one that is there only when the whole
+// Writes a new atlas file at `path` in pages of 64 KiB (a part spans few of them) (replacing one that is there only when the whole
 // file was written): the parts and the place count. False with *error on failure.
 bool WriteSqliteAtlas(const std::string& path, const std::map<std::string, std::string>& parts, long places,
                       std::string* error);
