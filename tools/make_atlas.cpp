@@ -3,7 +3,10 @@
 // parts as a folder of files for the web page (one file a part, named by the hex of
 // its key's UTF-8 bytes). Fails when a zone is not in the system's tzdata.
 //
-//   make_atlas [--zoneinfo DIR] [--web DIR] SOURCE_FOLDER ATLAS.sqlite
+//   make_atlas [--zoneinfo DIR] [--web DIR] [--findable] SOURCE_FOLDER ATLAS.sqlite
+//
+// --findable prints, per country, how many places of 1,000 people or more the search
+// finds (among its rows) by typing the place's name as the atlas has it.
 
 #include <cstdio>
 #include <filesystem>
@@ -48,18 +51,45 @@ bool WriteWebParts(const std::map<std::string, std::string>& parts, const std::s
     return true;
 }
 
+void PrintFindable(const std::vector<AtlasPlace>& places, const std::map<std::string, std::string>& parts) {
+    MemoryAtlasSource source;
+    for (const auto& [key, bytes] : parts) source.Add(key, bytes);
+    AtlasSearch search(source);
+    struct Count {
+        long places = 0, found = 0, cyrillic = 0;
+    };
+    std::map<std::string, Count> counts;
+    for (const AtlasPlace& p : places) {
+        if (p.population < 1000) continue;
+        Count& c = counts[p.country.empty() ? "(disputed)" : p.country];
+        ++c.places;
+        if (static_cast<unsigned char>(p.name[0]) == 0xD0 || static_cast<unsigned char>(p.name[0]) == 0xD1) ++c.cyrillic;
+        for (const AtlasMatch& m : search.Find(p.name).matches)
+            if (m.place.id == p.id) {
+                ++c.found;
+                break;
+            }
+    }
+    std::printf("country\tplaces\tfound\t%%\tRussian name %%\n");
+    for (const auto& [country, c] : counts)
+        std::printf("%s\t%ld\t%ld\t%.1f\t%.1f\n", country.c_str(), c.places, c.found, 100.0 * c.found / c.places,
+                    100.0 * c.cyrillic / c.places);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string zoneinfo = "/usr/share/zoneinfo", web;
+    bool findable = false;
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if ((arg == "--zoneinfo" || arg == "--web") && i + 1 < argc) (arg == "--web" ? web : zoneinfo) = argv[++i];
+        if (arg == "--findable") findable = true;
+        else if ((arg == "--zoneinfo" || arg == "--web") && i + 1 < argc) (arg == "--web" ? web : zoneinfo) = argv[++i];
         else positional.push_back(arg);
     }
     if (positional.size() != 2) {
-        std::fprintf(stderr, "usage: make_atlas [--zoneinfo DIR] [--web DIR] SOURCE_FOLDER ATLAS.sqlite\n");
+        std::fprintf(stderr, "usage: make_atlas [--zoneinfo DIR] [--web DIR] [--findable] SOURCE_FOLDER ATLAS.sqlite\n");
         return 2;
     }
     AtlasTsv source = ReadAtlasTsv(positional[0]);
@@ -81,5 +111,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "make_atlas: %s\n", error.c_str());
         return 1;
     }
+    if (findable) PrintFindable(source.places, parts);
     return 0;
 }

@@ -9,6 +9,9 @@
 # npm packages come as package-lock.json pins them (checksums there); the Debian
 # package is checked against the SHA-256 below. Same inputs, same bytes.
 #   bash tools/atlas/generate.sh            writes data/atlas/, prints the zone check
+#   bash tools/atlas/generate.sh --measure  the name rule's figures per country, and with
+#                                           a build in build/ how many places the search
+#                                           finds by their names
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
@@ -24,6 +27,15 @@ trap 'rm -rf "$work"' EXIT
 deb="$work/${deb_name}_${deb_version}_all.deb"
 echo "$deb_sha256  $deb" | sha256sum --check --quiet
 dpkg-deb -x "$deb" "$work/deb"
+if [ "${1:-}" = "--measure" ]; then
+  node "$here/measure.mjs" "$work/deb/usr/share/locale/ru/LC_MESSAGES/geonames.mo"
+  if [ -x "$root/build/tools/make_atlas" ]; then
+    echo
+    echo "Places of 1,000 people or more found by typing their name as the atlas has it:"
+    "$root/build/tools/make_atlas" --findable "$root/data/atlas" "$work/atlas.sqlite"
+  fi
+  exit 0
+fi
 node "$here/generate.mjs" "$work/deb/usr/share/locale/ru/LC_MESSAGES/geonames.mo" "$root/data/atlas" "$work/zones.txt"
 if [ -s "$work/zones.txt" ]; then
   echo "Places whose zone differs from the zone of their coordinates since 1970;"

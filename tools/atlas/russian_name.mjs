@@ -154,6 +154,7 @@ export function russianName({ name, asciiName, alternates, country }) {
   const latinAlternates = new Set(alternates.filter((a) => /^[\x20-\x7e]+$/.test(a)).map(latinKey));
   const formerSovietPlace = formerSoviet.has(country);
   const others = candidates.map((c) => c.toLowerCase());
+  const allCyrillic = [...new Set(alternates.filter(isCyrillic).map((a) => a.trim().toLowerCase()))];
   let best = null, bestScore = -Infinity;
   for (const c of candidates) {
     const low = c.toLowerCase();
@@ -164,11 +165,17 @@ export function russianName({ name, asciiName, alternates, country }) {
     for (const o of others) if (o !== low) near += 1 - editDistance(low, o) / Math.max(low.length, o.length);
     near /= Math.max(others.length - 1, 1);
     let score = sim + 0.5 * near + russianFeatures(c, country);
-    // Inflected forms (Москве, Москвы beside Москва) follow the Russian one.
-    let inflected = 0;
-    for (const o of others)
-      if (o !== low && o.length === low.length && o.slice(0, -1) === low.slice(0, -1)) ++inflected;
-    score += 0.1 * Math.min(inflected, 2);
+    // Forms made from the Russian one: inflected (Москве, Москвы beside Москва; Киеву,
+    // Киевом beside Киев) and with a word of another language added (Одесса ош,
+    // Саратов балһсн).
+    const stem = low.replace(/[аяь]$/, '');
+    let inflected = 0, derived = false;
+    for (const o of allCyrillic) {
+      if (o === low) continue;
+      if (o.startsWith(stem) && /^(а|я|у|ю|е|ы|и|ом|ем|ой|ей)$/.test(o.slice(stem.length))) ++inflected;
+      if (o.startsWith(low + ' ') && !o.slice(low.length + 1).includes(' ')) derived = true;
+    }
+    score += 0.15 * Math.min(inflected, 2) + (derived ? 0.4 : 0);
     if (formerSovietPlace) {
       const r = romanised(c);
       if (latins.includes(r)) score += 0.3;
