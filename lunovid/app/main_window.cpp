@@ -47,6 +47,7 @@
 #include "lunovid/horoscope/computer_zone.h"
 #include "lunovid/horoscope/place_list.h"
 #include "lunovid/horoscope/zone_of_place.h"
+#include "lunovid/lunar/listings.h"
 #include "lunovid/report/lunation_chart.h"
 
 namespace lunovid::app {
@@ -365,8 +366,10 @@ void TForm1::Button1Click() {
             return showMessage(QStringLiteral("Эти данные нельзя рассчитать: %1").arg(QString::fromStdString(*problem)));
         }
         state_.birthMoment = in.birth;
+        const lunar::LunarDayResult r = lunar::CalculateLunarDay(in, {.checkListing = true});
         // The phase and moonrise texts go to standard output, as the check texts.
-        const lunar::LunarDayResult r = lunar::CalculateLunarDay(in, {.checkListing = true, .print = &std::cout});
+        for (const std::string& t : lunar::PhaseTexts(r.newMoons)) std::cout << t;
+        for (const std::string& t : lunar::DateRiseTexts(r.moonrises)) std::cout << t;
         std::cout.flush();
         state_.newMoons = r.newMoons;
         state_.precedingNewMoon = r.precedingNewMoon;
@@ -374,8 +377,11 @@ void TForm1::Button1Click() {
         lastCalculation_ = r;
         lastInput_ = in;
         if (CheckBox1->isChecked()) {
-            for (const std::string& l : lunar::NewMoonListing(r.newMoons)) doc.listing << QString::fromStdString(l);
-            for (const std::string& l : lunar::MoonriseListing(r.moonrises)) doc.listing << QString::fromStdString(l);
+            doc.listing << QStringLiteral("новолуния расчетного года");
+            for (const std::string& l : lunar::NewMoonLines(r.newMoons)) doc.listing << QString::fromStdString(l);
+            doc.listing << QStringLiteral(" ") << QStringLiteral("восходы лун от ближайшего новолуния");
+            for (const std::string& l : lunar::MoonriseLines(r.moonrises)) doc.listing << QString::fromStdString(l);
+            doc.listing << QStringLiteral(" ");
             for (const QString& l : doc.listing) AppendLine(l, QTextCharFormat());
         }
         // A birth time a few minutes off could give another lunar day: say so.

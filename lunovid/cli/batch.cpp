@@ -131,7 +131,7 @@ private:
         workers_.Run(newClocks.size(), [&](std::size_t i) {
             const auto [key, table] = newClocks[i];
             const auto year = static_cast<int>(key / 10000);
-            *table = lunar::LocalNewMoons(phases_.at(year), static_cast<double>(key % 10000 - 5000) / 1440.0, nullptr);
+            *table = lunar::LocalNewMoons(phases_.at(year), static_cast<double>(key % 10000 - 5000) / 1440.0);
         });
         workers_.Run(rows.size(), [&](std::size_t i) {
             Row& r = rows[i];

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "lunovid/lunar/listings.h"
+
 namespace lunovid::cli {
 
 namespace {
@@ -63,8 +65,11 @@ std::string BoundaryLine(const lunar::Boundary& b) {
 void PrintText(const Answer& a, bool checkDates, std::ostream& out) {
     const lunar::LunarDayResult& r = a.result;
     if (checkDates && a.userLunarDay == 0) {
-        for (const std::string& l : lunar::NewMoonListing(r.newMoons)) out << l << '\n';
-        for (const std::string& l : lunar::MoonriseListing(r.moonrises)) out << l << '\n';
+        out << "новолуния расчетного года\n";
+        for (const std::string& l : lunar::NewMoonLines(r.newMoons)) out << l << '\n';
+        out << " \nвосходы лун от ближайшего новолуния\n";
+        for (const std::string& l : lunar::MoonriseLines(r.moonrises)) out << l << '\n';
+        out << " \n";
     }
     const lunar::BirthInput& in = a.input;
     // Only what was given: a typed lunar day needs neither time nor place.

@@ -67,11 +67,11 @@ std::optional<int> RisesBetween(double mjdA, double mjdB, double latRad) {
 LunarDayResult CalculateLunarDay(const BirthInput& in, const CalculationOptions& options) {
     const double zoneOffsetDays = in.zoneHours / 24.0;
     LunarDayResult r;
-    if (options.newMoons && !options.print) {
+    if (options.newMoons) {
         r.newMoons = *options.newMoons;
     } else {
-        r.newMoons = options.phases ? LocalNewMoons(*options.phases, zoneOffsetDays, options.print)
-                                    : NewMoonsOfYear(in.birth.year, zoneOffsetDays, options.print);
+        r.newMoons = options.phases ? LocalNewMoons(*options.phases, zoneOffsetDays)
+                                    : NewMoonsOfYear(in.birth.year, zoneOffsetDays);
     }
     const auto preceding = PrecedingNewMoon(r.newMoons, in.birth);
     if (!preceding) return r;
@@ -93,13 +93,12 @@ LunarDayResult CalculateLunarDay(const BirthInput& in, const CalculationOptions&
     search.newMoonExact = r.precedingNewMoonExact;
     bool ended = false;
     auto add = [&](int i, RiseTracker& tracker) {
-        const MoonriseEntry e = MoonriseOfDate(search, i, tracker, options.print);
+        const MoonriseEntry e = MoonriseOfDate(search, i, tracker);
         r.moonrises.push_back(e);
         if (e.rose && e.exact >= birth && e.exact > r.precedingNewMoonExact) ended = true;
         return e.rose;
     };
-    // Printing needs every date's full story (sets, always visible); counting needs rises.
-    const bool predict = options.predictRises && !options.print;
+    const bool predict = options.predictRises;
     RiseTracker rises(search.dayStartMjdUT, search.lonRad, search.latRad, predict);
     // Counting alone takes a few dates round the new moon and the birth at most latitudes.
     r.moonrises.reserve(static_cast<std::size_t>(options.countOnly ? std::min(lastDate + 1, 8) : std::max(listed, lastDate + 1)));
@@ -175,16 +174,6 @@ std::optional<Boundary> NearestBoundary(const LunarDayResult& r, const LocalDate
     };
     if (end && std::fabs(end->exact - b) < std::fabs(start.exact - b)) return boundary(*end);
     return boundary(start);
-}
-
-std::vector<std::string> NewMoonListing(const NewMoonTable& table) {
-    std::vector<std::string> lines;
-    lines.emplace_back("новолуния расчетного года");
-    for (const LocalDateTime& n : table.newMoons) {
-        lines.push_back(ListingText(n, n.hour == 0 && n.minute == 0));
-    }
-    lines.emplace_back(" ");
-    return lines;
 }
 
 }  // namespace lunovid::lunar

@@ -185,27 +185,21 @@ PhaseMoments FindPhaseMoments(int year) {
     return out;
 }
 
-NewMoonTable LocalNewMoons(const PhaseMoments& moments, double zoneOffsetDays, std::ostream* out) {
+NewMoonTable LocalNewMoons(const PhaseMoments& moments, double zoneOffsetDays) {
     NewMoonTable table;
-    for (int i = 0; i < kLunations * kPhasesPerLunation; ++i) {
-        const double local = moments.mjdUT[i] + zoneOffsetDays;
-        DateTimeFields f;
-        if (out) {
-            *out << DateTimeText{local, DateTimeFormat::DateHoursMinutes};
-            f = Printed().lastDateTime;
-        } else {
-            f = RoundedDateTime(local);
-        }
+    for (std::size_t i = 0; i < table.phases.size(); ++i) {
+        const DateTimeFields f = RoundedDateTime(moments.mjdUT[i] + zoneOffsetDays);
+        table.phases[i] = {f.year, f.month, f.day, f.hour, f.minute};
         if (i % kPhasesPerLunation == 0) {
-            table.newMoons[i / kPhasesPerLunation] = {f.year, f.month, f.day, f.hour, f.minute};
+            table.newMoons[i / kPhasesPerLunation] = table.phases[i];
             table.exact[i / kPhasesPerLunation] = ExactLocal(moments.mjdUT[i], zoneOffsetDays);
         }
     }
     return table;
 }
 
-NewMoonTable NewMoonsOfYear(int year, double zoneOffsetDays, std::ostream* out) {
-    return LocalNewMoons(FindPhaseMoments(year), zoneOffsetDays, out);
+NewMoonTable NewMoonsOfYear(int year, double zoneOffsetDays) {
+    return LocalNewMoons(FindPhaseMoments(year), zoneOffsetDays);
 }
 
 }  // namespace lunovid::lunar

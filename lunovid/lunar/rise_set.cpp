@@ -299,8 +299,11 @@ RiseSet RiseTracker::Date(int i) {
         } else if (w.q.count == 0 && k == kWindowsPerDay - 1 && below(w) && w.yPlus > w.yMinus && predicted > 23.0 &&
                    interval > 24.3 && std::fabs(latRad_) < 60.0 * RadiansPerDegree) {
             // Still below and climbing at midnight, the last rise more than a day back: the
-            // Moon rises after this date, which has none.
-            return RiseSet{};
+            // Moon rises after this date, which has none. Up at the date's start, it set.
+            RiseSet none;
+            none.aboveAtStart = y(0.0) > 0.0;
+            none.setFound = none.aboveAtStart;
+            return none;
         }
     }
     ++fullScans_;

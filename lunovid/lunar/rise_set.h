@@ -56,9 +56,9 @@ RiseSet FindRiseSet(double dayStartMjdUT, double lonRad, double latRad);
 // only the two-hour window round the predicted rise is sampled, with the same samples
 // and the same parabola as the full scan, so the rise is the same number. Before any rise
 // is seen there, the rise is foretold from the Moon's hour angle at noon. Any doubt (no
-// rise where predicted, a rise near midnight, a date without one, high latitudes) gets
-// the full scan. Dates must be asked in order. Sets and aboveAtStart are left out on
-// predicted dates.
+// rise where predicted, a rise near midnight, high latitudes) gets the full scan. Dates
+// must be asked in order. Sets are left out on dates with a predicted rise; a date
+// without a rise still says whether the Moon set or stayed up or down.
 class RiseTracker {
 public:
     RiseTracker(double firstDayStartMjdUT, double lonRad, double latRad, bool predict);

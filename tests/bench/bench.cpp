@@ -37,7 +37,7 @@ BENCHMARK(PerCall<astro::ApproximateMoon>)->Name("ApproximateMoon");
 void NewMoonsOfYear(benchmark::State& state) {
     int year = 1990;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(lunar::NewMoonsOfYear(year, 0.125, nullptr));
+        benchmark::DoNotOptimize(lunar::NewMoonsOfYear(year, 0.125));
         year = year == 2030 ? 1950 : year + 1;
     }
 }
@@ -45,7 +45,7 @@ BENCHMARK(NewMoonsOfYear)->Unit(benchmark::kMicrosecond);
 
 void MoonriseSequence(benchmark::State& state) {
     const lunar::MoonriseSearch s = lunar::PrepareMoonriseSearch({1990, 2, 25, 11, 54}, 55.75, 37.62, 0.125);
-    for (auto _ : state) benchmark::DoNotOptimize(lunar::BuildMoonriseTable(s, lunar::kMoonriseDays, nullptr));
+    for (auto _ : state) benchmark::DoNotOptimize(lunar::BuildMoonriseTable(s, lunar::kMoonriseDays));
 }
 BENCHMARK(MoonriseSequence)->Unit(benchmark::kMicrosecond);
 
@@ -74,7 +74,7 @@ void LunarDayKnownNewMoons(benchmark::State& state) {
         const lunar::LocalDateTime b{1900 + static_cast<int>(rng() % 201), 1 + static_cast<int>(rng() % 12),
                                      1 + static_cast<int>(rng() % 28), static_cast<int>(rng() % 24),
                                      static_cast<int>(rng() % 60)};
-        births.push_back({{b, zone, lat, lon}, lunar::NewMoonsOfYear(b.year, zone / 24.0, nullptr)});
+        births.push_back({{b, zone, lat, lon}, lunar::NewMoonsOfYear(b.year, zone / 24.0)});
     }
     const bool counted = state.range(0) == 1;
     std::size_t i = 0;
