@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "lunovid/places/fold.h"
 #include "lunovid/places/text.h"
 
 namespace lunovid::places {

@@ -46,16 +46,6 @@ char32_t NextCodePoint(std::string_view text, std::size_t& i) {
     return value;
 }
 
-char32_t Lower(char32_t c) {
-    if (c >= 'A' && c <= 'Z') return c + 32;
-    if (c >= 0x0410 && c <= 0x042F) return c + 0x20;  // А..Я
-    if (c >= 0x0400 && c <= 0x040F) return c + 0x50;  // Ѐ..Џ (Ё, Є, І, Ї, Ў ...)
-    if (c >= 0x0460 && c <= 0x04FF && c % 2 == 0 && c != 0x0482 && !(c >= 0x0483 && c <= 0x0489)) return c + 1;
-    if (c >= 0x00C0 && c <= 0x00DE && c != 0x00D7) return c + 0x20;
-    if (c >= 0x0100 && c <= 0x017F && c % 2 == 0) return c + 1;
-    return c;
-}
-
 }  // namespace
 
 bool IsUtf8(std::string_view text, bool cutEndAllowed) {
@@ -136,17 +126,6 @@ void AppendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
-}
-
-std::string FoldName(std::string_view name) {
-    std::string out;
-    out.reserve(name.size());
-    for (char32_t c : ToCodePoints(TrimBlanks(name))) {
-        c = Lower(c);
-        if (c == 0x0451) c = 0x0435;  // ё as е
-        AppendUtf8(out, c);
-    }
-    return out;
 }
 
 int EditDistance(std::string_view a, std::string_view b) {

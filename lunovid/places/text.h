@@ -19,10 +19,6 @@ std::string Cp1251ToUtf8(std::string_view text);
 // else Windows-1251.
 std::string DecodeLine(std::string_view bytes);
 
-// A name as it is looked up: spaces and control characters trimmed, lower case (Latin
-// and Cyrillic), ё read as е.
-std::string FoldName(std::string_view name);
-
 // Spaces and control characters removed at both ends.
 std::string_view TrimBlanks(std::string_view text);
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <fstream>
 #include <random>
+#include <iterator>
+#include <memory>
 #include <sstream>
 
 #include "lunovid/astro/moon.h"
@@ -12,6 +14,8 @@
 #include "lunovid/cli/cli.h"
 #include "lunovid/lunar/calculation.h"
 #include "lunovid/lunar/calendar.h"
+#include "lunovid/places/atlas.h"
+#include "lunovid/places/atlas_sqlite.h"
 #include "lunovid/places/system_zone.h"
 #include "lunovid/places/zone_history.h"
 
@@ -178,6 +182,56 @@ void Batch10000(benchmark::State& state) {
     }
 }
 BENCHMARK(Batch10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The world atlas of the build (goals: opening 20 ms, a query of two letters 5 ms, of
+// three or more 1 ms). Each query is a fresh search, so its part is read from the file.
+std::unique_ptr<places::SqliteAtlasSource> OpenAtlas(benchmark::State& state) {
+    std::string error;
+    auto atlas = places::SqliteAtlasSource::Open(LUNOVID_DIST "/db/atlas.sqlite", &error);
+    if (!atlas) state.SkipWithError(error.c_str());
+    return atlas;
+}
+
+void AtlasOpen(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string error;
+        benchmark::DoNotOptimize(places::SqliteAtlasSource::Open(LUNOVID_DIST "/db/atlas.sqlite", &error));
+    }
+}
+BENCHMARK(AtlasOpen)->Unit(benchmark::kMillisecond);
+
+// Queries that read the largest parts: Latin "sa", "ma" and the largest Cyrillic ones.
+const char* const kTwoLetters[] = {"sa", "ma", "de", "ка", "са", "ма", "бе", "по", "ко", "ст"};
+const char* const kLonger[] = {"sant", "mari", "кра", "новос", "санкт", "нью й", "петер", "алма", "троицк", "берл"};
+
+template <const char* const* Queries, std::size_t N>
+void AtlasQuery(benchmark::State& state) {
+    auto atlas = OpenAtlas(state);
+    if (!atlas) return;
+    std::size_t i = 0, rows = 0;
+    for (auto _ : state) {
+        places::AtlasSearch search(*atlas);
+        rows += search.Find(Queries[i]).matches.size();
+        i = (i + 1) % N;
+    }
+    benchmark::DoNotOptimize(rows);
+}
+BENCHMARK(AtlasQuery<kTwoLetters, std::size(kTwoLetters)>)->Name("AtlasQueryTwoLetters")->Unit(benchmark::kMillisecond);
+BENCHMARK(AtlasQuery<kLonger, std::size(kLonger)>)->Name("AtlasQueryLonger")->Unit(benchmark::kMillisecond);
+
+// Typing on after two letters: the part is already read.
+void AtlasQueryTypingOn(benchmark::State& state) {
+    auto atlas = OpenAtlas(state);
+    if (!atlas) return;
+    places::AtlasSearch search(*atlas);
+    const char* const typed[] = {"са", "сан", "санк", "санкт"};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(search.Find(typed[i]));
+        i = (i + 1) % std::size(typed);
+    }
+}
+BENCHMARK(AtlasQueryTypingOn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

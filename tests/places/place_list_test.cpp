@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 
 #include "lunovid/places/data_folder.h"
+#include "lunovid/places/fold.h"
 #include "lunovid/places/place_index.h"
 #include "lunovid/places/place_list.h"
 #include "lunovid/places/text.h"
