@@ -11,6 +11,7 @@
 #include <sstream>
 #include <memory>
 #include <unordered_map>
+#include <variant>
 #include <thread>
 
 #include "lunovid/cli/csv.h"
@@ -217,41 +218,9 @@ private:
     std::vector<bool> pending_ = std::vector<bool>(13 * 32 * 31);
 };
 
-}  // namespace
-
-int RunBatch(const std::string& source, const Data& data, std::istream& stdinStream, std::ostream& out,
-             std::ostream& err) {
-    std::ifstream file;
-    std::istream* in = &stdinStream;
-    if (source != "-") {
-        file.open(source, std::ios::binary);
-        if (!file) {
-            err << "lunovid-cli: --batch: cannot open '" << source << "': " << std::strerror(errno) << '\n';
-            return 2;
-        }
-        in = &file;
-    }
-    const std::string name = source == "-" ? "standard input" : "'" + source + "'";
-
-    // The head of the input tells its encoding: a byte-order mark, UTF-8, or else the
-    // Windows-1251 of Russian spreadsheets.
-    std::string head(kSniffBytes, '\0');
-    in->read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in->gcount()));
-    const bool bom = head.rfind("\xEF\xBB\xBF", 0) == 0;
-    if (bom) head.erase(0, 3);
-    const bool cp1251 = !bom && !places::IsUtf8(head, !in->eof());
-
-    CsvReader reader(std::move(head), *in);
-    const char separator = DetectSeparator(reader.PeekLine());
-    reader.SetSeparator(separator);
-    CsvReader::Record record;
-    if (!reader.Next(record)) {
-        err << "lunovid-cli: --batch: " << name << " is empty; it needs a header such as date,time,zone,lat,lon\n";
-        return 2;
-    }
-    std::vector<std::string> header = record.fields;
-    Decode(header, cp1251);
+// The header's columns; an error text when a needed one is missing.
+std::variant<Columns, std::string> FindColumns(const std::vector<std::string>& header, const Data& data,
+                                              const std::string& name) {
     auto column = [&](const char* wanted) -> int {
         for (std::size_t i = 0; i < header.size(); ++i) {
             if (places::TrimBlanks(header[i]) == wanted) return static_cast<int>(i);
@@ -263,34 +232,24 @@ int RunBatch(const std::string& source, const Data& data, std::istream& stdinStr
     for (const auto& [wanted, index] : std::initializer_list<std::pair<const char*, int>>{
              {"date", c.date}, {"time", c.time}, {"zone", c.byPlace ? 0 : c.zone}, {"lat", c.byPlace ? 0 : c.lat},
              {"lon", c.byPlace ? 0 : c.lon}}) {
-        if (index < 0) {
-            err << "lunovid-cli: --batch: the header of " << name << " has no column '" << wanted << "'\n";
-            return 2;
-        }
+        if (index < 0) return "the header of " + name + " has no column '" + wanted + "'";
     }
-    if (c.byPlace && !data.Places()) {
-        err << "lunovid-cli: --batch: the column 'place' needs the place list db/atlas.ini (see --data)\n";
-        return 2;
-    }
+    if (c.byPlace && !data.Places()) return "the column 'place' needs the place list db/atlas.ini (see --data)";
+    return c;
+}
 
-    // Output as the input came: the same separator, UTF-8, with a byte-order mark when
-    // the input had one or was Windows-1251, so that it opens back in the same spreadsheet.
-    if (bom || cp1251) out << "\xEF\xBB\xBF";
-    std::vector<std::string> outHeader = header;
-    outHeader.insert(outHeader.end(), kAddedColumns.begin(), kAddedColumns.end());
-    out << JoinCsv(outHeader, separator) << '\n';
-
-    // Three stages, each chunk through them in order: a thread reads records, this one
-    // computes with every core, a thread writes. Each finished chunk is written out
-    // before the next one is; at most a few chunks are held at a time.
-    WorkerPool workers(std::max(1u, std::min(8u, std::thread::hardware_concurrency())) - 1);
-    Batch batch(data, separator, separator == ';', cp1251, c, header.size(), workers);
+// Three stages, each chunk through them in order: a thread reads records, this one
+// computes with every core, a thread writes. Each finished chunk is written out before
+// the next one is; at most a few chunks are held at a time. False when the output
+// failed (the reason on err).
+bool RunStages(CsvReader& reader, Batch& batch, std::ostream& out, std::ostream& err) {
     BoundedQueue<std::vector<Row>> toCompute(2), toWrite(2);
     // Written chunks go back to the reader: a chunk's rows take megabytes, which the
     // system would otherwise map afresh, page by page, for every chunk.
     BoundedQueue<std::vector<Row>> spare(4);
     std::atomic<bool> writeFailed{false};
     std::thread readThread([&] {
+        CsvReader::Record record;
         bool more = true;
         while (more && !writeFailed) {
             std::vector<Row> rows = spare.TryPop().value_or(std::vector<Row>{});
@@ -336,10 +295,61 @@ int RunBatch(const std::string& source, const Data& data, std::istream& stdinStr
     }
     // The writer takes what is queued before it sees the queue closed.
     stop();
-    if (writeFailed) {
-        err << writeError.str();
-        return 1;
+    err << writeError.str();
+    return !writeFailed;
+}
+
+}  // namespace
+
+int RunBatch(const std::string& source, const Data& data, std::istream& stdinStream, std::ostream& out,
+             std::ostream& err) {
+    std::ifstream file;
+    std::istream* in = &stdinStream;
+    if (source != "-") {
+        file.open(source, std::ios::binary);
+        if (!file) {
+            err << "lunovid-cli: --batch: cannot open '" << source << "': " << std::strerror(errno) << '\n';
+            return 2;
+        }
+        in = &file;
     }
+    const std::string name = source == "-" ? "standard input" : "'" + source + "'";
+
+    // The head of the input tells its encoding: a byte-order mark, UTF-8, or else the
+    // Windows-1251 of Russian spreadsheets.
+    std::string head(kSniffBytes, '\0');
+    in->read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in->gcount()));
+    const bool bom = head.rfind("\xEF\xBB\xBF", 0) == 0;
+    if (bom) head.erase(0, 3);
+    const bool cp1251 = !bom && !places::IsUtf8(head, !in->eof());
+
+    CsvReader reader(std::move(head), *in);
+    const char separator = DetectSeparator(reader.PeekLine());
+    reader.SetSeparator(separator);
+    CsvReader::Record record;
+    if (!reader.Next(record)) {
+        err << "lunovid-cli: --batch: " << name << " is empty; it needs a header such as date,time,zone,lat,lon\n";
+        return 2;
+    }
+    std::vector<std::string> header = record.fields;
+    Decode(header, cp1251);
+    const auto columns = FindColumns(header, data, name);
+    if (const auto* problem = std::get_if<std::string>(&columns)) {
+        err << "lunovid-cli: --batch: " << *problem << '\n';
+        return 2;
+    }
+
+    // Output as the input came: the same separator, UTF-8, with a byte-order mark when
+    // the input had one or was Windows-1251, so that it opens back in the same spreadsheet.
+    if (bom || cp1251) out << "\xEF\xBB\xBF";
+    std::vector<std::string> outHeader = header;
+    outHeader.insert(outHeader.end(), kAddedColumns.begin(), kAddedColumns.end());
+    out << JoinCsv(outHeader, separator) << '\n';
+
+    WorkerPool workers(std::max(1u, std::min(8u, std::thread::hardware_concurrency())) - 1);
+    Batch batch(data, separator, separator == ';', cp1251, std::get<Columns>(columns), header.size(), workers);
+    if (!RunStages(reader, batch, out, err)) return 1;
     if (reader.ReadFailed()) {
         err << "lunovid-cli: --batch: reading " << name << " failed\n";
         return 2;
