@@ -13,6 +13,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "lunovid/birth/birth.h"
 #include "lunovid/horoscope/sqlite_table.h"
@@ -91,12 +93,15 @@ public slots:
     void ShowLunation();
     void FindPlaces(const QString& typed);
     void PickPlace(const QString& name);
+    // The place box left: text that names one place picks it, other text is marked.
+    void PlaceBoxLeft();
     void ShowLunarCalendar();
     void PrintResultDialog();
     void SaveResultDialog();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
     // Building the window, part by part.
@@ -116,6 +121,12 @@ private:
     void PrintCheckTexts(const birth::Answer& a) const;
     void RefreshLunation();
     void UpdateZoneFromPlace();
+    void Pick(const places::FoundPlace& place);
+    // The place box's text as the place of the birth: true when it names the picked
+    // place (or nothing, or coordinates were typed instead); else the box is marked and,
+    // when tell, the user told why.
+    bool ReadPlaceText(bool tell);
+    void MarkPlace(const QString& problem);
     void ZoneEdited();
     void ShowPicture(horoscope::PictureField field, const QString& caption, bool a5);
     void AppendLine(const QString& line, const QTextCharFormat& format);
@@ -129,6 +140,9 @@ private:
     places::PlaceIndex places_;
     birth::Answer answer_;
     report::ResultDocument document_;  // what printing and saving describe
+    std::optional<places::FoundPlace> picked_;
+    QString pickedText_;                        // the box's text as the pick wrote it
+    std::vector<places::FoundPlace> suggestions_;  // the finder's rows
     QString placeZone_;                // IANA zone of the picked place
     bool zoneFromPlace_ = false;
     bool settingZone_ = false;
@@ -160,6 +174,7 @@ private:
     QGroupBox* placeGroup_;             // GroupBox1
     QComboBox* placeBox_;               // ComboBox1
     QCompleter* placeFinder_;
+    QLabel* placeProblemLabel_;
     QTextEdit* resultBox_;              // RichEdit1
     QPushButton* lunationButton_;
     QPushButton* printButton_;
