@@ -187,7 +187,6 @@ void TForm1::BuildPlaceGroup() {
     placeFinder_->setMaxVisibleItems(15);
     placeFinder_->setWidget(placeBox_->lineEdit());
     placeBox_->setCompleter(nullptr);
-    placeBox_->lineEdit()->installEventFilter(this);
     placeFinder_->popup()->installEventFilter(this);
     placeProblemLabel_ = Make<QLabel>(this, "placeProblemLabel", 465, 117, 215, 28);
     placeProblemLabel_->setWordWrap(true);
@@ -260,6 +259,11 @@ void TForm1::ConnectControls() {
     connect(siteLink_, &QLabel::linkActivated, this, &TForm1::OpenSite);
     connect(placeBox_, &QComboBox::currentIndexChanged, this, &TForm1::PlaceChosen);
     connect(placeBox_->lineEdit(), &QLineEdit::textEdited, this, &TForm1::FindPlaces);
+    // Focus leaves the place box by Tab or a click elsewhere, its list open or not.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
+        const auto inBox = [this](QWidget* w) { return w == placeBox_ || w == placeBox_->lineEdit(); };
+        if (inBox(from) && to && !inBox(to) && to != placeFinder_->popup()) PlaceBoxLeft();
+    });
     connect(placeFinder_, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& i) {
         const auto row = i.data(Qt::UserRole).toULongLong();
         if (row < suggestions_.size()) Pick(suggestions_[row]);
@@ -814,10 +818,7 @@ void TForm1::PickPlace(const QString& text) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == placeBox_->lineEdit() && e->type() == QEvent::FocusOut &&
-        static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
-        PlaceBoxLeft();
-    } else if (watched == placeFinder_->popup() && e->type() == QEvent::MouseButtonPress) {
+    if (watched == placeFinder_->popup() && e->type() == QEvent::MouseButtonPress) {
         // A click beside the open list closes it; on "расчет" it also calculates.
         const QPoint at = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
         if (!placeFinder_->popup()->rect().contains(placeFinder_->popup()->mapFromGlobal(at)) &&
