@@ -105,21 +105,25 @@ PlaceIndex::PlaceIndex(std::vector<Place> places, std::unique_ptr<AtlasSource> a
 bool PlaceIndex::HasAtlas() const { return atlas_ != nullptr; }
 
 std::optional<std::size_t> PlaceIndex::TwinOf(const AtlasPlace& p) const {
-    std::optional<std::size_t> best;
-    double bestKm = kSameNameKm;
+    // The same name near by; else, for a curated place, the user's nearest place.
     const std::string name = FoldName(p.name);
-    for (std::size_t i = 0; i < places_.size(); ++i) {
-        const Place& own = places_[i];
-        if (!own.latitudeDeg || !own.longitudeDeg) continue;
-        if (std::abs(*own.latitudeDeg - p.latitude) > 1.0) continue;
-        const double km = DistanceKm(*own.latitudeDeg, *own.longitudeDeg, p.latitude, p.longitude);
-        const bool same = foldedShown_[i] == name || (p.curated && km < kCuratedKm);
-        if (same && km < bestKm) {
-            best = i;
-            bestKm = km;
+    for (const bool byName : {true, false}) {
+        if (!byName && !p.curated) break;
+        std::optional<std::size_t> best;
+        double bestKm = byName ? kSameNameKm : kCuratedKm;
+        for (std::size_t i = 0; i < places_.size(); ++i) {
+            const Place& own = places_[i];
+            if (!own.latitudeDeg || !own.longitudeDeg || std::abs(*own.latitudeDeg - p.latitude) > 1.0) continue;
+            if (byName && foldedShown_[i] != name) continue;
+            const double km = DistanceKm(*own.latitudeDeg, *own.longitudeDeg, p.latitude, p.longitude);
+            if (km < bestKm) {
+                best = i;
+                bestKm = km;
+            }
         }
+        if (best) return best;
     }
-    return best;
+    return std::nullopt;
 }
 
 FoundPlace PlaceIndex::OwnWithTwin(std::size_t i, std::string* error) const {
