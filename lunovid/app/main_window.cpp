@@ -261,8 +261,11 @@ void TForm1::ConnectControls() {
     connect(placeBox_->lineEdit(), &QLineEdit::textEdited, this, &TForm1::FindPlaces);
     // Focus leaves the place box by Tab or a click elsewhere, its list open or not.
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
-        const auto inBox = [this](QWidget* w) { return w == placeBox_ || w == placeBox_->lineEdit(); };
-        if (inBox(from) && to && !inBox(to) && to != placeFinder_->popup()) PlaceBoxLeft();
+        // The open list holds the focus on some desktops: it counts as the box.
+        const auto inBox = [this](QWidget* w) {
+            return w == placeBox_ || w == placeBox_->lineEdit() || w == placeFinder_->popup();
+        };
+        if (inBox(from) && to && !inBox(to)) PlaceBoxLeft();
     });
     connect(placeFinder_, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& i) {
         const auto row = i.data(Qt::UserRole).toULongLong();
