@@ -9,7 +9,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { russianName } from './russian_name.mjs';
+import { russianName, madeRussianName } from './russian_name.mjs';
 import { readMo, readAtlasIni, distanceKm, fold } from './inputs.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -66,3 +66,14 @@ for (const p of places) {
   if (tagged && p.id % 2 === 1) heldOut.push({ country: p.country, right: same(pick(p), tagged) });
 }
 table('Russian names of libgeonames-common, held-out half (odd ids)', heldOut);
+
+// The Russian forms made from a neighbour's name or a romanisation, where the .mo has
+// the Russian name (the made form is used only where no alternate is Russian).
+const made = [];
+for (const p of places) {
+  const tagged = mo.get(String(p.id));
+  if (!tagged || !/[\u0400-\u04ff]/.test(tagged)) continue;
+  const m = madeRussianName({ name: p.latin, alternates: p.alternates, country: p.country });
+  if (m) made.push({ country: p.country, right: same(m, tagged) });
+}
+table('Russian forms made from Ukrainian, Kazakh or romanised names, against the .mo', made);
