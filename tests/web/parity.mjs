@@ -2,7 +2,7 @@
 // The page's engine gives the desktop's answers: every birth of births.csv through the
 // native command line (--batch) and through lunovid.wasm under node, compared byte for
 // byte on the lunar day and the preceding new moon (and on which births are refused).
-//   node parity.mjs [--cli PATH] [--site DIR] [--births FILE]
+//   node parity.mjs [--cli PATH] [--module PATH/lunovid.wasm] [--births FILE]
 import { execFileSync } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -14,13 +14,13 @@ const root = path.resolve(here, '../..');
 const { values: options } = parseArgs({
   options: {
     cli: { type: 'string', default: process.env.LUNOVID_CLI ?? path.join(root, 'build/dist/lunovid-cli') },
-    site: { type: 'string', default: process.env.LUNOVID_SITE ?? path.join(root, 'build-web/site') },
+    module: { type: 'string', default: process.env.LUNOVID_MODULE ?? path.join(root, 'build-web/web/lunovid.wasm') },
     births: { type: 'string', default: path.join(here, 'births.csv') },
   },
 });
 
-const { loadEngine, Status } = await import(path.join(options.site, 'engine.js'));
-const engine = await loadEngine(await readFile(path.join(options.site, 'lunovid.wasm')));
+const { loadEngine, Status } = await import(path.join(root, 'web/site/engine.js'));
+const engine = await loadEngine(await readFile(options.module));
 
 const two = (n) => String(n).padStart(2, '0');
 

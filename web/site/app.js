@@ -310,7 +310,11 @@ $('calendar-section').addEventListener('keydown', (event) => {
 async function start() {
   const status = $('status');
   try {
-    engine = await loadEngine(fetch('lunovid.wasm'));
+    // The module comes inside the page, as base64.
+    const binary = atob($('lunovid-wasm').textContent);
+    const bytes = new Uint8Array(binary.length);
+    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
+    engine = await loadEngine(bytes);
   } catch (error) {
     status.textContent = `Расчет не загрузился: ${error.message}. Обновите страницу.`;
     return;

@@ -31,19 +31,6 @@ function wasiStubs(module) {
   return imports;
 }
 
-async function compile(source) {
-  const response = await source;
-  if (typeof Response !== 'undefined' && response instanceof Response) {
-    if (!response.ok) throw new Error(`lunovid.wasm: ${response.status} ${response.statusText}`);
-    // Compiling while the bytes arrive needs the server to say application/wasm.
-    if (WebAssembly.compileStreaming && response.headers.get('Content-Type') === 'application/wasm') {
-      return WebAssembly.compileStreaming(response);
-    }
-    return WebAssembly.compile(await response.arrayBuffer());
-  }
-  return WebAssembly.compile(response);
-}
-
 export class Engine {
   #exports;
 
@@ -94,9 +81,9 @@ export class Engine {
   }
 }
 
-// source: a fetch of lunovid.wasm (a Response or its promise), or the module's bytes.
-export async function loadEngine(source) {
-  const module = await compile(source);
+// bytes: lunovid.wasm.
+export async function loadEngine(bytes) {
+  const module = await WebAssembly.compile(bytes);
   const instance = await WebAssembly.instantiate(module, wasiStubs(module));
   return new Engine(instance);
 }
