@@ -2,7 +2,7 @@
 // Assembles the site from the page's sources and the module:
 //   node assemble_site.mjs SOURCES MODULE.wasm OUT
 // OUT/index.html holds everything the first calculation needs (style, scripts, the
-// module as base64): on a slow network each further file would cost another round
+// module in hexadecimal, which gzip packs tighter than base64): on a slow network each further file would cost another round
 // trip before the page can compute. OUT/sw.js keeps the site for visits without a
 // network, its version drawn from the page's contents.
 import { createHash } from 'node:crypto';
@@ -45,7 +45,7 @@ page = replaceOnce(page, '<script type="module" src="app.js"></script>',
   `<script type="importmap">${JSON.stringify({ imports: { './engine.js': engineUrl } })}</script>\n` +
   `<script type="module">\n${app}</script>`);
 page = replaceOnce(page, '<script type="application/wasm" id="lunovid-wasm"></script>',
-  `<script type="application/wasm" id="lunovid-wasm">${wasm.toString('base64')}</script>`);
+  `<script type="application/wasm" id="lunovid-wasm">${wasm.toString('hex')}</script>`);
 
 const version = createHash('sha256').update(page).digest('hex').slice(0, 16);
 const worker = (await read('sw.js'))

@@ -62,9 +62,8 @@ for (let visit = 0; visit < Number(options.visits); ++visit) {
 
     await cdp.send('Network.emulateNetworkConditions', { ...FAST_3G, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
     inPage = await page.evaluate(async (birth) => {
-      const { loadEngine } = await import('./engine.js');
-      const binary = atob(document.getElementById('lunovid-wasm').textContent);
-      const engine = await loadEngine(Uint8Array.from(binary, (c) => c.charCodeAt(0)));
+      const { bytesFromHex, loadEngine } = await import('./engine.js');
+      const engine = await loadEngine(bytesFromHex(document.getElementById('lunovid-wasm').textContent));
       for (let i = 0; i < 20; ++i) engine.lunarDay(birth, { checkListing: true });
       const times = [];
       for (let round = 0; round < 15; ++round) {

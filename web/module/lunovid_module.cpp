@@ -82,6 +82,11 @@ std::int32_t LunovidLunarDay(std::int32_t year, std::int32_t month, std::int32_t
     return kOk;
 }
 
+// 1 when the fields name a date the calculation takes, else 0.
+LUNOVID_EXPORT(lunovid_valid_date) std::int32_t LunovidValidDate(std::int32_t year, std::int32_t month, std::int32_t day) {
+    return lunar::IsValidDate(year, month, day) ? 1 : 0;
+}
+
 LUNOVID_EXPORT(lunovid_birth_answer) const std::int32_t* LunovidBirthAnswer() { return birthAnswer.data(); }
 
 // The lunar days that begin in a month at a place with a fixed difference to Greenwich;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page: reads the form, asks the engine, shows the answer. Every calculation is the
 // engine's (the project's C++ core); here are only the form's texts and the words.
-import { loadEngine, Status } from './engine.js';
+import { bytesFromHex, loadEngine, Status } from './engine.js';
 
 const $ = (id) => document.getElementById(id);
 const form = $('birth');
@@ -124,7 +124,7 @@ function computeBirth(texts) {
   if (!texts.lat) throw new InputError('нет данных о широте', 'lat');
   if (!texts.lon) throw new InputError('нет данных о долготе', 'lon');
   const date = readDate(texts.date);
-  if (!date) throw statusError(Status.badDate, texts);
+  if (!date || !engine.validDate(date)) throw statusError(Status.badDate, texts);
   const time = readTime(texts.time);
   if (!time) throw statusError(Status.badTime, texts);
   const zone = readZoneMinutes(texts.zone);
@@ -284,7 +284,8 @@ $('show-calendar').addEventListener('click', () => {
     showMessage(null);
     $('calendar-place').textContent =
       `широта ${texts.lat}, долгота ${texts.lon}, разница с гринвичем ${offsetText(place.zoneMinutes)}`;
-    const shown = readDate(texts.date) ?? today();
+    const typed = readDate(texts.date);
+    const shown = typed && engine.validDate(typed) ? typed : today();
     showMonth(shown.year, shown.month);
   } catch (error) {
     if (!(error instanceof InputError)) throw error;
@@ -310,11 +311,8 @@ $('calendar-section').addEventListener('keydown', (event) => {
 async function start() {
   const status = $('status');
   try {
-    // The module comes inside the page, as base64.
-    const binary = atob($('lunovid-wasm').textContent);
-    const bytes = new Uint8Array(binary.length);
-    for (let i = 0; i < binary.length; ++i) bytes[i] = binary.charCodeAt(i);
-    engine = await loadEngine(bytes);
+    // The module comes inside the page.
+    engine = await loadEngine(bytesFromHex($('lunovid-wasm').textContent));
   } catch (error) {
     status.textContent = `Расчет не загрузился: ${error.message}. Обновите страницу.`;
     return;

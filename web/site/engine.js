@@ -43,6 +43,11 @@ export class Engine {
     return new Int32Array(this.#exports.memory.buffer, pointer, count);
   }
 
+  // Whether the calculation takes a date (a real Gregorian date in its years).
+  validDate({ year, month, day }) {
+    return this.#exports.lunovid_valid_date(year, month, day) === 1;
+  }
+
   // birth: { year, month, day, hour, minute, zoneHours, latitude, longitude }, all on
   // the birth place's clock. Answers { status } and, when status is ok, lunarDay,
   // precedingNewMoon { year, month, day, hour, minute } and, with checkListing, the
@@ -79,6 +84,16 @@ export class Engine {
     const bytes = new Uint8Array(e.memory.buffer, e.lunovid_text(), e.lunovid_text_size());
     return new TextDecoder().decode(bytes);
   }
+}
+
+// The module's bytes from the hexadecimal text the page carries them in.
+export function bytesFromHex(text) {
+  const digit = (c) => (c <= 57 ? c - 48 : (c | 32) - 87);
+  const bytes = new Uint8Array(text.length >> 1);
+  for (let i = 0; i < bytes.length; ++i) {
+    bytes[i] = (digit(text.charCodeAt(2 * i)) << 4) | digit(text.charCodeAt(2 * i + 1));
+  }
+  return bytes;
 }
 
 // bytes: lunovid.wasm.
