@@ -6,6 +6,7 @@
 #   report           Qt Gui at most (no windows)
 #   cli              Qt Core and Qt Sql; its picture module Qt Gui
 #   app, start       Qt Widgets
+#   web              the plain C++ layers alone (WebAssembly)
 
 # Every target that `target` links, directly or through the targets it links.
 function(lunovid_collect_links target out)
@@ -49,4 +50,5 @@ function(lunovid_check_layers)
   lunovid_forbid(lunovid_cli_core Qt6::Gui Qt6::Widgets Qt6::PrintSupport lunovid_report lunovid_forms)
   lunovid_forbid(lunovid-cli Qt6::Gui Qt6::Widgets Qt6::PrintSupport lunovid_report lunovid_forms)
   lunovid_forbid(lunovid-chart Qt6::Widgets Qt6::PrintSupport lunovid_forms)
+  lunovid_forbid(lunovid-module ${qt} lunovid_horoscope lunovid_report lunovid_cli_core lunovid_forms)
 endfunction()

@@ -76,6 +76,13 @@ function showMessage(error) {
   }
 }
 
+// A fault of the module itself (it stops on a broken invariant) is said, never hidden.
+function asMessage(error) {
+  if (error instanceof InputError) return error;
+  console.error(error);
+  return new InputError(`Ошибка расчета: ${error.message}. Обновите страницу и сообщите разработчику, что было введено.`);
+}
+
 const zoneMessage = (typed) =>
   `Разница с гринвичем должна лежать между -12:00 и +14:00 (например +03:00 или 5:30), а введено «${typed}»`;
 const latitudeRange = (typed) => `Широта должна лежать между -90 и 90 градусами, а введено «${typed}»`;
@@ -186,8 +193,7 @@ form.addEventListener('submit', (event) => {
     showMessage(null);
     showBirth(answer);
   } catch (error) {
-    if (!(error instanceof InputError)) throw error;
-    showMessage(error);
+    showMessage(asMessage(error));
   }
 });
 
@@ -196,7 +202,8 @@ form.addEventListener('submit', (event) => {
 const MONTHS = ['Январь', 'Февраль', 'Март', 'Апрель', 'Май', 'Июнь', 'Июль', 'Август', 'Сентябрь', 'Октябрь',
   'Ноябрь', 'Декабрь'];
 const WEEKDAYS = ['Пн', 'Вт', 'Ср', 'Чт', 'Пт', 'Сб', 'Вс'];
-const calendar = { place: null, year: 0, month: 0 };
+// refused: the message shown is the calendar's own, to go when a month is shown.
+const calendar = { place: null, year: 0, month: 0, refused: false };
 
 function today() {
   const now = new Date();
@@ -258,10 +265,11 @@ function monthTable(year, month, days) {
 }
 
 function showMonth(year, month) {
+  const r = engine.month({ year, month, ...calendar.place });
+  if (r.status === Status.badDate) throw new InputError('Лунный календарь считается для годов от 1583 до 9998');
+  if (r.status !== Status.ok) throw statusError(r.status, formTexts());
   calendar.year = year;
   calendar.month = month;
-  const r = engine.month({ year, month, ...calendar.place });
-  if (r.status !== Status.ok) return showMessage(statusError(r.status, formTexts()));
   $('calendar').replaceChildren(monthTable(year, month, r.days));
   for (const id of ['previous-month', 'next-month', 'today']) $(id).disabled = false;
 }
@@ -269,7 +277,14 @@ function showMonth(year, month) {
 function turnMonth(step) {
   if (!calendar.place) return;
   const index = calendar.year * 12 + calendar.month - 1 + step;
-  showMonth(Math.floor(index / 12), index % 12 + 1);
+  try {
+    showMonth(Math.floor(index / 12), index % 12 + 1);
+    if (calendar.refused) showMessage(null);
+    calendar.refused = false;
+  } catch (error) {
+    showMessage(asMessage(error));
+    calendar.refused = true;
+  }
 }
 
 $('show-calendar').addEventListener('click', () => {
@@ -288,15 +303,12 @@ $('show-calendar').addEventListener('click', () => {
     const shown = typed && engine.validDate(typed) ? typed : today();
     showMonth(shown.year, shown.month);
   } catch (error) {
-    if (!(error instanceof InputError)) throw error;
-    showMessage(error);
+    showMessage(asMessage(error));
   }
 });
 $('previous-month').addEventListener('click', () => turnMonth(-1));
 $('next-month').addEventListener('click', () => turnMonth(1));
-$('today').addEventListener('click', () => {
-  if (calendar.place) showMonth(today().year, today().month);
-});
+$('today').addEventListener('click', () => turnMonth(today().year * 12 + today().month - (calendar.year * 12 + calendar.month)));
 $('calendar-section').addEventListener('keydown', (event) => {
   if (event.key === 'PageUp' || event.key === 'PageDown') {
     event.preventDefault();
