@@ -1,10 +1,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The layers of the code, checked when the project is configured: each library may
 # reach only the libraries below it, and the Qt modules of its layer.
-#   astro, lunar     no Qt
-#   horoscope        Qt Core and Qt Sql (no painting, no windows)
+#   astro, lunar, places, horoscope, birth   no Qt: the domain, one for every front end
 #   report           Qt Gui at most (no windows)
-#   cli              Qt Core and Qt Sql; its picture module Qt Gui
+#   cli              no Qt; its picture module Qt Gui
+#   desktop          Qt Widgets: what the calculator and the launcher share
 #   app, start       Qt Widgets
 #   web              the plain C++ layers alone (WebAssembly)
 
@@ -42,13 +42,21 @@ function(lunovid_forbid target)
 endfunction()
 
 function(lunovid_check_layers)
-  set(qt Qt6::Core Qt6::Gui Qt6::Sql Qt6::Widgets Qt6::PrintSupport)
-  lunovid_forbid(lunovid_astro ${qt} lunovid_lunar lunovid_horoscope lunovid_report)
-  lunovid_forbid(lunovid_lunar ${qt} lunovid_horoscope lunovid_report)
-  lunovid_forbid(lunovid_horoscope Qt6::Gui Qt6::Widgets Qt6::PrintSupport lunovid_report lunovid_forms)
-  lunovid_forbid(lunovid_report Qt6::Widgets Qt6::PrintSupport lunovid_forms)
-  lunovid_forbid(lunovid_cli_core Qt6::Gui Qt6::Widgets Qt6::PrintSupport lunovid_report lunovid_forms)
-  lunovid_forbid(lunovid-cli Qt6::Gui Qt6::Widgets Qt6::PrintSupport lunovid_report lunovid_forms)
+  set(qt Qt6::Core Qt6::Gui Qt6::Sql Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
+  set(above lunovid_report lunovid_forms lunovid_cli_core)
+  lunovid_forbid(lunovid_astro ${qt} ${above} lunovid_lunar lunovid_places lunovid_horoscope lunovid_birth)
+  lunovid_forbid(lunovid_lunar ${qt} ${above} lunovid_places lunovid_horoscope lunovid_birth)
+  lunovid_forbid(lunovid_places ${qt} ${above} lunovid_horoscope lunovid_birth)
+  lunovid_forbid(lunovid_zones ${qt} ${above} lunovid_horoscope lunovid_birth)
+  lunovid_forbid(lunovid_atlas ${qt} ${above} lunovid_horoscope lunovid_birth)
+  lunovid_forbid(lunovid_horoscope ${qt} ${above} lunovid_places lunovid_birth)
+  lunovid_forbid(lunovid_horoscope_sqlite ${qt} ${above} lunovid_birth)
+  lunovid_forbid(lunovid_birth ${qt} ${above})
+  lunovid_forbid(lunovid_report Qt6::Widgets Qt6::PrintSupport lunovid_forms lunovid_cli_core lunovid_desktop)
+  lunovid_forbid(lunovid_desktop lunovid_forms lunovid_launcher lunovid_cli_core)
+  lunovid_forbid(lunovid_launcher lunovid_forms lunovid_birth)
+  lunovid_forbid(lunovid_cli_core ${qt} lunovid_report lunovid_forms)
+  lunovid_forbid(lunovid-cli ${qt} lunovid_report lunovid_forms)
   lunovid_forbid(lunovid-chart Qt6::Widgets Qt6::PrintSupport lunovid_forms)
   lunovid_forbid(lunovid-module ${qt} lunovid_horoscope lunovid_report lunovid_cli_core lunovid_forms)
 endfunction()

@@ -7,7 +7,7 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6sql6-sqlite qt6-qpa-plugins libgl-dev
-  libpoppler-qt6-dev qt6-translations-l10n libical-dev
+  libpoppler-qt6-dev qt6-translations-l10n libical-dev libcctz-dev libsqlite3-dev nlohmann-json3-dev
   fonts-dejavu-core fonts-liberation poppler-utils tzdata
   "$@"
 )

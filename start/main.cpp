@@ -1,8 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <QDir>
 #include <QFileInfo>
 #include <QScreen>
@@ -12,36 +9,26 @@
 #include <string>
 
 #include "launcher.h"
-#include "lunovid/horoscope/data_folder.h"
+#include "lunovid/desktop/program_start.h"
+#include "lunovid/places/data_folder.h"
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--version") {
-            std::cout << "start (Lunovid) " LUNOVID_VERSION "\n";
-            return std::cout.flush() ? 0 : 1;
-        }
-        if (a == "--help" || a == "-h") {
-            std::cout << "Usage: start [--version] [--help]\n"
-                         "The Lunovid launcher: the documents and the horoscope calculator.\n";
-            return std::cout.flush() ? 0 : 1;
-        }
+    if (const auto status = lunovid::desktop::AnswerVersionOrHelp(
+            argc, argv, "start (Lunovid) " LUNOVID_VERSION "\n",
+            "Usage: start [--version] [--help]\n"
+            "The Lunovid launcher: the documents and the horoscope calculator.\n")) {
+        return *status;
     }
     QApplication app(argc, argv);
-    // Qt's own dialogs and buttons in Russian, as the rest of the window.
-    QTranslator qtRussian;
-    if (qtRussian.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        app.installTranslator(&qtRussian);
-    }
+    lunovid::desktop::SpeakRussian(app);
     // The folder of db/: the current one when it holds the data, else the program's own
     // (as when it is started from the desktop's menu); the calculator starts there too.
     // The window class matches the menu entry lunovid-start.desktop.
     QCoreApplication::setApplicationName(QStringLiteral("lunovid-start"));
     QGuiApplication::setDesktopFileName(QStringLiteral("lunovid-start"));
-    const lunovid::horoscope::DataSearch data =
-        lunovid::horoscope::FindDataFolder(QDir::currentPath(), QCoreApplication::applicationDirPath());
-    const QString folder = data.folder.value_or(QCoreApplication::applicationDirPath());
+    const lunovid::places::DataSearch data = lunovid::places::FindDataFolder(
+        QDir::currentPath().toStdString(), lunovid::places::ProgramFolder(), lunovid::places::InstalledDataFolder());
+    const QString folder = data.folder ? QString::fromStdString(*data.folder) : QCoreApplication::applicationDirPath();
     QDir::setCurrent(folder);
     lunovid::start::TForm1 form(folder);
     form.show();

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <functional>
 
-#include "lunovid/horoscope/horoscope.h"
+#include "lunovid/horoscope/interpretation.h"
 
 namespace lunovid::tools {
 
@@ -292,7 +292,7 @@ void DrawWorlds(QPainter& p, const QRect& area, const PictureSource& s) {
         }
         QStringList days;
         for (int d = 1; d <= 30; ++d) {
-            if (LunarDayWorld(d) == codes[w]) days << QString::number(d);
+            if (QString::fromStdString(LunarDayWorld(d)) == codes[w]) days << QString::number(d);
         }
         const QRect text(band.left() + 125, band.top() + 10, band.width() - 140, bandH - 20);
         int ty = text.top();
@@ -321,7 +321,8 @@ void DrawWorlds(QPainter& p, const QRect& area, const PictureSource& s) {
                 text = QStringLiteral("дата рождения:\n") + shortName[r - 1];
                 fill = tint[r - 1];
             } else if (r > 0 && c > 0) {
-                const QString result = CombineWorlds(codes[r - 1], codes[c - 1]);
+                const QString result =
+                    QString::fromStdString(CombineWorlds(codes[r - 1].toStdString(), codes[c - 1].toStdString()));
                 for (int w = 0; w < 3; ++w) {
                     if (result == codes[w]) {
                         text = shortName[w];

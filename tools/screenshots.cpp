@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     form.findChild<lunovid::app::DateField*>("DateTimePicker1")->setDate(QDate(1985, 7, 15));
     form.findChild<QTimeEdit*>("DateTimePicker2")->setTime(QTime(9, 30));
     form.findChild<QCheckBox*>("CheckBox1")->setChecked(false);
-    form.Button1Click();
+    form.Calculate();
     bool ok = Shoot(&form, out.filePath("main-window.png"));
     form.ShowLunation();
     if (auto* d = form.findChild<QDialog*>("LunationDialog")) {
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
         ok &= Shoot(view, out.filePath("lunar-calendar.png"));
         view->hide();
     }
-    form.Button5Click();
+    form.ShowGymnasticsPicture();
     form.Viewer()->move(100, 20);
     ok &= Shoot(form.Viewer(), out.filePath("viewer.png"));
     return ok ? 0 : 1;

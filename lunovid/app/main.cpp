@@ -1,38 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 #include <QDir>
-#include <QFileInfo>
 
 #include <iostream>
-#include <string>
 
 #include "lunovid/app/main_window.h"
-#include "lunovid/horoscope/data_folder.h"
+#include "lunovid/desktop/program_start.h"
+#include "lunovid/places/data_folder.h"
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--version") {
-            std::cout << "lunovid " LUNOVID_VERSION "\n";
-            return std::cout.flush() ? 0 : 1;
-        }
-        if (a == "--help" || a == "-h") {
-            std::cout << "Usage: lunovid [--version] [--help]\n"
-                         "The lunar-day horoscope calculator. Its data (db/atlas.ini, db/bd.sqlite) is taken from\n"
-                         "the current folder when it holds them, else from the program's own data folder.\n";
-            return std::cout.flush() ? 0 : 1;
-        }
+    if (const auto status = lunovid::desktop::AnswerVersionOrHelp(
+            argc, argv, "lunovid " LUNOVID_VERSION "\n",
+            "Usage: lunovid [--version] [--help]\n"
+            "The lunar-day horoscope calculator. Its data (db/atlas.ini, db/bd.sqlite) is taken from\n"
+            "the current folder when it holds them, else from the program's own data folder.\n")) {
+        return *status;
     }
     QApplication app(argc, argv);
-    // Qt's own dialogs and buttons in Russian, as the rest of the window.
-    QTranslator qtRussian;
-    if (qtRussian.load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
-                       QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        app.installTranslator(&qtRussian);
-    }
+    lunovid::desktop::SpeakRussian(app);
     // The window class (lunovid) matches the menu entry; the name shown stays Russian.
     QApplication::setApplicationName(QStringLiteral("lunovid"));
     QApplication::setApplicationDisplayName(QStringLiteral("Луновид"));
@@ -40,14 +25,15 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("lunovid"));
 
     // The current folder first: the launcher starts the calculator in its data folder.
-    const lunovid::horoscope::DataSearch data =
-        lunovid::horoscope::FindDataFolder(QDir::currentPath(), QCoreApplication::applicationDirPath());
+    const lunovid::places::DataSearch data = lunovid::places::FindDataFolder(
+        QDir::currentPath().toStdString(), lunovid::places::ProgramFolder(), lunovid::places::InstalledDataFolder());
     if (!data.folder) {
-        std::cerr << "lunovid: db/atlas.ini and db/bd.sqlite were found in none of: "
-                  << data.looked.join(QStringLiteral(", ")).toStdString() << '\n';
+        std::string looked;
+        for (const std::string& l : data.looked) looked += (looked.empty() ? "" : ", ") + l;
+        std::cerr << "lunovid: db/atlas.ini and db/bd.sqlite were found in none of: " << looked << '\n';
         return 1;
     }
-    lunovid::app::TForm1 form(*data.folder);
+    lunovid::app::TForm1 form(QString::fromStdString(*data.folder));
     if (!form.Ready()) return 1;
     form.show();
     return app.exec();

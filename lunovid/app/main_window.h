@@ -1,33 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The calculator's main window.
+// The calculator's main window: it reads its boxes into a birth, asks the domain for the
+// answer and writes the answer back. Each control keeps the objectName of the form it
+// comes from (Button1, Edit2, ...), which the tests use.
 #pragma once
 
+#include <QDateTime>
 #include <QDesktopServices>
 #include <QImage>
+#include <QTimeZone>
 #include <QUrl>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 
-#include "lunovid/horoscope/horoscope.h"
-#include "lunovid/horoscope/horoscope_table.h"
+#include "lunovid/birth/birth.h"
+#include "lunovid/horoscope/sqlite_table.h"
+#include "lunovid/places/place_index.h"
 #include "lunovid/report/result_document.h"
-#include "lunovid/lunar/calculation.h"
 
 class QCheckBox;
 class QCompleter;
-class QKeyEvent;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QPrinter;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
+class QSettings;
 class QTextCharFormat;
-class QPrinter;
 class QTextEdit;
 class QTimeEdit;
 
@@ -38,15 +41,12 @@ class MonthView;
 class TForm2;
 class ZoneSpinBox;
 
-// What one calculation keeps for the next (and for the picture buttons).
-struct CalculationState {
-    double zoneOffset = 0.0;      // days, the birth place's difference to Greenwich
-    double computerOffset = 0.0;  // days, this computer's difference to Greenwich
-    lunar::LocalDateTime birthMoment;
-    lunar::NewMoonTable newMoons;
-    std::optional<lunar::LocalDateTime> precedingNewMoon;
-    int lunarDay = 0;
-    int userLunarDay = 0;
+// What the window takes from the world around it; tests give their own.
+struct Environment {
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTime(); };
+    QTimeZone computerZone = QTimeZone::systemTimeZone();
+    // The settings (site/url, paths/save); the user's own unless a test gives a file.
+    std::function<std::unique_ptr<QSettings>()> settings;
 };
 
 class TForm1 : public QWidget {
@@ -56,7 +56,8 @@ public:
 
     // dataDir holds db/atlas.ini and db/bd.sqlite. Messages go to a message box unless
     // another messenger is given (tests read them).
-    explicit TForm1(const QString& dataDir, Messenger messenger = {}, QWidget* parent = nullptr);
+    explicit TForm1(const QString& dataDir, Messenger messenger = {}, Environment environment = {},
+                    QWidget* parent = nullptr);
     ~TForm1() override;
 
     // False when table t could not be opened: the program must end.
@@ -68,97 +69,105 @@ public:
     // Hands an address to the desktop; false when nothing there can open it.
     std::function<bool(const QUrl&)> openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
-    const CalculationState& State() const { return state_; }
-    const lunar::LunarDayResult& LastCalculation() const { return lastCalculation_; }
-    const horoscope::HoroscopeResult& Result() const { return result_; }
-    TForm2* Viewer() const { return Form2; }
+    // The last calculation shown in the result box.
+    const birth::Answer& LastAnswer() const { return answer_; }
+    TForm2* Viewer() const { return viewer_; }
     MonthView* LunarCalendar() const { return monthView_; }
 
-public slots:
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    void Button6Click();
-    void ComboBox1Change(int index);
-    void Label7Click();
-    void ShowLunation();
-    void FindPlaces(const QString& typed);
-    void ShowLunarCalendar();
-    void PickPlace(const QString& name);
-    void PrintResultDialog();
-    void SaveResultDialog();
-
-public:
     // The picture of the last calculated lunation (null before one).
     QImage LunationPicture() const;
     // Writes the result document (inputs, place, lines, warning, listings) as PDF.
     bool SaveResultPdf(const QString& path);
     void PrintResult(QPrinter& printer);
 
+public slots:
+    void Calculate();
+    void ShowPeriodPicture();
+    void ShowMassagePicture();
+    void ShowGymnasticsPicture();
+    void ShowAmuletPicture();
+    void PlaceChosen(int index);
+    void OpenSite();
+    void ShowLunation();
+    void FindPlaces(const QString& typed);
+    void PickPlace(const QString& name);
+    void ShowLunarCalendar();
+    void PrintResultDialog();
+    void SaveResultDialog();
+
 protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    // Building the window, part by part.
+    void BuildBirthInputs();
+    void BuildPlaceGroup();
+    void BuildResultArea();
+    void BuildButtons();
+    void ConnectControls();
+    void NameControlsForScreenReaders();
+    // Filling it at start: the table, the places, the computer's zone, now.
+    void Start();
+
+    birth::BirthText ReadBoxes() const;
+    QString MessageFor(const birth::FieldError& e) const;
+    void ShowAnswer(const birth::Answer& a);
+    QString PlaceShown() const;
+    void PrintCheckTexts(const birth::Answer& a) const;
     void RefreshLunation();
-    QString AboutDocument() const;
-    void FormCreate();
     void UpdateZoneFromPlace();
     void ZoneEdited();
     void ShowPicture(horoscope::PictureField field, const QString& caption, bool a5);
     void AppendLine(const QString& line, const QTextCharFormat& format);
+    QString AboutDocument() const;
+    QString SiteAddress() const;
 
     QString dataDir_;
+    Environment environment_;
     bool ready_ = false;
-    horoscope::HoroscopeTable table_;
-    CalculationState state_;
-    horoscope::HoroscopeResult result_;
-    lunar::LunarDayResult lastCalculation_;
-    lunar::BirthInput lastInput_;
+    std::unique_ptr<horoscope::SqliteTable> table_;
+    places::PlaceIndex places_;
+    birth::Answer answer_;
     report::ResultDocument document_;  // what printing and saving describe
-    QString placeZone_;        // IANA zone of the picked place
+    QString placeZone_;                // IANA zone of the picked place
     bool zoneFromPlace_ = false;
-    QString pickedLatitude_, pickedLongitude_;  // as the last pick wrote them
-    QCompleter* placeFinder_;
     bool settingZone_ = false;
+    QString pickedLatitude_, pickedLongitude_;  // as the last pick wrote them
 
-    QPushButton* Button1;
-    QPushButton* Button2;
-    QPushButton* Button3;
-    QPushButton* Button4;
-    QPushButton* Button5;
-    QPushButton* Button6;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label4;
-    QLabel* Label7;
-    QLabel* Label10;
-    QLabel* Label11;
-    QLabel* Label12;
-    DateField* DateTimePicker1;
-    QTimeEdit* DateTimePicker2;
-    QLineEdit* Edit1;
-    QLineEdit* Edit2;
-    QLineEdit* Edit3;
-    ZoneSpinBox* CSpinEdit1;
-    QLabel* zoneSourceLabel;  // where the difference to Greenwich comes from
-    QPushButton* lunationButton;
-    QPushButton* printButton;
-    QPushButton* savePdfButton;
-    QPushButton* lunarCalendarButton;
+    QPushButton* calculateButton_;      // Button1
+    QPushButton* quitButton_;           // Button2
+    QPushButton* periodButton_;         // Button3
+    QPushButton* massageButton_;        // Button4
+    QPushButton* gymnasticsButton_;     // Button5
+    QPushButton* amuletButton_;         // Button6
+    QLabel* dateTimeLabel_;             // Label1
+    QLabel* zoneLabel_;                 // Label2
+    QLabel* lunarDayLabel_;             // Label4
+    QLabel* siteLink_;                  // Label7
+    QLabel* computerZoneLabel_;         // Label10
+    QLabel* latitudeLabel_;             // Label11
+    QLabel* longitudeLabel_;            // Label12
+    DateField* dateBox_;                // DateTimePicker1
+    QTimeEdit* timeBox_;                // DateTimePicker2
+    QLineEdit* lunarDayBox_;            // Edit1
+    QLineEdit* latitudeBox_;            // Edit2
+    QLineEdit* longitudeBox_;           // Edit3
+    ZoneSpinBox* zoneBox_;              // CSpinEdit1
+    QLabel* zoneSourceLabel_;
+    QRadioButton* maleButton_;          // RadioButton1
+    QRadioButton* femaleButton_;        // RadioButton2
+    QCheckBox* checkDatesBox_;          // CheckBox1
+    QGroupBox* placeGroup_;             // GroupBox1
+    QComboBox* placeBox_;               // ComboBox1
+    QCompleter* placeFinder_;
+    QTextEdit* resultBox_;              // RichEdit1
+    QPushButton* lunationButton_;
+    QPushButton* printButton_;
+    QPushButton* savePdfButton_;
+    QPushButton* lunarCalendarButton_;
+    TForm2* viewer_;                    // Form2
     MonthView* monthView_ = nullptr;
-    QRadioButton* RadioButton1;
-    QRadioButton* RadioButton2;
-    QCheckBox* CheckBox1;
-    QGroupBox* GroupBox1;
-    QComboBox* ComboBox1;
-    QTextEdit* RichEdit1;
-    TForm2* Form2;
 };
-
-// The maker's web address: the setting "site/url"; empty when none is set.
-QString SiteAddress();
 
 // The message for a difference to Greenwich outside -12..+14 hours.
 QString ZoneRangeMessage(const QString& typed);

@@ -20,7 +20,9 @@
 
 namespace lunovid::app {
 
-MonthView::MonthView(QWidget* parent) : QDialog(parent) {
+MonthView::MonthView(std::function<QDateTime()> now, std::function<std::unique_ptr<QSettings>()> settings,
+                     QWidget* parent)
+    : QDialog(parent), now_(std::move(now)), settings_(std::move(settings)) {
     setObjectName(QStringLiteral("MonthView"));
     setWindowTitle(QStringLiteral("Лунный календарь"));
     auto* layout = new QVBoxLayout(this);
@@ -115,7 +117,7 @@ void MonthView::ShowMonth(int year, int month) {
     title_->setText(report::MonthTitle(year, month));
     grid_->clearContents();
     const int lead = first.dayOfWeek() - 1;
-    const QDate today = QDate::currentDate();
+    const QDate today = now_().date();
     for (const report::CalendarCell& c : cells_) {
         const int index = lead + c.date.day() - 1;
         auto* item = new QTableWidgetItem(QString::number(c.date.day()) + QLatin1Char('\n') + c.lines.join(QLatin1Char('\n')));
@@ -137,7 +139,7 @@ void MonthView::PreviousMonth() { ShowMonth(month_ == 1 ? year_ - 1 : year_, mon
 
 void MonthView::NextMonth() { ShowMonth(month_ == 12 ? year_ + 1 : year_, month_ == 12 ? 1 : month_ + 1); }
 
-QString MonthView::Html() const { return report::MonthHtml(cells_, year_, month_, description_, QDate::currentDate()); }
+QString MonthView::Html() const { return report::MonthHtml(cells_, year_, month_, description_, now_().date()); }
 
 void MonthView::PrintMonth() {
     QPrinter printer;
@@ -150,14 +152,14 @@ void MonthView::PrintMonth() {
 }
 
 void MonthView::SaveMonthPdf() {
-    QSettings settings(QStringLiteral("Lunovid"), QStringLiteral("lunovid"));
-    const QString folder = settings.value(QStringLiteral("paths/save"),
-                                          QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+    const auto settings = settings_();
+    const QString folder = settings->value(QStringLiteral("paths/save"),
+                                           QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                                .toString();
     const QString name = QStringLiteral("лунный-календарь-%1-%2.pdf").arg(year_).arg(month_, 2, 10, QLatin1Char('0'));
     const QString path = askSavePath(QDir(folder).filePath(name));
     if (path.isEmpty()) return;
-    settings.setValue(QStringLiteral("paths/save"), QFileInfo(path).absolutePath());
+    settings->setValue(QStringLiteral("paths/save"), QFileInfo(path).absolutePath());
     if (const auto error = report::WriteMonthPdf(Html(), path)) {
         showMessage(QStringLiteral("Не удалось сохранить файл %1: %2").arg(path, *error));
     }

@@ -3,9 +3,12 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
+#include <QSettings>
 #include <QDialog>
 
 #include <functional>
+#include <memory>
 
 #include "lunovid/lunar/calendar.h"
 #include "lunovid/report/month_calendar.h"
@@ -19,7 +22,9 @@ namespace lunovid::app {
 class MonthView : public QDialog {
     Q_OBJECT
 public:
-    explicit MonthView(QWidget* parent = nullptr);
+    // now: today's date for the highlight; settings: where the last PDF went.
+    MonthView(std::function<QDateTime()> now, std::function<std::unique_ptr<QSettings>()> settings,
+              QWidget* parent = nullptr);
 
     void SetPlace(const lunar::CalendarPlace& place, const QString& description);
     void ShowMonth(int year, int month);
@@ -43,6 +48,8 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    std::function<QDateTime()> now_;
+    std::function<std::unique_ptr<QSettings>()> settings_;
     lunar::CalendarPlace place_;
     QString description_;
     int year_ = 2000, month_ = 1;

@@ -5,35 +5,18 @@
 #include <QLineEdit>
 #include <QRegularExpression>
 
-#include <cmath>
-
-#include "lunovid/horoscope/zone_of_place.h"
+#include "lunovid/birth/fields.h"
+#include "lunovid/places/zone_history.h"
 
 namespace lunovid::app {
 
 std::optional<int> ParseZoneMinutes(const QString& text) {
-    const QString s = text.trimmed();
-    static const QRegularExpression hm(QStringLiteral(R"(^([+-]?)(\d{1,2}):(\d{2})$)"));
-    static const QRegularExpression decimal(QStringLiteral(R"(^([+-]?)(\d{1,2})(?:[.,](\d+))?$)"));
-    std::optional<int> minutes;
-    bool negative = false;
-    if (const auto m = hm.match(s); m.hasMatch()) {
-        if (m.captured(3).toInt() > 59) return std::nullopt;
-        negative = m.captured(1) == QLatin1String("-");
-        minutes = m.captured(2).toInt() * 60 + m.captured(3).toInt();
-    } else if (const auto d = decimal.match(s); d.hasMatch()) {
-        negative = d.captured(1) == QLatin1String("-");
-        const double fraction = d.captured(3).isEmpty() ? 0.0 : (QStringLiteral("0.") + d.captured(3)).toDouble();
-        minutes = d.captured(2).toInt() * 60 + static_cast<int>(std::lround(fraction * 60.0));
-    } else {
-        return std::nullopt;
-    }
-    const int v = negative ? -*minutes : *minutes;
-    if (v < -12 * 60 || v > 14 * 60) return std::nullopt;
-    return v;
+    const auto minutes = birth::ReadZoneMinutes(text.toStdString(), true);
+    if (!minutes || *minutes < birth::kMinZoneMinutes || *minutes > birth::kMaxZoneMinutes) return std::nullopt;
+    return minutes;
 }
 
-QString ZoneMinutesText(int minutes) { return horoscope::OffsetText(minutes); }
+QString ZoneMinutesText(int minutes) { return QString::fromStdString(places::OffsetText(minutes)); }
 
 ZoneSpinBox::ZoneSpinBox(QWidget* parent) : QSpinBox(parent) {
     setRange(-12 * 60, 14 * 60);

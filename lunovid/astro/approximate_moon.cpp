@@ -1,4 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The Moon's direction for the moonrise search: the largest terms of the same lunar
+// theory as moon.cpp (E. W. Brown's), rounded to whole arcseconds, with mean arguments
+// to a millionth of a turn (1.3"). Over 1900-2100 its direction stays within 5.8' of
+// the full theory's (measured at 19,000 moments against PreciseMoon, both on the
+// same equator); with the +8' standard altitude it finds the rises of 60 cities within
+// 0.6 minutes of PyEphem's (tests/lunar/rise_set_test.cpp).
 #include <array>
 #include <cmath>
 #include <utility>
@@ -17,28 +23,30 @@ struct ShortTerm {
     int l, ls, d, f;
 };
 
-// Perturbations of the ecliptic longitude.
+// Perturbations of the ecliptic longitude, the 14 largest of the theory's. Units:
+// arcseconds; l, l', D, F integers.
 constexpr std::array<ShortTerm, 14> kLongitudeTerms{{
     /* 1-10 */
-    {22640, 1, 0, 0, 0},
-    {-4586, 1, 0, -2, 0},
-    {2370, 0, 0, 2, 0},
+    {22640, 1, 0, 0, 0},   // equation of the centre
+    {-4586, 1, 0, -2, 0},  // evection
+    {2370, 0, 0, 2, 0},    // variation
     {769, 2, 0, 0, 0},
-    {-668, 0, 1, 0, 0},
-    {-412, 0, 0, 0, 2},
+    {-668, 0, 1, 0, 0},    // annual equation
+    {-412, 0, 0, 0, 2},    // reduction to the ecliptic
     {-212, 2, 0, -2, 0},
     {-206, 1, 1, -2, 0},
     {192, 1, 0, 2, 0},
     {-165, 0, 1, -2, 0},
     /* 11-14 */
-    {-125, 0, 0, 1, 0},
+    {-125, 0, 0, 1, 0},    // parallactic inequality
     {-110, 1, 1, 0, 0},
     {148, 1, -1, 0, 0},
     {-55, 0, 0, -2, 2},
 }};
 static_assert(kLongitudeTerms.size() == 14);
 
-// The N series of the latitude (h = F - 2D written out).
+// The N series of the latitude, its 7 largest terms (h = F - 2D written out). Units:
+// arcseconds; l, l', D, F integers.
 constexpr std::array<ShortTerm, 7> kLatitudeTerms{{
     {-526, 0, 0, -2, 1},
     {44, 1, 0, -2, 1},
@@ -75,14 +83,18 @@ double SeriesSum(const Multiples& multiple, std::index_sequence<I...>) {
     return (0.0 + ... + (kTerms[I].sinArcsec * SineOfTerm<kTerms[I]>(multiple)));
 }
 
-// The mean arguments L0, l, l', D, F: turns at T = 0 and turns per century.
+// The mean arguments L0, l, l', D, F of the theory, to a millionth of a turn: turns at
+// J2000 and turns per Julian century.
 constexpr double kArgumentTurns[5] = {0.606433, 0.374897, 0.993133, 0.827361, 0.259086};
 constexpr double kArgumentRates[5] = {1336.855225, 1325.552410, 99.997361, 1236.853086, 1342.227825};
 
 // The direction from the cosines and sines of the mean arguments. The perturbations
-// are small angles (under 0.15 rad), taken by their series.
+// are small angles (under 0.15 rad), taken by their series. The latitude is the
+// theory's 18520" sin S + N with S = F + (dL + 412" sin 2F + 541" sin l') in arcseconds.
 UnitVector DirectionFromArguments(const CosSin (&argument)[5]) {
-    // Ecliptic to equator for the fixed obliquity 23.43929111 degrees.
+    // Ecliptic to equator for the fixed obliquity of J2000, 84381.448" = 23.43929111
+    // degrees (IAU 1976: Lieske et al., Astron. Astrophys. 58, 1, 1977); it changes by
+    // 47" a century, under 0.8' of declination over 1900-2100.
     static const CosSin kObliquity = CosSinOf(23.43929111 * RadiansPerDegree);
 
     // Cosines and sines of the multiples -2..+2 of l, l', D, F, by angle sums, so
@@ -99,12 +111,13 @@ UnitVector DirectionFromArguments(const CosSin (&argument)[5]) {
     }
     const double dL = SeriesSum<kLongitudeTerms>(multiple, std::make_index_sequence<kLongitudeTerms.size()>{});  // arcsec
 
-    // S = F + a small angle.
+    // S = F + a small angle, arcseconds to radians.
     const double dS = (dL + 412.0 * multiple[3][4].s + 541.0 * multiple[1][3].s) / ArcsecondsPerRadian;
     const double sinS = SumCosSin(argument[4], SmallAngleCosSin(dS)).s;
 
     const double N = SeriesSum<kLatitudeTerms>(multiple, std::make_index_sequence<kLatitudeTerms.size()>{});  // arcsec
 
+    // Longitude and latitude, arcseconds to radians; then ecliptic to equator.
     const CosSin lambda = SumCosSin(argument[0], SmallAngleCosSin(dL / ArcsecondsPerRadian));
     const CosSin beta = SmallAngleCosSin((18520.0 * sinS + N) / ArcsecondsPerRadian);
 
@@ -121,6 +134,7 @@ struct HourTurns {
         }
     }
     static CosSin Turn(int k, double hour) {
+        // Hours to Julian centuries, times turns per century, to radians.
         return CosSinOf(TwoPi * kArgumentRates[k] * (hour / 24.0 / DaysPerJulianCentury));
     }
 };

@@ -1,4 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The Moon's geocentric position from E. W. Brown's lunar theory (Theory of the Motion
+// of the Moon, Memoirs of the Royal Astronomical Society 53, 54, 57, 59, 1897-1908;
+// Tables of the Motion of the Moon, Yale University Press, 1919), in the form of its
+// series: the longitude, the argument of latitude S, the latitude
+// (18519.7" + ...) sin S - 6.24" sin 3S + N, and the sine parallax, each a sum of
+// terms in the Delaunay arguments l, l', F, D, with planetary and long-period terms
+// added. Truncated to the terms below: 104 solar-perturbation terms (the smallest
+// 0.025" in longitude), 10 terms of the N series and 11 planetary and
+// long-period terms. The mean arguments are referred to J2000.
+//
+// Which printing the truncated coefficients were taken from is not recorded; the
+// whole was checked instead. Every new moon of 2000-2030 agrees with an independent
+// ephemeris (Astronomy Engine) within 6 s of time, the Moon less the Sun within about
+// 3" (tests/lunar/new_moons_test.cpp); the distances of 1900-2100 run from 356,543 to
+// 406,684 km, mean 384,989 km, as the Moon's do.
 #include <array>
 #include <cmath>
 
@@ -12,9 +27,9 @@ namespace {
 // sin(2 pi x) for an angle x in revolutions.
 double SineOfTurns(double x) { return std::sin(TwoPi * FractionalPart(x)); }
 
-// One solar-perturbation term, arcseconds. The longitude and argument-of-latitude
-// coefficients multiply the sine of p l + q l' + r F + s D, the latitude-amplitude
-// and parallax coefficients its cosine.
+// One solar-perturbation term. The longitude and argument-of-latitude coefficients
+// multiply the sine of p l + q l' + r F + s D, the latitude-amplitude and parallax
+// coefficients its cosine.
 struct SolarTerm {
     double longitudeSinArcsec;
     double latitudeArgumentSinArcsec;
@@ -23,6 +38,8 @@ struct SolarTerm {
     int p, q, r, s;
 };
 
+// The solar perturbations of Brown's theory. Units: arcseconds (longitude, argument of
+// latitude, amplitude of the latitude's sin S, sine parallax); p, q, r, s integers.
 constexpr std::array<SolarTerm, 104> kSolarTerms{{
     /* 1-10 */
     {13.902, 14.06, -0.001, 0.2607, 0, 0, 0, 4},
@@ -142,12 +159,13 @@ constexpr std::array<SolarTerm, 104> kSolarTerms{{
 }};
 static_assert(kSolarTerms.size() == 104);
 
-// The N series of the latitude: arcseconds times the sine of p l + q l' + r F + s D.
+// One term of the N series of the latitude: times the sine of p l + q l' + r F + s D.
 struct LatitudeTerm {
     double sinArcsec;
     int p, q, r, s;
 };
 
+// Terms of the N series of Brown's latitude. Units: arcseconds.
 constexpr std::array<LatitudeTerm, 10> kLatitudeTerms{{
     /* 1-10 */
     {-526.069, 0, 0, 1, -2},
@@ -163,13 +181,15 @@ constexpr std::array<LatitudeTerm, 10> kLatitudeTerms{{
 }};
 static_assert(kLatitudeTerms.size() == 10);
 
-// Planetary and long-period terms of the longitude: arcseconds times sin(2 pi (phase + rate T)).
+// One planetary or long-period term of the longitude: times sin(2 pi (phase + rate T)).
 struct PlanetaryTerm {
     double sinArcsec;
     double phaseTurns;
     double rateTurnsPerCentury;
 };
 
+// Planetary and long-period terms added to Brown's longitude.
+// Units: arcseconds; phase in turns at J2000; rate in turns per Julian century.
 constexpr std::array<PlanetaryTerm, 11> kPlanetaryTerms{{
     /* 1-10 */
     {0.82, 0.7736, -62.5512},
@@ -216,12 +236,19 @@ struct LunarSeries {
     double EclipticLongitude() const;
 };
 
+// The mean arguments with their long-period perturbations, and the cosines and sines
+// of their multiples. The mean arguments are in turns (constant, per Julian century,
+// per century squared), T in Julian centuries of ephemeris time from J2000. The
+// perturbations s1 to s7 are long-period terms of the theory, among them the 271-year
+// term of Venus (14.27") and terms with the 18.6-year period of the node. Each column's
+// multiples carry a factor for the eccentricity (or inclination) the coefficients
+// assume; the one of l' follows the slow decrease of the Earth's eccentricity.
 void LunarSeries::Initialize(double T) {
     longitudeSum = 0.0;
     latitudeArgumentSum = 0.0;
     latitudeAmplitudeSum = 0.0;
     latitudeSeriesSum = 0.0;
-    parallaxSum = 3422.7;
+    parallaxSum = 3422.7;  // arcsec, the constant term of the sine parallax
 
     const double T2 = T * T;
 
@@ -244,7 +271,8 @@ void LunarSeries::Initialize(double T) {
                             0.000000539 * SineOfTurns(0.35498 - 5.37899 * T) -
                             0.000000064 * SineOfTurns(0.39943 - 5.37511 * T);
 
-    // Mean arguments: revolutions reduced to one turn, then the correction in radians.
+    // Mean arguments: turns reduced to one turn, to radians, then the correction from
+    // arcseconds to radians.
     meanLongitude = TwoPi * FractionalPart(0.60643382 + 1336.85522467 * T - 0.00000313 * T2) +
                     dL0 / ArcsecondsPerRadian;
     moonAnomaly = TwoPi * FractionalPart(0.37489701 + 1325.55240982 * T + 0.00002565 * T2) +
@@ -328,10 +356,13 @@ void LunarSeries::AddPlanetaryTerms(double T) {
 }
 
 double LunarSeries::GeocentricDistance() const {
+    // Kilometres from the sine parallax in arcseconds (with the theory's factor; the
+    // distances were checked, see the head of this file).
     return EarthRadiusKm * ArcsecondsPerRadian / (parallaxSum * 0.999953253);
 }
 
 double LunarSeries::EclipticLatitude() const {
+    // Arcseconds to radians.
     const double S = argumentOfLatitude + latitudeArgumentSum / ArcsecondsPerRadian;
     const double g = 1.000002708 + 139.978 * inclinationCorrection;
     // 18519.699999999997 is one unit in the last place below the double nearest 18519.7.
@@ -341,6 +372,7 @@ double LunarSeries::EclipticLatitude() const {
 }
 
 double LunarSeries::EclipticLongitude() const {
+    // The perturbations, arcseconds to radians, on the mean longitude.
     return ReduceModulo(longitudeSum / ArcsecondsPerRadian + meanLongitude, TwoPi);
 }
 

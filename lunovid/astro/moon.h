@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Moon's position: a truncated Brown lunar theory for the new-moon search,
-// and a short series for the moonrise search.
+// The Moon's position: E. W. Brown's lunar theory, truncated, for the new-moon search,
+// and its largest terms for the moonrise search (sources and checks in moon.cpp and
+// approximate_moon.cpp).
 #pragma once
 
 #include "numeric.h"
@@ -27,7 +28,7 @@ EquatorialDirection ApproximateMoon(double T);
 // The same direction as a unit vector: x towards the equinox, z towards the pole. The
 // moonrise search needs no angles, so it skips their arc tangents.
 struct UnitVector {
-    double x = 0.0, y = 0.0, z = 0.0;
+    double x = 0.0, y = 0.0, z = 0.0;  // each in [-1, 1], x^2 + y^2 + z^2 = 1
 };
 UnitVector ApproximateMoonVector(double T);
 

@@ -11,8 +11,8 @@ inline constexpr double Pi = 3.141592653589793;
 inline constexpr double TwoPi = 2.0 * Pi;
 inline constexpr double RadiansPerDegree = Pi / 180.0;
 inline constexpr double ArcsecondsPerRadian = 648000.0 / Pi;
-inline constexpr double EarthRadiusKm = 6378.137;
-inline constexpr double J2000Mjd = 51544.5;
+inline constexpr double EarthRadiusKm = 6378.137;  // equatorial radius, GRS 80 (IUGG 1979)
+inline constexpr double J2000Mjd = 51544.5;  // J2000.0, 2000-01-01 12:00 TT
 inline constexpr double DaysPerJulianCentury = 36525.0;
 inline constexpr double SecondsPerDay = 86400.0;
 
@@ -23,8 +23,8 @@ inline double FractionalPart(double x) { return x - std::floor(x); }
 inline double ReduceModulo(double x, double y) { return y * FractionalPart(x / y); }
 
 struct CosSin {
-    double c = 1.0;
-    double s = 0.0;
+    double c = 1.0;  // cosine, [-1, 1]
+    double s = 0.0;  // sine, [-1, 1]
 };
 
 inline CosSin CosSinOf(double radians) { return {std::cos(radians), std::sin(radians)}; }
@@ -51,17 +51,17 @@ inline CosSin SumCosSin(CosSin a, CosSin b) { return SumCosSin(a.c, a.s, b.c, b.
 // root1/root2 are left as passed in when there is no real root.
 // hasExtremum is false for three samples on a straight line: xe and ye are then 0.
 struct Quadratic {
-    double xe = 0.0;
-    double ye = 0.0;
-    double root1 = 0.0;
-    double root2 = 0.0;
-    int count = 0;
+    double xe = 0.0;     // the extremum's x, any value (outside [-1, +1] too)
+    double ye = 0.0;     // the parabola there, in the unit of the samples
+    double root1 = 0.0;  // the root in [-1, +1] when count is 1, the lower when 2
+    double root2 = 0.0;  // the higher root, in [-1, +1] when count is 2
+    int count = 0;       // 0, 1 or 2
     bool hasExtremum = true;
 };
 void QuadraticThroughThree(double yMinus, double y0, double yPlus, Quadratic& q);
 
 struct RootResult {
-    double root = 0.0;
+    double root = 0.0;  // in the unit of x, within [x1, x2]
     bool converged = false;
 };
 

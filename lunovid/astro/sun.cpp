@@ -1,4 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The Sun's geocentric position from S. Newcomb's theory of the Sun (Tables of the Sun,
+// Astronomical Papers prepared for the use of the American Ephemeris and Nautical
+// Almanac, vol. VI, part I, Washington, 1895): the Earth's elliptic motion with the
+// perturbations by Venus, Mars, Jupiter and Saturn, the terms of the Moon and the
+// long-period terms, truncated to the terms below (coefficients to 0.01" and
+// 0.01e-6 AU) and referred to J2000. Which printing the truncated coefficients were
+// taken from is not recorded; the whole was checked with the Moon: every new moon of
+// 2000-2030 agrees with an independent ephemeris (Astronomy Engine) within 6 s of time
+// (tests/lunar/new_moons_test.cpp).
 #include "sun.h"
 
 #include <array>
@@ -11,14 +20,17 @@ namespace lunovid::astro {
 namespace {
 
 // One perturbation term: coefficients of cos and sin of i E + j P, where E is the
-// Earth's mean anomaly and P the planet's. Longitude and latitude in arcseconds,
-// radius in 0.000001 AU. A row with p != 0 continues the row before it, times T.
+// Earth's mean anomaly and P the planet's. A row with p != 0 continues the row before
+// it, times T (Julian centuries from J2000).
 struct PlanetTerm {
     int i, j, p;
     double lonCosArcsec, lonSinArcsec;
     double radCosMicroAu, radSinMicroAu;
     double latCosArcsec, latSinArcsec;
 };
+
+// The tables of the perturbing planets. Units: longitude and latitude in arcseconds,
+// radius in 0.000001 AU; i, j, p integers.
 
 // Venus, with the equation of centre and its secular change (the rows with j = 0).
 constexpr std::array<PlanetTerm, 23> kVenusTerms{{
@@ -177,7 +189,8 @@ struct SunSums {
 
 template <bool kWhole>
 SunSums SunSeries(double T) {
-    // Mean anomalies of the planets and arguments of the Moon, radians.
+    // Mean anomalies of Venus, the Earth, Mars, Jupiter and Saturn and the Moon's D, l
+    // and F: turns at J2000 and per Julian century, to radians.
     const double m2 = TwoPi * FractionalPart(0.1387306 + 162.5485917 * T);
     const double m3 = TwoPi * FractionalPart(0.9931266 + 99.9973604 * T);
     const double m4 = TwoPi * FractionalPart(0.054325 + 53.1666028 * T);
@@ -200,7 +213,7 @@ SunSums SunSeries(double T) {
     SunSums out;
     double dL = venus.LongitudeSum() + mars.LongitudeSum() + jupiter.LongitudeSum() +
                 saturn.LongitudeSum();  // arcsec
-    // Perturbations by the Moon.
+    // Perturbations by the Moon, arcseconds (longitude, latitude) and 0.000001 AU.
     dL += 6.45 * std::sin(d) - 0.42 * std::sin(d - a) + 0.18 * std::sin(d + a) +
           0.17 * std::sin(d - m3) - 0.06 * std::sin(d + m3);
     if constexpr (kWhole) {
@@ -211,12 +224,15 @@ SunSums SunSeries(double T) {
         out.dB += 0.576 * std::sin(g);
     }
 
-    // Long-period terms of the longitude, arguments not reduced.
+    // Long-period terms of the longitude, arcseconds; arguments in turns, not reduced.
     dL += 6.40 * std::sin(TwoPi * (0.6983 + 0.0561 * T)) +
           1.87 * std::sin(TwoPi * (0.5764 + 0.4174 * T)) +
           0.27 * std::sin(TwoPi * (0.4189 + 0.3306 * T)) +
           0.20 * std::sin(TwoPi * (0.3581 + 2.4814 * T));
 
+    // Longitude = the perigee's longitude (0.7859453 turn = 282.94 degrees at J2000,
+    // moving 6191.2" a century with the precession and the apsidal motion) + the mean
+    // anomaly + the perturbations; arcseconds to turns, turns to radians.
     out.L = TwoPi * FractionalPart(0.7859453 + m3 / TwoPi + ((6191.2 + 1.1 * T) * T + dL) / 1296000.0);
     return out;
 }
@@ -225,8 +241,9 @@ SunSums SunSeries(double T) {
 
 Vector3 PreciseSun(double T) {
     const SunSums s = SunSeries<true>(T);
+    // The radius: its constant and secular part in AU, the perturbations from 0.000001 AU.
     const double R = 1.0001398 - 0.0000007 * T + 0.000001 * s.dR;
-    const double B = s.dB / ArcsecondsPerRadian;
+    const double B = s.dB / ArcsecondsPerRadian;  // arcseconds to radians
     return Vector3(SphericalCoords{s.L, B, R});
 }
 

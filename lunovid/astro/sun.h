@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Sun's position: elliptic motion of the Earth with planetary, lunar and
-// long-period perturbations.
+// The Sun's position from S. Newcomb's theory of the Sun: elliptic motion of the Earth
+// with planetary, lunar and long-period perturbations (source and check in sun.cpp).
 #pragma once
 
 #include "vector.h"

@@ -23,6 +23,7 @@ double CalendarToMjd(int year, int month, int day, int hour, int minute, double 
         b = y / 400 - y / 100 + y / 4;  // Gregorian calendar
     }
     const long midnight = 365L * y - 679004L + b + static_cast<long>(30.6001 * (m + 1)) + day;
+    // The time of day, hours to days.
     return static_cast<double>(midnight) + DmsToDegrees(hour, minute, second) / 24.0;
 }
 
@@ -43,7 +44,7 @@ CalendarDate MjdToCalendar(double mjd) {
     out.day = static_cast<int>(c - e - static_cast<long>(30.6001 * f));
     out.month = static_cast<int>(f - 1 - 12 * (f / 14));
     out.year = static_cast<int>(d - 4715 - (7 + out.month) / 10);
-    out.hour = 24.0 * (mjd - std::floor(mjd));
+    out.hour = 24.0 * (mjd - std::floor(mjd));  // the day's fraction to hours
     return out;
 }
 
@@ -55,11 +56,19 @@ CalendarDateHms MjdToCalendarHms(double mjd) {
 
 namespace {
 
-// One quarter century of ET - UT: seconds as a cubic in t, Julian centuries from the segment start.
+// One quarter century of ET - UT as the cubic ((c3 t + c2) t + c1) t + c0.
 struct DeltaTSegment {
     int index;  // floor(4 T)
     double c3, c2, c1, c0;
 };
+
+// ET - UT from 1825 to 2000, one cubic per quarter century (ephemeris time, ET, runs
+// on as terrestrial time, TT). Units: seconds; t in Julian centuries from the start of
+// the segment, 0 to 0.25. Where the cubics were first fitted is not recorded, so they
+// were checked against the Espenak-Meeus expressions below, which follow the observed
+// Delta T: within 1 s from 1825 to 1998; at 2000 the last cubic has run ahead to
+// 65.97 s against their 63.86 s. DeltaTSeconds takes the expressions from 2000 on; the
+// last cubic's stretch to 2005 serves EphemerisMinusUniversal alone.
 
 constexpr std::array<DeltaTSegment, 7> kDeltaTSegments{{
     {-7, -572.3, 413.9, -80.8, 10.4},    // 1825-1850
@@ -72,7 +81,13 @@ constexpr std::array<DeltaTSegment, 7> kDeltaTSegments{{
 }};
 static_assert(kDeltaTSegments.size() == 7);
 
-// Espenak and Meeus (NASA Five Millennium Canon of Solar Eclipses), y a decimal year.
+// Delta T = TT - UT in seconds, y a decimal year: the polynomial expressions of
+// F. Espenak and J. Meeus, Five Millennium Canon of Solar Eclipses: -1999 to +3000,
+// NASA Technical Publication TP-2006-214141 (2006), one per span of years, each in the
+// years (or centuries) from its own origin. Before -500 and after 2150 the long-term
+// parabola -20 + 32 u^2 (u in centuries from 1820) of L. V. Morrison and
+// F. R. Stephenson, J. Hist. Astron. 35, 327 (2004); from 2050 to 2150 a linear term
+// brings the 2005-2050 extrapolation onto it.
 double EspenakMeeusDeltaT(double y) {
     auto poly = [](double t, std::initializer_list<double> c) {
         double sum = 0.0;
@@ -154,13 +169,20 @@ double DeltaTSeconds(double T) {
     return EspenakMeeusDeltaT(2000.0 + 100.0 * T);
 }
 
+// The IAU 1982 expression (Aoki et al., Astron. Astrophys. 105, 359, 1982): at 0h UT1,
+// GMST = 24110.54841 s + 8640184.812866 s Tu + 0.093104 s Tu^2 - 6.2e-6 s Tu^3, Tu in
+// Julian centuries of UT1 from J2000; the time since 0h adds kSiderealPerSolar times
+// itself. The square and cube are taken at the moment rather than at 0h, which moves
+// the result by under 6 microseconds over 1900-2100. UTC stands for UT1 (they differ
+// by under 0.9 s).
 double GreenwichSiderealTime(double mjdUT) {
     const double mjd0 = std::floor(mjdUT);
-    const double ut = SecondsPerDay * (mjdUT - mjd0);
+    const double ut = SecondsPerDay * (mjdUT - mjd0);  // seconds since 0h
     const double t0 = (mjd0 - J2000Mjd) / DaysPerJulianCentury;
     const double t = (mjdUT - J2000Mjd) / DaysPerJulianCentury;
-    const double gmstSeconds = 24110.54841 + 8640184.812866 * t0 + 1.0027379093 * ut +
+    const double gmstSeconds = 24110.54841 + 8640184.812866 * t0 + kSiderealPerSolar * ut +
                                (0.093104 - 0.0000062 * t) * t * t;
+    // Seconds of sidereal time to radians.
     return (TwoPi / SecondsPerDay) * ReduceModulo(gmstSeconds, SecondsPerDay);
 }
 

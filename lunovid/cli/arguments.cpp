@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "arguments.h"
 
-#include "lunovid/cli/fields.h"
-#include "lunovid/horoscope/zone_of_place.h"
 
 namespace lunovid::cli {
 
@@ -113,77 +111,6 @@ std::optional<ArgumentError> ParseOptions(const std::vector<std::string>& args, 
         if (e) return e;
     }
     return std::nullopt;
-}
-
-std::variant<lunar::BirthInput, std::string> ReadBirth(const BirthFields& f, const horoscope::HoroscopeData* data,
-                                                       bool dashed, std::string* note) {
-    const std::string p = dashed ? "--" : "";
-    auto missing = [&](const char* name) { return p + name + ": missing"; };
-    lunar::BirthInput in;
-    if (!f.date) return missing("date");
-    const auto d = ParseDate(*f.date);
-    if (!d) return p + "date: '" + *f.date + "' is not a date DD.MM.YYYY";
-    in.birth = *d;
-    if (f.time) {
-        const auto t = ParseTime(*f.time);
-        if (!t) return p + "time: '" + *f.time + "' is not a time HH:MM";
-        in.birth.hour = t->first;
-        in.birth.minute = t->second;
-    } else if (!f.userLunarDay) {
-        return missing("time");
-    }
-    std::optional<horoscope::PlaceInfo> place;
-    if (f.place) {
-        if (f.lat || f.lon) return p + "place: give either a place or lat and lon, not both";
-        if (!data || !data->HasPlaces()) return p + "place: the place list db/atlas.ini was not found (see --data)";
-        place = data->FindPlace(*f.place);
-        if (!place) {
-            std::string m = p + "place: '" + *f.place + "' is not in the place list";
-            const auto near = data->Suggestions(*f.place);
-            for (std::size_t k = 0; k < near.size(); ++k) m += (k ? ", " : "; nearest: ") + near[k];
-            return m;
-        }
-        in.latitudeDeg = place->latitudeDeg;
-        in.longitudeDeg = place->longitudeDeg;
-    } else if (f.lat || f.lon || !f.userLunarDay) {
-        if (!f.lat) return missing("lat");
-        if (!f.lon) return missing("lon");
-        const auto la = ParseDecimal(*f.lat, f.decimalComma);
-        if (!la) return p + "lat: '" + *f.lat + "' is not a decimal number";
-        in.latitudeDeg = *la;
-        const auto lo = ParseDecimal(*f.lon, f.decimalComma);
-        if (!lo) return p + "lon: '" + *f.lon + "' is not a decimal number";
-        in.longitudeDeg = *lo;
-    }
-    if (f.zone) {
-        const auto z = ParseZone(*f.zone, f.decimalComma);
-        if (!z) return p + "zone: '" + *f.zone + "' is not an offset in hours (3, -5, 5.5 or +05:30)";
-        in.zoneHours = *z;
-    } else if (place && !place->zone.empty() && data) {
-        const auto z = horoscope::ZoneOfPlace(QString::fromStdString(place->zone), in.birth);
-        if (!z) return p + "zone: the time zone '" + place->zone + "' of the place is unknown here";
-        const std::string when = lunar::IsoText(in.birth, ' ');
-        if (z->kind == horoscope::LocalTimeKind::Skipped) {
-            return p + "time: " + when + " did not exist in " + place->zone +
-                   " (the clocks were put forward over it); give " + p + "zone to choose the offset";
-        }
-        if (z->kind == horoscope::LocalTimeKind::Repeated && note) {
-            *note = when + " occurred twice in " + place->zone + " (the clocks were put back); " +
-                    (z->summerTime ? "summer time " : "the first ") +
-                    horoscope::OffsetText(z->offsetMinutes).toStdString() + " was taken; give " + p +
-                    "zone to choose the other";
-        }
-        in.zoneHours = z->offsetMinutes / 60.0;
-    } else if (!f.userLunarDay) {
-        return missing("zone");
-    }
-    if (auto problem = lunar::CheckBirthInput(in)) {
-        std::string m = *problem;
-        if (m.rfind("latitude", 0) == 0) m = "lat" + m.substr(8);
-        if (m.rfind("longitude", 0) == 0) m = "lon" + m.substr(9);
-        return p + m;
-    }
-    return in;
 }
 
 }  // namespace lunovid::cli

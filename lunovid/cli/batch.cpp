@@ -11,13 +11,14 @@
 #include <sstream>
 #include <memory>
 #include <unordered_map>
+#include <variant>
 #include <thread>
 
-#include "lunovid/cli/arguments.h"
 #include "lunovid/cli/csv.h"
-#include "lunovid/cli/fields.h"
+#include "lunovid/cli/messages.h"
 #include "lunovid/cli/output.h"
 #include "lunovid/cli/workers.h"
+#include "lunovid/places/text.h"
 
 namespace lunovid::cli {
 
@@ -38,21 +39,21 @@ struct Row {
     std::vector<std::string> fields;  // as read; then UTF-8, as many as the header
     bool unclosedQuote = false;
     std::string line;                 // the output, without its line end
-    std::optional<Answer> answer;
-    const horoscope::Interpretation* horoscope = nullptr;  // the batch's own copy, shared
+    std::optional<birth::Answer> answer;
+    const birth::Interpretation* horoscope = nullptr;  // the batch's own copy, shared
     std::string error;
 };
 
 // Fields to UTF-8: all of them from Windows-1251, or each one that is not UTF-8.
 void Decode(std::vector<std::string>& fields, bool cp1251) {
     for (std::string& f : fields) {
-        if (cp1251 || !IsUtf8(f)) f = Cp1251ToUtf8(f);
+        if (cp1251 || !places::IsUtf8(f)) f = places::Cp1251ToUtf8(f);
     }
 }
 
 class Batch {
 public:
-    Batch(const horoscope::HoroscopeData* data, char separator, bool decimalComma, bool cp1251, const Columns& c,
+    Batch(const Data& data, char separator, bool decimalComma, bool cp1251, const Columns& c,
           std::size_t width, WorkerPool& workers)
         : data_(data), separator_(separator), decimalComma_(decimalComma), cp1251_(cp1251), c_(c), width_(width),
           workers_(workers) {}
@@ -71,27 +72,29 @@ public:
         } else {
             auto field = [&](int c) -> std::optional<std::string> {
                 if (c < 0) return std::nullopt;
-                std::string v = Trim(fields[static_cast<std::size_t>(c)]);
+                std::string v(places::TrimBlanks(fields[static_cast<std::size_t>(c)]));
                 if (v.empty()) return std::nullopt;
                 return v;
             };
-            BirthFields f{field(c_.date),
-                          field(c_.time),
-                          field(c_.zone),
-                          c_.byPlace ? std::nullopt : field(c_.lat),
-                          c_.byPlace ? std::nullopt : field(c_.lon),
-                          c_.byPlace ? field(c_.place) : std::nullopt,
-                          false,
-                          decimalComma_};
-            if (!f.date) f.date = "";
-            std::string note;
-            auto b = ReadBirth(f, data_, false, &note);
-            if (!note.empty()) row.error = "note: " + note;
-            if (auto* msg = std::get_if<std::string>(&b)) {
-                row.error = *msg;
+            birth::BirthText t;
+            t.date = field(c_.date);
+            t.time = field(c_.time);
+            t.zone = field(c_.zone);
+            if (c_.byPlace) {
+                t.place = field(c_.place);
             } else {
-                row.answer = Answer{};
-                row.answer->input = std::get<lunar::BirthInput>(b);
+                t.latitude = field(c_.lat);
+                t.longitude = field(c_.lon);
+            }
+            t.decimalComma = decimalComma_;
+            auto b = birth::ReadBirth(t, data_.Places(), zones_);
+            if (auto* e = std::get_if<birth::FieldError>(&b)) {
+                row.error = Describe(*e, false);
+            } else {
+                const birth::Birth& birth = std::get<birth::Birth>(b);
+                if (const std::string note = RepeatedTimeNote(birth, false); !note.empty()) row.error = "note: " + note;
+                row.answer = birth::Answer{};
+                row.answer->birth = birth;
             }
         }
         fields.resize(width_);
@@ -119,10 +122,10 @@ private:
         std::vector<const lunar::NewMoonTable*> clockOf(rows.size(), nullptr);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (!rows[i].answer) continue;
-            const lunar::BirthInput& in = rows[i].answer->input;
-            if (phases_.try_emplace(in.birth.year).second) newYears.push_back(in.birth.year);
+            const birth::Birth& in = rows[i].answer->birth;
+            if (phases_.try_emplace(in.moment.year).second) newYears.push_back(in.moment.year);
             // Years are positive and zone minutes lie within -720..+840.
-            const long long key = in.birth.year * 10000LL + std::lround(in.zoneHours * 60.0) + 5000;
+            const long long key = in.moment.year * 10000LL + in.zoneMinutes + 5000;
             auto [clock, fresh] = clocks_.try_emplace(key);
             if (fresh) newClocks.emplace_back(key, &clock->second);
             clockOf[i] = &clock->second;
@@ -131,28 +134,28 @@ private:
         workers_.Run(newClocks.size(), [&](std::size_t i) {
             const auto [key, table] = newClocks[i];
             const auto year = static_cast<int>(key / 10000);
-            *table = lunar::LocalNewMoons(phases_.at(year), static_cast<double>(key % 10000 - 5000) / 1440.0, nullptr);
+            *table = lunar::LocalNewMoons(phases_.at(year), static_cast<double>(key % 10000 - 5000) / 1440.0);
         });
         workers_.Run(rows.size(), [&](std::size_t i) {
             Row& r = rows[i];
             if (!r.answer) return;
-            Answer& a = *r.answer;
-            a.result = lunar::CalculateLunarDay(a.input, {.newMoons = clockOf[i], .countOnly = true});
+            birth::Answer& a = *r.answer;
+            a.result = lunar::CalculateLunarDay(a.birth.Input(), {.newMoons = clockOf[i], .countOnly = true});
             if (!a.result.precedingNewMoon) {
                 r.error = "no new moon precedes the birth";
                 r.answer.reset();
                 return;
             }
-            a.boundary = lunar::NearestBoundary(a.result, a.input.birth);
+            a.boundary = lunar::NearestBoundary(a.result, a.birth.moment);
             a.result.moonrises = {};  // only the day and the boundary are written
         });
         // The horoscope of a date and a lunar day, once each: the new ones on every core.
-        if (!data_ || !data_->HasTable()) return;
+        if (!data_.Table()) return;
         std::vector<std::size_t> slotOf(rows.size(), 0), fresh;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (!rows[i].answer) continue;
-            const Answer& a = *rows[i].answer;
-            slotOf[i] = static_cast<std::size_t>((a.input.birth.month * 32 + a.input.birth.day) * 31 + a.LunarDay());
+            const birth::Answer& a = *rows[i].answer;
+            slotOf[i] = static_cast<std::size_t>((a.birth.moment.month * 32 + a.birth.moment.day) * 31 + a.LunarDay());
             if (!interpretations_[slotOf[i]] && !pending_[slotOf[i]]) {
                 pending_[slotOf[i]] = true;
                 fresh.push_back(slotOf[i]);
@@ -162,7 +165,7 @@ private:
             const std::size_t slot = fresh[k];
             const int lunarDay = static_cast<int>(slot % 31), date = static_cast<int>(slot / 31);
             interpretations_[slot] =
-                std::make_unique<horoscope::Interpretation>(data_->Interpret(date / 32, date % 32, lunarDay, 0));
+                std::make_unique<birth::Interpretation>(birth::Interpret(*data_.Table(), date / 32, date % 32, lunarDay, 0));
         });
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (rows[i].answer) rows[i].horoscope = interpretations_[slotOf[i]].get();
@@ -185,21 +188,22 @@ private:
             add(r.error);
             return;
         }
-        const Answer& a = *r.answer;
+        const birth::Answer& a = *r.answer;
         add(std::to_string(a.LunarDay()));
         add(lunar::IsoText(*a.result.precedingNewMoon, ' '));
         add(a.boundary ? std::to_string(a.boundary->minutes) : "");
-        static const horoscope::Interpretation kNone;
-        const horoscope::Interpretation& h = r.horoscope ? *r.horoscope : kNone;
-        for (const std::string* f : {&h.birthWorld, &h.circle, &h.lunarDayWorld, &h.resultWorld}) add(*f);
-        if (r.horoscope && !h.found) {
+        static const birth::Interpretation kNone;
+        const horoscope::HoroscopeResult& h = (r.horoscope ? *r.horoscope : kNone).result;
+        for (const std::string* f : {&h.birthDateWorld, &h.circle, &h.lunarDayWorld, &h.resultWorld}) add(*f);
+        if (r.horoscope && !r.horoscope->found) {
             add(r.error + (r.error.empty() ? "" : "; ") + "the birth date is not in the horoscope table");
         } else {
             add(r.error);
         }
     }
 
-    const horoscope::HoroscopeData* data_;
+    const Data& data_;
+    birth::ZoneLookup zones_ = SystemZones();
     char separator_;
     bool decimalComma_;
     bool cp1251_;
@@ -209,49 +213,17 @@ private:
     std::unordered_map<int, lunar::PhaseMoments> phases_;
     std::unordered_map<long long, lunar::NewMoonTable> clocks_;  // year * 10000 + zone minutes + 5000
     // By (month * 32 + day) * 31 + lunar day.
-    std::vector<std::unique_ptr<horoscope::Interpretation>> interpretations_ =
-        std::vector<std::unique_ptr<horoscope::Interpretation>>(13 * 32 * 31);
+    std::vector<std::unique_ptr<birth::Interpretation>> interpretations_ =
+        std::vector<std::unique_ptr<birth::Interpretation>>(13 * 32 * 31);
     std::vector<bool> pending_ = std::vector<bool>(13 * 32 * 31);
 };
 
-}  // namespace
-
-int RunBatch(const std::string& source, const horoscope::HoroscopeData* data, std::istream& stdinStream,
-             std::ostream& out, std::ostream& err) {
-    std::ifstream file;
-    std::istream* in = &stdinStream;
-    if (source != "-") {
-        file.open(source, std::ios::binary);
-        if (!file) {
-            err << "lunovid-cli: --batch: cannot open '" << source << "': " << std::strerror(errno) << '\n';
-            return 2;
-        }
-        in = &file;
-    }
-    const std::string name = source == "-" ? "standard input" : "'" + source + "'";
-
-    // The head of the input tells its encoding: a byte-order mark, UTF-8, or else the
-    // Windows-1251 of Russian spreadsheets.
-    std::string head(kSniffBytes, '\0');
-    in->read(head.data(), static_cast<std::streamsize>(head.size()));
-    head.resize(static_cast<std::size_t>(in->gcount()));
-    const bool bom = head.rfind("\xEF\xBB\xBF", 0) == 0;
-    if (bom) head.erase(0, 3);
-    const bool cp1251 = !bom && !IsUtf8(head, !in->eof());
-
-    CsvReader reader(std::move(head), *in);
-    const char separator = DetectSeparator(reader.PeekLine());
-    reader.SetSeparator(separator);
-    CsvReader::Record record;
-    if (!reader.Next(record)) {
-        err << "lunovid-cli: --batch: " << name << " is empty; it needs a header such as date,time,zone,lat,lon\n";
-        return 2;
-    }
-    std::vector<std::string> header = record.fields;
-    Decode(header, cp1251);
+// The header's columns; an error text when a needed one is missing.
+std::variant<Columns, std::string> FindColumns(const std::vector<std::string>& header, const Data& data,
+                                              const std::string& name) {
     auto column = [&](const char* wanted) -> int {
         for (std::size_t i = 0; i < header.size(); ++i) {
-            if (Trim(header[i]) == wanted) return static_cast<int>(i);
+            if (places::TrimBlanks(header[i]) == wanted) return static_cast<int>(i);
         }
         return -1;
     };
@@ -260,34 +232,24 @@ int RunBatch(const std::string& source, const horoscope::HoroscopeData* data, st
     for (const auto& [wanted, index] : std::initializer_list<std::pair<const char*, int>>{
              {"date", c.date}, {"time", c.time}, {"zone", c.byPlace ? 0 : c.zone}, {"lat", c.byPlace ? 0 : c.lat},
              {"lon", c.byPlace ? 0 : c.lon}}) {
-        if (index < 0) {
-            err << "lunovid-cli: --batch: the header of " << name << " has no column '" << wanted << "'\n";
-            return 2;
-        }
+        if (index < 0) return "the header of " + name + " has no column '" + wanted + "'";
     }
-    if (c.byPlace && (!data || !data->HasPlaces())) {
-        err << "lunovid-cli: --batch: the column 'place' needs the place list db/atlas.ini (see --data)\n";
-        return 2;
-    }
+    if (c.byPlace && !data.Places()) return "the column 'place' needs the place list db/atlas.ini (see --data)";
+    return c;
+}
 
-    // Output as the input came: the same separator, UTF-8, with a byte-order mark when
-    // the input had one or was Windows-1251, so that it opens back in the same spreadsheet.
-    if (bom || cp1251) out << "\xEF\xBB\xBF";
-    std::vector<std::string> outHeader = header;
-    outHeader.insert(outHeader.end(), kAddedColumns.begin(), kAddedColumns.end());
-    out << JoinCsv(outHeader, separator) << '\n';
-
-    // Three stages, each chunk through them in order: a thread reads records, this one
-    // computes with every core, a thread writes. Each finished chunk is written out
-    // before the next one is; at most a few chunks are held at a time.
-    WorkerPool workers(std::max(1u, std::min(8u, std::thread::hardware_concurrency())) - 1);
-    Batch batch(data, separator, separator == ';', cp1251, c, header.size(), workers);
+// Three stages, each chunk through them in order: a thread reads records, this one
+// computes with every core, a thread writes. Each finished chunk is written out before
+// the next one is; at most a few chunks are held at a time. False when the output
+// failed (the reason on err).
+bool RunStages(CsvReader& reader, Batch& batch, std::ostream& out, std::ostream& err) {
     BoundedQueue<std::vector<Row>> toCompute(2), toWrite(2);
     // Written chunks go back to the reader: a chunk's rows take megabytes, which the
     // system would otherwise map afresh, page by page, for every chunk.
     BoundedQueue<std::vector<Row>> spare(4);
     std::atomic<bool> writeFailed{false};
     std::thread readThread([&] {
+        CsvReader::Record record;
         bool more = true;
         while (more && !writeFailed) {
             std::vector<Row> rows = spare.TryPop().value_or(std::vector<Row>{});
@@ -333,10 +295,61 @@ int RunBatch(const std::string& source, const horoscope::HoroscopeData* data, st
     }
     // The writer takes what is queued before it sees the queue closed.
     stop();
-    if (writeFailed) {
-        err << writeError.str();
-        return 1;
+    err << writeError.str();
+    return !writeFailed;
+}
+
+}  // namespace
+
+int RunBatch(const std::string& source, const Data& data, std::istream& stdinStream, std::ostream& out,
+             std::ostream& err) {
+    std::ifstream file;
+    std::istream* in = &stdinStream;
+    if (source != "-") {
+        file.open(source, std::ios::binary);
+        if (!file) {
+            err << "lunovid-cli: --batch: cannot open '" << source << "': " << std::strerror(errno) << '\n';
+            return 2;
+        }
+        in = &file;
     }
+    const std::string name = source == "-" ? "standard input" : "'" + source + "'";
+
+    // The head of the input tells its encoding: a byte-order mark, UTF-8, or else the
+    // Windows-1251 of Russian spreadsheets.
+    std::string head(kSniffBytes, '\0');
+    in->read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(in->gcount()));
+    const bool bom = head.rfind("\xEF\xBB\xBF", 0) == 0;
+    if (bom) head.erase(0, 3);
+    const bool cp1251 = !bom && !places::IsUtf8(head, !in->eof());
+
+    CsvReader reader(std::move(head), *in);
+    const char separator = DetectSeparator(reader.PeekLine());
+    reader.SetSeparator(separator);
+    CsvReader::Record record;
+    if (!reader.Next(record)) {
+        err << "lunovid-cli: --batch: " << name << " is empty; it needs a header such as date,time,zone,lat,lon\n";
+        return 2;
+    }
+    std::vector<std::string> header = record.fields;
+    Decode(header, cp1251);
+    const auto columns = FindColumns(header, data, name);
+    if (const auto* problem = std::get_if<std::string>(&columns)) {
+        err << "lunovid-cli: --batch: " << *problem << '\n';
+        return 2;
+    }
+
+    // Output as the input came: the same separator, UTF-8, with a byte-order mark when
+    // the input had one or was Windows-1251, so that it opens back in the same spreadsheet.
+    if (bom || cp1251) out << "\xEF\xBB\xBF";
+    std::vector<std::string> outHeader = header;
+    outHeader.insert(outHeader.end(), kAddedColumns.begin(), kAddedColumns.end());
+    out << JoinCsv(outHeader, separator) << '\n';
+
+    WorkerPool workers(std::max(1u, std::min(8u, std::thread::hardware_concurrency())) - 1);
+    Batch batch(data, separator, separator == ';', cp1251, std::get<Columns>(columns), header.size(), workers);
+    if (!RunStages(reader, batch, out, err)) return 1;
     if (reader.ReadFailed()) {
         err << "lunovid-cli: --batch: reading " << name << " failed\n";
         return 2;

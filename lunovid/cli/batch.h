@@ -7,14 +7,14 @@
 #include <ostream>
 #include <string>
 
-#include "lunovid/horoscope/horoscope_data.h"
+#include "lunovid/cli/data.h"
 
 namespace lunovid::cli {
 
 // source is a file name or "-" for stdinStream. data gives the horoscope columns when
 // it has the table and the place column when it has the place list. Returns the exit
 // status: 0, 1 when the output cannot be written, 2 for an unreadable input.
-int RunBatch(const std::string& source, const horoscope::HoroscopeData* data, std::istream& stdinStream,
-             std::ostream& out, std::ostream& err);
+int RunBatch(const std::string& source, const Data& data, std::istream& stdinStream, std::ostream& out,
+             std::ostream& err);
 
 }  // namespace lunovid::cli

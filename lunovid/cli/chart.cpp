@@ -1,36 +1,38 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "chart.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
-#include <QSaveFile>
 
 #include <iostream>
 #include <vector>
 
-#include "lunovid/cli/cli.h"
+#include "lunovid/places/data_folder.h"
 #include "lunovid/report/lunation_chart.h"
 
 namespace lunovid::cli {
 
-std::optional<std::string> WriteChart(const Answer& a, const std::string& path) {
-    const QImage image = report::DrawLunation(a.input, a.result);
-    if (image.isNull()) return "no lunation was found for this birth";
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) return "cannot write '" + path + "': " + file.errorString().toStdString();
-    if (!image.save(&file, "PNG") || !file.commit()) {
-        return "cannot write '" + path + "': " + file.errorString().toStdString();
-    }
-    return std::nullopt;
+Picture RenderChart(const birth::Answer& a) {
+    const QImage image = report::DrawLunation(a.birth.Input(), a.result);
+    if (image.isNull()) return {false, {}, "no lunation was found for this birth"};
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG")) return {false, {}, "the picture cannot be encoded as PNG"};
+    return {true, png.toStdString(), {}};
 }
 
 int RunWithPictures(int argc, char** argv) {
     // Pictures are drawn without a screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QuietQtMessages();
+    // The program reports its own errors; Qt's notes about the system are no use here.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
+        if (type == QtCriticalMsg || type == QtFatalMsg) std::cerr << "lunovid-cli: " << msg.toStdString() << '\n';
+    });
     QGuiApplication app(argc, argv);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return Run(args, std::cin, std::cout, std::cerr, QCoreApplication::applicationDirPath().toStdString(), WriteChart);
+    return Run(args, std::cin, std::cout, std::cerr, places::ProgramFolder(), RenderChart);
 }
 
 }  // namespace lunovid::cli

@@ -3,16 +3,12 @@
 // lives in a module of its own, loaded for --chart alone.
 #pragma once
 
-#include <optional>
-#include <string>
-
-#include "lunovid/cli/output.h"
+#include "lunovid/cli/cli.h"
 
 namespace lunovid::cli {
 
-// The picture written whole or not at all; an error text, or nothing. Needs a
-// QGuiApplication.
-std::optional<std::string> WriteChart(const Answer& a, const std::string& path);
+// The picture as PNG bytes. Needs a QGuiApplication.
+Picture RenderChart(const birth::Answer& a);
 
 // The whole program with pictures: a QGuiApplication without a screen, then Run.
 int RunWithPictures(int argc, char** argv);

@@ -1,28 +1,35 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The command-line calculator: one birth in text or JSON, or a CSV batch.
+// The command-line calculator: one birth in text or JSON, a CSV batch, or the lunar
+// calendar of a place.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <iosfwd>
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "lunovid/birth/birth.h"
+
 namespace lunovid::cli {
 
-struct Answer;
+// The lunation picture of an answer as PNG bytes, or why it cannot be drawn.
+struct Picture {
+    bool drawn = false;
+    std::string png;
+    std::string error;
+};
+using ChartRenderer = std::function<Picture(const birth::Answer&)>;
 
-// Writes the lunation picture of an answer to a PNG file: an error text, or nothing.
-using ChartWriter = std::function<std::optional<std::string>(const Answer&, const std::string& path)>;
+// Now, in seconds since 1970-01-01 UTC.
+using Clock = std::function<std::int64_t()>;
+std::int64_t SystemNow();
 
 // Runs the program with argv[1..]; returns the exit status: 0, 1 when the output or a
 // file cannot be written, 2 for bad input or unreadable data. The data comes from
 // --data, else db/ in the current folder, else the program's own (programDir is the
-// folder of the executable). --chart needs a chart writer, which needs Qt Gui.
-// Qt's own warnings are left out; its critical and fatal messages go to standard error.
-void QuietQtMessages();
-
+// folder of the executable). --chart needs a renderer, which needs Qt Gui.
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
-        const std::string& programDir, const ChartWriter& chart = {});
+        const std::string& programDir, const ChartRenderer& chart = {}, const Clock& now = SystemNow);
 
 }  // namespace lunovid::cli

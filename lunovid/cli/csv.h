@@ -20,11 +20,6 @@ void AppendCsvField(std::string& out, std::string_view field, char separator);
 // ',' or ';': the one that separates more fields of the header line (',' on a tie).
 char DetectSeparator(std::string_view headerLine);
 
-// True when text is valid UTF-8; a sequence cut off at the very end counts as valid
-// when cutEndAllowed (the text is the head of a longer input).
-bool IsUtf8(std::string_view text, bool cutEndAllowed = false);
-// Windows-1251 to UTF-8 (the one byte it leaves undefined becomes U+FFFD).
-std::string Cp1251ToUtf8(std::string_view text);
 
 // Reads records one by one from the bytes of `head` followed by the rest of `in`.
 class CsvReader {

@@ -1,15 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <QCoreApplication>
-
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "lunovid/cli/cli.h"
+#include "lunovid/places/data_folder.h"
 
 namespace {
 
@@ -18,14 +18,13 @@ namespace {
 // built, or in the library folder it was installed with (LUNOVID_MODULE_DIR, relative to
 // the program's folder).
 int RunInPictureModule(int argc, char** argv) {
-    std::error_code ec;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
-    std::string reasons;
-    if (ec) {
-        std::cerr << "lunovid-cli: --chart: the program's own folder is unknown: " << ec.message() << '\n';
+    const std::string self = lunovid::places::ProgramFolder();
+    if (self.empty()) {
+        std::cerr << "lunovid-cli: --chart: the program's own folder is unknown\n";
         return 2;
     }
-    for (const std::filesystem::path& dir : {self.parent_path(), self.parent_path() / LUNOVID_MODULE_DIR}) {
+    std::string reasons;
+    for (const std::filesystem::path& dir : {std::filesystem::path(self), std::filesystem::path(self) / LUNOVID_MODULE_DIR}) {
         const std::string path = (dir / "lunovid-chart.so").lexically_normal().string();
         void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) {
@@ -44,12 +43,14 @@ int RunInPictureModule(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
+    // Reading standard input must never flush standard output: the batch reads on one
+    // thread while it writes on another.
+    std::cin.tie(nullptr);
+    // A closed pipe is a write error with a message and exit status 1, not a signal.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (std::any_of(args.begin(), args.end(), [](const std::string& a) { return a.rfind("--chart", 0) == 0; })) {
         return RunInPictureModule(argc, argv);
     }
-    // The program reports its own errors; Qt's notes about the system are no use here.
-    lunovid::cli::QuietQtMessages();
-    QCoreApplication app(argc, argv);
-    return lunovid::cli::Run(args, std::cin, std::cout, std::cerr, QCoreApplication::applicationDirPath().toStdString());
+    return lunovid::cli::Run(args, std::cin, std::cout, std::cerr, lunovid::places::ProgramFolder());
 }

@@ -38,7 +38,11 @@ namespace {
 // within kOneRiseLatitudeDeg: the Moon rises whenever its hour angle comes round to
 // minus the hour angle of rising, so the rises are the whole turns of the sidereal
 // angle, less the Moon's right ascension, plus that hour angle. Nothing when the
-// turns are not plainly whole.
+// turns are not plainly whole: more than 0.05 turn (72 minutes of hour angle) from a
+// whole number. Between rises found by the search they lie within 0.0004 turn of a
+// whole number (46,650 pairs 2 to 31 days apart, 1900-2100, within 58 degrees), and
+// the count was right every time. The limit 0.99 on the cosine of the hour angle of rising is never
+// reached within 58 degrees (it stays under 0.89) and only guards.
 std::optional<int> RisesBetween(double mjdA, double mjdB, double latRad) {
     const double sinLat = std::sin(latRad), cosLat = std::cos(latRad);
     auto at = [&](double mjd) {
@@ -54,7 +58,7 @@ std::optional<int> RisesBetween(double mjdA, double mjdB, double latRad) {
     const double advanced = astro::ReduceModulo(b->rightAscension - a->rightAscension, astro::TwoPi);
     const double mean = astro::TwoPi * days / 27.321582;
     const double rightAscension = advanced + astro::TwoPi * std::round((mean - advanced) / astro::TwoPi);
-    const double sidereal = astro::TwoPi * 1.0027379093 * days;
+    const double sidereal = astro::TwoPi * astro::kSiderealPerSolar * days;
     const double turns =
         (sidereal - rightAscension + b->hourAngle - a->hourAngle) / astro::TwoPi;
     const double whole = std::round(turns);
@@ -67,11 +71,11 @@ std::optional<int> RisesBetween(double mjdA, double mjdB, double latRad) {
 LunarDayResult CalculateLunarDay(const BirthInput& in, const CalculationOptions& options) {
     const double zoneOffsetDays = in.zoneHours / 24.0;
     LunarDayResult r;
-    if (options.newMoons && !options.print) {
+    if (options.newMoons) {
         r.newMoons = *options.newMoons;
     } else {
-        r.newMoons = options.phases ? LocalNewMoons(*options.phases, zoneOffsetDays, options.print)
-                                    : NewMoonsOfYear(in.birth.year, zoneOffsetDays, options.print);
+        r.newMoons = options.phases ? LocalNewMoons(*options.phases, zoneOffsetDays)
+                                    : NewMoonsOfYear(in.birth.year, zoneOffsetDays);
     }
     const auto preceding = PrecedingNewMoon(r.newMoons, in.birth);
     if (!preceding) return r;
@@ -93,13 +97,12 @@ LunarDayResult CalculateLunarDay(const BirthInput& in, const CalculationOptions&
     search.newMoonExact = r.precedingNewMoonExact;
     bool ended = false;
     auto add = [&](int i, RiseTracker& tracker) {
-        const MoonriseEntry e = MoonriseOfDate(search, i, tracker, options.print);
+        const MoonriseEntry e = MoonriseOfDate(search, i, tracker);
         r.moonrises.push_back(e);
         if (e.rose && e.exact >= birth && e.exact > r.precedingNewMoonExact) ended = true;
         return e.rose;
     };
-    // Printing needs every date's full story (sets, always visible); counting needs rises.
-    const bool predict = options.predictRises && !options.print;
+    const bool predict = options.predictRises;
     RiseTracker rises(search.dayStartMjdUT, search.lonRad, search.latRad, predict);
     // Counting alone takes a few dates round the new moon and the birth at most latitudes.
     r.moonrises.reserve(static_cast<std::size_t>(options.countOnly ? std::min(lastDate + 1, 8) : std::max(listed, lastDate + 1)));
@@ -175,16 +178,6 @@ std::optional<Boundary> NearestBoundary(const LunarDayResult& r, const LocalDate
     };
     if (end && std::fabs(end->exact - b) < std::fabs(start.exact - b)) return boundary(*end);
     return boundary(start);
-}
-
-std::vector<std::string> NewMoonListing(const NewMoonTable& table) {
-    std::vector<std::string> lines;
-    lines.emplace_back("новолуния расчетного года");
-    for (const LocalDateTime& n : table.newMoons) {
-        lines.push_back(ListingText(n, n.hour == 0 && n.minute == 0));
-    }
-    lines.emplace_back(" ");
-    return lines;
 }
 
 }  // namespace lunovid::lunar

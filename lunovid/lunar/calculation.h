@@ -4,7 +4,6 @@
 #pragma once
 
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -42,7 +41,6 @@ struct CalculationOptions {
     const PhaseMoments* phases = nullptr;  // the birth year's, when already found
     const NewMoonTable* newMoons = nullptr;  // the same on the birth's clock, when already rounded
     bool checkListing = false;             // at least the 41 dates of the check listing
-    std::ostream* print = nullptr;         // the phase times and the dates with their rises
     bool predictRises = true;              // false: the full scan on every date (for tests)
     // The lunar day and its boundaries alone: moonrises may leave out a run of dates
     // between the new moon's and the birth's, their rises counted in risesLeftOut.
@@ -64,8 +62,5 @@ struct Boundary {
     int minutes = 0;       // |birth - moment| from the exact moment, rounded
 };
 std::optional<Boundary> NearestBoundary(const LunarDayResult& r, const LocalDateTime& birth);
-
-// The check listing of the new moons: heading, 14 lines, " ".
-std::vector<std::string> NewMoonListing(const NewMoonTable& table);
 
 }  // namespace lunovid::lunar

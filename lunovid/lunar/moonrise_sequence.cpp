@@ -10,30 +10,25 @@ TimeFields StoredRiseTime(TimeFields rounded) {
     return rounded;
 }
 
-MoonriseEntry MoonriseOfDate(const MoonriseSearch& search, int i, std::ostream* out) {
+MoonriseEntry MoonriseOfDate(const MoonriseSearch& search, int i) {
     RiseTracker scan(search.dayStartMjdUT, search.lonRad, search.latRad, false);
-    return MoonriseOfDate(search, i, scan, out);
+    return MoonriseOfDate(search, i, scan);
 }
 
-MoonriseEntry MoonriseOfDate(const MoonriseSearch& search, int i, RiseTracker& rises, std::ostream* out) {
+MoonriseEntry MoonriseOfDate(const MoonriseSearch& search, int i, RiseTracker& rises) {
     MoonriseEntry entry;
     // The date comes from calendar arithmetic, not from (UT midnight + zone), which
     // can land a rounding error before local midnight.
     entry.moment = AddDays(search.firstDate, i);
-    if (out) {
-        const double localMidnight = search.dayStartMjdUT + search.zoneOffsetDays + i;
-        *out << DateTimeText{localMidnight + 0.5, DateTimeFormat::DateOnly};
-    }
     const RiseSet rs = rises.Date(i);
+    entry.setFound = rs.setFound;
+    entry.aboveAtStart = rs.aboveAtStart;
     if (rs.riseFound) {
         const double midnight = entry.moment.ToTDateTime().days;
         entry.rose = true;
         entry.riseCount = rs.riseCount;
         entry.riseHours = rs.riseHours;
         double hour = rs.riseHours[0];
-        for (int k = 0; k < rs.riseCount; ++k) {
-            if (out) *out << TimeText{rs.riseHours[static_cast<std::size_t>(k)], TimeFormat::HoursMinutes};
-        }
         for (int k = 0; k < rs.riseCount; ++k) {
             const double h = rs.riseHours[static_cast<std::size_t>(k)];
             if (midnight + h / 24.0 > search.newMoonExact) {
@@ -45,22 +40,14 @@ MoonriseEntry MoonriseOfDate(const MoonriseSearch& search, int i, RiseTracker& r
         const TimeFields t = StoredRiseTime(RoundedTime(hour));
         entry.moment.hour = t.hour;
         entry.moment.minute = t.minute;
-    } else if (out) {
-        if (rs.setFound) {
-            *out << " ----- ";
-        } else if (rs.aboveAtStart) {
-            *out << "   always visible ";
-        } else {
-            *out << "  always invisible";
-        }
     }
     return entry;
 }
 
-std::vector<MoonriseEntry> BuildMoonriseTable(const MoonriseSearch& search, int days, std::ostream* out) {
+std::vector<MoonriseEntry> BuildMoonriseTable(const MoonriseSearch& search, int days) {
     std::vector<MoonriseEntry> table;
     table.reserve(static_cast<std::size_t>(days));
-    for (int i = 0; i < days; ++i) table.push_back(MoonriseOfDate(search, i, out));
+    for (int i = 0; i < days; ++i) table.push_back(MoonriseOfDate(search, i));
     return table;
 }
 
@@ -73,29 +60,6 @@ int CountLunarDay(const std::vector<MoonriseEntry>& table, double newMoonExact, 
         if (e.exact > newMoonExact) ++day;
     }
     return day;
-}
-
-std::vector<std::string> MoonriseListing(const std::vector<MoonriseEntry>& table) {
-    std::vector<std::string> lines;
-    lines.reserve(table.size() + 2);
-    lines.emplace_back("восходы лун от ближайшего новолуния");
-    for (const MoonriseEntry& e : table) {
-        if (!e.rose) {
-            lines.push_back(ListingText(e.moment, true));
-            continue;
-        }
-        std::string line = ListingText(e.moment, true);
-        for (int k = 0; k < e.riseCount; ++k) {
-            const TimeFields t = StoredRiseTime(RoundedTime(e.riseHours[static_cast<std::size_t>(k)]));
-            LocalDateTime at = e.moment;
-            at.hour = t.hour;
-            at.minute = t.minute;
-            line += (k == 0 ? " " : ", ") + ListingText(at, false).substr(11);
-        }
-        lines.push_back(line);
-    }
-    lines.emplace_back(" ");
-    return lines;
 }
 
 }  // namespace lunovid::lunar

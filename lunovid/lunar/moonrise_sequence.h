@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +24,8 @@ inline constexpr int kMaxMoonriseDays = 60;  // more than any lunation and its n
 struct MoonriseEntry {
     LocalDateTime moment;
     bool rose = false;
+    bool setFound = false;      // on a date without a rise: the Moon set that date
+    bool aboveAtStart = false;  // on a date without a rise or set: up all day
     double exact = 0.0;  // TDateTime days
     int riseCount = 0;
     std::array<double, kWindowsPerDay> riseHours{};  // hours after local midnight
@@ -34,25 +35,17 @@ struct MoonriseEntry {
 // rounds to 24:00 and is kept as 23:59 of its own date.
 TimeFields StoredRiseTime(TimeFields rounded);
 
-// The moonrise of the local date i days after search.firstDate. When out is given,
-// prints the date, then its rise as hh:mm or " ----- ", "   always visible ",
-// "  always invisible".
-MoonriseEntry MoonriseOfDate(const MoonriseSearch& search, int i, std::ostream* out);
+// The moonrise of the local date i days after search.firstDate.
+MoonriseEntry MoonriseOfDate(const MoonriseSearch& search, int i);
 // The same with the rises from a tracker that runs over the dates in order.
-MoonriseEntry MoonriseOfDate(const MoonriseSearch& search, int i, RiseTracker& rises, std::ostream* out);
+MoonriseEntry MoonriseOfDate(const MoonriseSearch& search, int i, RiseTracker& rises);
 
-// Finds the moonrises of `days` local dates from search.firstDate. When out is given,
-// prints each date, then its rise as hh:mm or " ----- ", "   always visible ",
-// "  always invisible".
-std::vector<MoonriseEntry> BuildMoonriseTable(const MoonriseSearch& search, int days,
-                                              std::ostream* out);
+// Finds the moonrises of `days` local dates from search.firstDate.
+std::vector<MoonriseEntry> BuildMoonriseTable(const MoonriseSearch& search, int days);
 
 // Lunar day = 1 + the dates whose rise lies strictly after the new moon and strictly
 // before the birth, on exact moments (newMoonExact in TDateTime days).
 int CountLunarDay(const std::vector<MoonriseEntry>& table, double newMoonExact, const LocalDateTime& birth);
 
-// The check listing: heading, one line per date (a date without moonrise alone; a
-// date with two rises shows both), " ".
-std::vector<std::string> MoonriseListing(const std::vector<MoonriseEntry>& table);
 
 }  // namespace lunovid::lunar

@@ -21,6 +21,11 @@ using astro::TwoPi;
 
 constexpr double kStepCenturies = 7.0 / DaysPerJulianCentury;                  // seven days
 constexpr double kAccuracyCenturies = 0.5 / (1440.0 * DaysPerJulianCentury);  // half a minute
+// The light time from the Sun at its mean distance, 8.32 minutes (499.0 s for 1 AU,
+// IAU 1976 system of constants). The geometric Sun of that much earlier stands where
+// the Sun is seen, aberration included; its distance moves the light time by 8 s,
+// the phases by under a second. The Moon's own 1.3 s of light time (0.7", 1.4 s of the
+// phases) is left out; the nutation drops out of the difference of the longitudes.
 constexpr double kSunLightTimeCenturies = 8.32 / (1440.0 * DaysPerJulianCentury);
 }  // namespace
 
@@ -41,25 +46,32 @@ double PhaseFunction(double T, LunarPhase target) { return PhaseOffset(Elongatio
 
 namespace {
 
-// A short model of the elongation: the mean elongation with the largest inequalities
-// of the Moon and the Sun, degrees (not reduced) and degrees per century. It stays
-// within a few tenths of a degree of the theories: a first guess for each phase and
-// the slope for the first step.
+// A short model of the elongation, a fit of ours for the first guess of each phase and
+// the slope for the first step: the mean elongation with the largest periodic terms of
+// the Moon's longitude (equation of the centre, evection, variation, ...) and of the
+// Sun's (the equation of the centre, -1.915 sin M, joined with the Moon's annual
+// equation, -0.186 sin M, into -2.101 sin M). Measured against the theories' elongation
+// it stays within 0.19 degrees over 1900-2100 (at 200,000 moments; within 0.65 degrees
+// up to 9999): the guess is within half an hour of the phase, as the elongation gains
+// 11 to 14 degrees a day.
 struct ModelTerm {
     double amplitudeDeg;
     int d, m, mm, f;  // multiples of D, M, M', F
 };
+// Units: degrees; multiples integers.
 constexpr std::array<ModelTerm, 11> kModelTerms{{
-    {6.289, 0, 0, 1, 0},
-    {1.274, 2, 0, -1, 0},
-    {0.658, 2, 0, 0, 0},
+    /* 1-10 */
+    {6.289, 0, 0, 1, 0},   // equation of the centre
+    {1.274, 2, 0, -1, 0},  // evection
+    {0.658, 2, 0, 0, 0},   // variation
     {0.214, 0, 0, 2, 0},
     {-2.101, 0, 1, 0, 0},  // the Moon's annual equation and the Sun's centre
-    {-0.114, 0, 0, 0, 2},
-    {-0.020, 0, 2, 0, 0},
+    {-0.114, 0, 0, 0, 2},  // reduction to the ecliptic
+    {-0.020, 0, 2, 0, 0},  // the Sun's centre, second term
     {0.059, 2, 0, -2, 0},
     {0.057, 2, -1, -1, 0},
     {0.053, 2, 0, 1, 0},
+    /* 11 */
     {0.046, 2, -1, 0, 0},
 }};
 
@@ -68,8 +80,9 @@ struct ModelValue {
     double degPerCentury = 0.0;
 };
 
+// The model at T, Julian centuries of ephemeris time from J2000.
 ModelValue ElongationModel(double T) {
-    // D, M, M', F in turns, with the lunar theory's own mean motions.
+    // D, M, M', F in turns and turns per century, with the lunar theory's own mean motions.
     const double T2 = T * T;
     const double args[4] = {0.82736186 + 1236.85308708 * T - 0.00000397 * T2,
                             0.99312619 + 99.99735956 * T - 0.00000044 * T2,
@@ -90,20 +103,22 @@ ModelValue ElongationModel(double T) {
 // The moment T the model reaches quarter number n (elongation 90 n degrees); returns
 // the model's slope there in radians per century.
 double ModelQuarter(long long n, double& T) {
+    // The mean elongation's moment of n quarter turns, then Newton steps on the model.
     T = (0.25 * static_cast<double>(n) - 0.82736186) / 1236.85308708;
     ModelValue v;
     for (int i = 0; i < 3; ++i) {
         v = ElongationModel(T);
         T -= (v.deg - 90.0 * static_cast<double>(n)) / v.degPerCentury;
     }
-    return v.degPerCentury * astro::RadiansPerDegree;
+    return v.degPerCentury * astro::RadiansPerDegree;  // degrees to radians
 }
 
 constexpr double kDayCenturies = 1.0 / DaysPerJulianCentury;
 
 // The phase from the model's guess by secant steps, to well under a millisecond: the
 // steps end when one is below 10 ms after one below 2 minutes, and the next would be
-// smaller by a factor of a million. Nothing when the steps do not settle there.
+// smaller by a factor of a million. Nothing when the steps do not settle there, or
+// settle more than a day from the guess (which lies within half an hour of its phase).
 template <typename F>
 std::optional<double> SettlePhase(F&& f, double guess, double slope) {
     double x0 = guess, f0 = f(x0);
@@ -185,27 +200,21 @@ PhaseMoments FindPhaseMoments(int year) {
     return out;
 }
 
-NewMoonTable LocalNewMoons(const PhaseMoments& moments, double zoneOffsetDays, std::ostream* out) {
+NewMoonTable LocalNewMoons(const PhaseMoments& moments, double zoneOffsetDays) {
     NewMoonTable table;
-    for (int i = 0; i < kLunations * kPhasesPerLunation; ++i) {
-        const double local = moments.mjdUT[i] + zoneOffsetDays;
-        DateTimeFields f;
-        if (out) {
-            *out << DateTimeText{local, DateTimeFormat::DateHoursMinutes};
-            f = Printed().lastDateTime;
-        } else {
-            f = RoundedDateTime(local);
-        }
+    for (std::size_t i = 0; i < table.phases.size(); ++i) {
+        const DateTimeFields f = RoundedDateTime(moments.mjdUT[i] + zoneOffsetDays);
+        table.phases[i] = {f.year, f.month, f.day, f.hour, f.minute};
         if (i % kPhasesPerLunation == 0) {
-            table.newMoons[i / kPhasesPerLunation] = {f.year, f.month, f.day, f.hour, f.minute};
+            table.newMoons[i / kPhasesPerLunation] = table.phases[i];
             table.exact[i / kPhasesPerLunation] = ExactLocal(moments.mjdUT[i], zoneOffsetDays);
         }
     }
     return table;
 }
 
-NewMoonTable NewMoonsOfYear(int year, double zoneOffsetDays, std::ostream* out) {
-    return LocalNewMoons(FindPhaseMoments(year), zoneOffsetDays, out);
+NewMoonTable NewMoonsOfYear(int year, double zoneOffsetDays) {
+    return LocalNewMoons(FindPhaseMoments(year), zoneOffsetDays);
 }
 
 }  // namespace lunovid::lunar

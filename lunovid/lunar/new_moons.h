@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <ostream>
 
 #include "lunovid/lunar/local_time.h"
 
@@ -28,17 +27,17 @@ struct PhaseMoments {
 PhaseMoments FindPhaseMoments(int year);
 
 // The 14 new moons on the local clock (UT + zoneOffsetDays): rounded to the minute as
-// shown, and exact for every decision.
+// shown, and exact for every decision; and all 56 phases as shown, for the check texts.
 struct NewMoonTable {
     std::array<LocalDateTime, kLunations> newMoons{};
     std::array<double, kLunations> exact{};  // TDateTime days
+    std::array<LocalDateTime, kLunations * kPhasesPerLunation> phases{};
 };
 
-// Rounds the moments to the local clock. When out is given, prints every phase as
-// dd.mm.yyyy hh:mm, with nothing between them.
-NewMoonTable LocalNewMoons(const PhaseMoments& moments, double zoneOffsetDays, std::ostream* out);
+// Rounds the moments to the local clock.
+NewMoonTable LocalNewMoons(const PhaseMoments& moments, double zoneOffsetDays);
 
 // Both steps in one.
-NewMoonTable NewMoonsOfYear(int year, double zoneOffsetDays, std::ostream* out);
+NewMoonTable NewMoonsOfYear(int year, double zoneOffsetDays);
 
 }  // namespace lunovid::lunar

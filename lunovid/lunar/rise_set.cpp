@@ -27,7 +27,13 @@ double SineAltitudeOf(const astro::UnitVector& moon, double mjd, double lonRad, 
     return SineAltitudeOf(moon, astro::CosSinOf(astro::GreenwichSiderealTime(mjd) + lonRad), cosLat, sinLat);
 }
 
-// Standard altitude of the Moon's centre: +8 arcminutes.
+// The geocentric altitude of the Moon's centre when its upper limb touches the
+// horizon, by the almanac convention for the Moon's rising (Explanatory Supplement to
+// the Astronomical Almanac, 1992): h0 = -34' (refraction) - s (semi-diameter) + pi
+// (horizontal parallax) = 0.7275 pi - 34', as s = 0.2725 pi. The mean parallax,
+// 57.0', gives +7.5', taken as +8' (0.1333 degrees) for every date; the parallax runs
+// from 54' to 61.5' (h0 from +5' to +11'), which the comparison with PyEphem's
+// topocentric upper limb includes (tests/lunar/rise_set_test.cpp).
 const double kSinStandardAltitude = std::sin(0.13333333333333333 * RadiansPerDegree);
 
 // The Moon's altitude above the standard altitude at hours of one local date, as sines.
@@ -53,12 +59,35 @@ private:
     double dayStart_, lon_, cosLat_, sinLat_;
 };
 
-// The Moon's vector interpolated through its values at 0, 12 and 24 hours stays within
-// 3e-4 (sum of the components) of the series over 1900-2100; ten times that bounds the
-// error of an interpolated sample, and 1.25 times the samples' error bounds the error
-// of the parabola through three of them.
+// The Moon's unit vector interpolated through its values at 0, 12 and 24 hours of a
+// date stays within 3.0e-4 (sum of the components' errors) of the series: measured at
+// every hour of every date of 1900-2100, and of every third date of 1583-9999. An
+// error e in the components moves a sample (a sine of altitude) by at most e, so ten
+// times that, 3e-3, bounds the error of an interpolated sample. A parabola through
+// three samples at -1, 0, +1 errs by at most 1.25 times their error (the Lebesgue
+// constant of three equally spaced nodes).
 constexpr double kInterpolationError = 3e-3;
 constexpr double kParabolaError = 1.25 * kInterpolationError;
+
+// The mean time from one moonrise to the next: the mean lunar day, 24 h times the
+// synodic month (29.530589 days) over itself less one day, 24.8412 h.
+constexpr double kMeanRiseIntervalHours = 24.84;
+
+// A rise predicted from the last rises, or from the Moon's hour angle at noon, is
+// taken when the rise found lies within this of the prediction. Within 58 degrees of
+// the equator the interval between rises changes by 0.67 h at most from one to the
+// next, and the noon forecast errs by 0.42 h at most (1900-2100); anything farther off
+// goes to the full scan.
+constexpr double kPredictionWindowHours = 1.5;
+
+// How much shorter than the last intervals (and the mean) the next one may be: a rise
+// this much before the date's end could be followed by a second one on the date. Over
+// 1900-2100, where the rhythm is steady (two intervals of 23 to 27 h within 1.5 h of
+// each other), the next interval falls short by at most 0.36 h within 55 degrees and
+// 1.76 h beyond (up to 80; nearer the poles the rhythm is never steady).
+constexpr double kIntervalMarginHours = 1.0;
+constexpr double kFarIntervalMarginHours = 4.0;
+constexpr double kSteadyIntervalLatitudeDeg = 55.0;
 
 }  // namespace
 
@@ -96,7 +125,7 @@ RiseSet ScanDay(double dayStartMjdUT, double lonRad, double cosLat, double sinLa
         known[12 * k] = true;
     }
     // The meridian turns at the sidereal rate: one rotation per hour from midnight's.
-    static const astro::CosSin kSiderealHour = astro::CosSinOf(astro::TwoPi * 1.0027379093 / 24.0);
+    static const astro::CosSin kSiderealHour = astro::CosSinOf(astro::TwoPi * astro::kSiderealPerSolar / 24.0);
     astro::CosSin meridian = astro::CosSinOf(astro::GreenwichSiderealTime(MjdOf(dayStartMjdUT, 0.0)) + lonRad);
     for (int h = 0; h <= 24; ++h) {
         if (h > 0) meridian = astro::SumCosSin(meridian, kSiderealHour);
@@ -190,8 +219,11 @@ RiseSet OneRise(double hour) {
 }
 
 // The hour of the date's rise nearest its noon, from the Moon's hour angle then: the
-// hour angle of rising comes round once in a mean 24.84 hours. Good to half an hour or
-// so; nothing when the Moon is near to staying up or down all day.
+// hour angle of rising comes round once in a mean lunar day. Within 58 degrees it is
+// within 0.42 h of the rise found (200,000 dates of 1900-2100). Nothing when the cosine
+// of the hour angle of rising exceeds 0.95, the Moon near to staying up or down all
+// day: never within 58 degrees, where it stays under 0.89 (declinations to 28.7
+// degrees), so that limit only guards.
 std::optional<double> RiseNearNoon(const DaySamples& samples, double dayStartMjdUT) {
     const auto rising = RisingOf(samples.Moon().At(12.0), samples.CosLat(), samples.SinLat(), 0.95);
     if (!rising) return std::nullopt;
@@ -199,7 +231,8 @@ std::optional<double> RiseNearNoon(const DaySamples& samples, double dayStartMjd
         astro::GreenwichSiderealTime(MjdOf(dayStartMjdUT, 12.0)) + samples.Longitude() - rising->rightAscension;
     const double untilRise =
         astro::ReduceModulo(-rising->hourAngle - hourAngle + astro::Pi, astro::TwoPi) - astro::Pi;
-    return 12.0 + untilRise / astro::TwoPi * 24.84;
+    // Radians of hour angle to hours after noon.
+    return 12.0 + untilRise / astro::TwoPi * kMeanRiseIntervalHours;
 }
 
 }  // namespace
@@ -228,8 +261,7 @@ RiseSet RiseTracker::Date(int i) {
         return r;
     };
     // The mean time from one moonrise to the next, until two rises have been seen.
-    constexpr double kMeanInterval = 24.84;
-    const double interval = haveInterval_ ? interval_ : kMeanInterval;
+    const double interval = haveInterval_ ? interval_ : kMeanRiseIntervalHours;
     const bool fromHistory = predict_ && haveLast_ && interval > 23.0 && interval < 27.0;
     // Without a rise seen yet, within the latitudes of one rise a date at most, the rise
     // is foretold from the Moon's hour angle at noon.
@@ -278,7 +310,8 @@ RiseSet RiseTracker::Date(int i) {
         }
         if (fromNoon) {
             // One rise a date at most here: the rise found is the date's.
-            if (w.q.count == 1 && w.yMinus < 0.0 && std::fabs(2.0 * k + 1.0 + w.q.root1 - predicted) < 1.5) {
+            if (w.q.count == 1 && w.yMinus < 0.0 &&
+                std::fabs(2.0 * k + 1.0 + w.q.root1 - predicted) < kPredictionWindowHours) {
                 return remember(OneRise(2.0 * k + 1.0 + w.q.root1));
             }
             ++fullScans_;
@@ -287,20 +320,25 @@ RiseSet RiseTracker::Date(int i) {
         // A second rise the same date needs less than a day from this one; any doubt of
         // that, or of the rhythm, goes to the full scan.
         // Far from the equator the interval changes by hours from one day to the next.
-        const double margin = std::fabs(latRad_) > 55.0 * RadiansPerDegree ? 4.0 : 1.0;
+        const double margin = std::fabs(latRad_) > kSteadyIntervalLatitudeDeg * RadiansPerDegree
+                                  ? kFarIntervalMarginHours
+                                  : kIntervalMarginHours;
         if (w.q.count == 1 && w.yMinus < 0.0) {
             const double rise = 2.0 * k + 1.0 + w.q.root1;
             const double now = i * 24.0 + rise - lastRise_;
-            const double shortest = std::min({interval, now, kMeanInterval}) - margin;
-            if (std::fabs(rise - predicted) < 1.5 && rise + shortest >= 24.0 && std::fabs(now - interval) < 1.5 &&
-                now > 23.0) {
+            const double shortest = std::min({interval, now, kMeanRiseIntervalHours}) - margin;
+            if (std::fabs(rise - predicted) < kPredictionWindowHours && rise + shortest >= 24.0 &&
+                std::fabs(now - interval) < kPredictionWindowHours && now > 23.0) {
                 return remember(OneRise(rise));
             }
         } else if (w.q.count == 0 && k == kWindowsPerDay - 1 && below(w) && w.yPlus > w.yMinus && predicted > 23.0 &&
                    interval > 24.3 && std::fabs(latRad_) < 60.0 * RadiansPerDegree) {
             // Still below and climbing at midnight, the last rise more than a day back: the
-            // Moon rises after this date, which has none.
-            return RiseSet{};
+            // Moon rises after this date, which has none. Up at the date's start, it set.
+            RiseSet none;
+            none.aboveAtStart = y(0.0) > 0.0;
+            none.setFound = none.aboveAtStart;
+            return none;
         }
     }
     ++fullScans_;

@@ -16,7 +16,8 @@ namespace lunovid::lunar {
 // lonRad positive east; the latitude comes as its cosine and sine.
 double SineAltitude(double dayStartMjdUT, double hour, double lonRad, double cosLat, double sinLat);
 
-// Sine of the standard altitude of the Moon's centre, +8 arcminutes.
+// Sine of the standard altitude of the Moon's centre, +8 arcminutes (the almanac
+// convention for the Moon's rising; see rise_set.cpp).
 double SineStandardAltitude();
 
 // Where the Moon in direction v rises at the standard altitude: its right ascension and
@@ -24,17 +25,19 @@ double SineStandardAltitude();
 // when the cosine of that hour angle is not within +-limit: the Moon is near to staying
 // up or down all day.
 struct Rising {
-    double rightAscension = 0.0;
-    double hourAngle = 0.0;
+    double rightAscension = 0.0;  // radians, (-pi, pi]
+    double hourAngle = 0.0;       // radians, (0, pi): rising at minus this
 };
 std::optional<Rising> RisingOf(const astro::UnitVector& v, double cosLat, double sinLat, double limit);
 
 inline constexpr int kWindowsPerDay = 12;
 
-// Within this latitude the Moon rises at least 24 hours after its last rise (24.02 hours
-// at the least, 1900-2100), so a date has one rise at most.
+// Within this latitude the Moon rises at least 24 hours after its last rise, so a date
+// has one rise at most. Measured over 1900-2100 (every date at longitude 0, both
+// hemispheres): the least interval is 24.020 hours at 58 degrees, 23.996 hours at 59.
 inline constexpr double kOneRiseLatitudeDeg = 58.0;
 
+// The rises and sets of one day, in hours from the day start (universal time), [0, 24].
 struct RiseSet {
     double riseHour = 0.0;  // the first rise, meaningful only when riseFound
     double setHour = 0.0;   // the first set, meaningful only when setFound
@@ -56,9 +59,9 @@ RiseSet FindRiseSet(double dayStartMjdUT, double lonRad, double latRad);
 // only the two-hour window round the predicted rise is sampled, with the same samples
 // and the same parabola as the full scan, so the rise is the same number. Before any rise
 // is seen there, the rise is foretold from the Moon's hour angle at noon. Any doubt (no
-// rise where predicted, a rise near midnight, a date without one, high latitudes) gets
-// the full scan. Dates must be asked in order. Sets and aboveAtStart are left out on
-// predicted dates.
+// rise where predicted, a rise near midnight, high latitudes) gets the full scan. Dates
+// must be asked in order. Sets are left out on dates with a predicted rise; a date
+// without a rise still says whether the Moon set or stayed up or down.
 class RiseTracker {
 public:
     RiseTracker(double firstDayStartMjdUT, double lonRad, double latRad, bool predict);
@@ -76,8 +79,8 @@ private:
 
 struct MoonriseSearch {
     double dayStartMjdUT = 0.0;  // local midnight that begins the new moon's date
-    double lonRad = 0.0;
-    double latRad = 0.0;
+    double lonRad = 0.0;         // east positive, [-pi, pi]
+    double latRad = 0.0;         // north positive, [-pi/2, pi/2]
     double zoneOffsetDays = 0.0;  // local clock = UT + this
     LocalDateTime firstDate;      // the new moon's local date, 00:00
     double newMoonExact = 0.0;    // the new moon on the local clock, TDateTime days

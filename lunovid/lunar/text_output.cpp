@@ -2,7 +2,7 @@
 #include "text_output.h"
 
 #include <cmath>
-#include <iomanip>
+#include <cstdio>
 
 #include "lunovid/astro/timescale.h"
 
@@ -12,11 +12,6 @@ namespace {
 // Lifts a value rounded to the minute clear of the truncating conversions.
 constexpr double kRoundingLift = 0.00001;
 }  // namespace
-
-PrintedFields& Printed() {
-    thread_local PrintedFields fields;
-    return fields;
-}
 
 TimeFields RoundedTime(double hours) {
     const double rounded = std::floor(60.0 * hours + 0.5) / 60.0 + kRoundingLift;
@@ -35,29 +30,23 @@ DateTimeFields RoundedDateTime(double mjd) {
     return {c.day, c.month, c.year, c.hour, c.minute};
 }
 
-std::ostream& operator<<(std::ostream& os, const TimeText& t) {
-    const TimeFields f = RoundedTime(t.hours);
-    Printed().lastTime = f;
-    os << std::right << std::setfill('0') << std::setw(2) << f.hour << ':' << std::setw(2)
-       << f.minute << std::setfill(' ');
-    return os;
+std::string TimeText(double hours) {
+    const TimeFields f = RoundedTime(hours);
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%02d:%02d", f.hour, f.minute);
+    return buf;
 }
 
-std::ostream& operator<<(std::ostream& os, const DateTimeText& t) {
-    os << std::right;
-    if (t.format == DateTimeFormat::DateOnly) {
-        const DateFields f = DateOf(t.mjd);
-        Printed().lastDate = f;
-        os << std::setfill('0') << std::setw(2) << f.day << '.' << std::setw(2) << f.month << '.'
-           << std::setw(4) << f.year << std::setfill(' ');
+std::string DateTimeText(double mjd, DateTimeFormat format) {
+    char buf[40];
+    if (format == DateTimeFormat::DateOnly) {
+        const DateFields f = DateOf(mjd);
+        std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", f.day, f.month, f.year);
     } else {
-        const DateTimeFields f = RoundedDateTime(t.mjd);
-        Printed().lastDateTime = f;
-        os << std::setfill('0') << std::setw(2) << f.day << '.' << std::setw(2) << f.month << '.'
-           << std::setw(4) << f.year << ' ' << std::setw(2) << f.hour << ':' << std::setw(2)
-           << f.minute << std::setfill(' ');
+        const DateTimeFields f = RoundedDateTime(mjd);
+        std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d", f.day, f.month, f.year, f.hour, f.minute);
     }
-    return os;
+    return buf;
 }
 
 }  // namespace lunovid::lunar

@@ -1,14 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Astronomical moments printed in fixed layouts, rounded to the minute. The fields that
-// each layout printed are kept in PrintedFields, and the lunar calendar builds its
-// table entries from them, so this rounding fixes the minute of every event.
+// Astronomical moments in fixed layouts, rounded to the minute. The lunar calendar
+// builds its table entries from the same rounded fields, so this rounding fixes the
+// minute of every event it shows.
 #pragma once
 
-#include <ostream>
+#include <string>
 
 namespace lunovid::lunar {
 
-enum class TimeFormat : unsigned char { HoursMinutes };
 enum class DateTimeFormat : unsigned char { DateOnly, DateHoursMinutes };
 
 struct DateFields {
@@ -28,35 +27,14 @@ struct TimeFields {
     int minute = 0;
 };
 
-// What the last printing of each layout recorded; one record per thread, so that
-// calculations on several threads do not disturb each other.
-struct PrintedFields {
-    DateFields lastDate;
-    DateTimeFields lastDateTime;
-    TimeFields lastTime;
-};
-PrintedFields& Printed();
+TimeFields RoundedTime(double hours);        // a time of day in decimal hours, to the minute
+DateFields DateOf(double mjd);               // the date of a ModifiedJulianDate, not rounded
+DateTimeFields RoundedDateTime(double mjd);  // rounded to the minute before it is split
 
-// The rounding of the layouts, without printing.
-TimeFields RoundedTime(double hours);               // HoursMinutes
-DateFields DateOf(double mjd);                      // DateOnly, not rounded
-DateTimeFields RoundedDateTime(double mjd);         // DateHoursMinutes
-
-// A time of day in decimal hours.
-struct TimeText {
-    double hours = 0.0;
-    TimeFormat format = TimeFormat::HoursMinutes;
-};
-
-// A ModifiedJulianDate that already carries the wanted clock reading.
-struct DateTimeText {
-    double mjd = 0.0;
-    DateTimeFormat format = DateTimeFormat::DateOnly;
-};
-
-// Both leave the stream right-aligned with a space fill; the fields are recorded
-// even when the stream cannot write.
-std::ostream& operator<<(std::ostream& os, const TimeText& t);
-std::ostream& operator<<(std::ostream& os, const DateTimeText& t);
+// "hh:mm" of a time of day in decimal hours (24:00 in the day's last half minute).
+std::string TimeText(double hours);
+// "dd.mm.yyyy" or "dd.mm.yyyy hh:mm" of a ModifiedJulianDate that already carries the
+// wanted clock reading.
+std::string DateTimeText(double mjd, DateTimeFormat format);
 
 }  // namespace lunovid::lunar

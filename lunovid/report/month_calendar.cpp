@@ -1,24 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "month_calendar.h"
 
+#include "lunovid/birth/calendar.h"
 #include "lunovid/report/result_document.h"
 
 namespace lunovid::report {
 
 QList<CalendarCell> MonthCells(const std::vector<lunar::LunarDaySpan>& days, int year, int month) {
     QList<CalendarCell> cells;
-    const QDate first(year, month, 1);
-    for (int d = 1; d <= first.daysInMonth(); ++d) cells.append({QDate(year, month, d), {}, false});
-    for (const lunar::LunarDaySpan& day : days) {
-        const lunar::LocalDateTime& b = day.begin.local;
-        if (b.year != year || b.month != month) continue;
-        CalendarCell& cell = cells[b.day - 1];
-        const QString time = QStringLiteral("%1:%2").arg(b.hour, 2, 10, QLatin1Char('0')).arg(b.minute, 2, 10, QLatin1Char('0'));
-        if (day.beginsAtNewMoon) {
-            cell.newMoon = true;
-            cell.lines << QStringLiteral("● новолуние %1").arg(time);
+    for (const birth::GridDay& g : birth::MonthGrid(days, year, month)) {
+        CalendarCell cell{QDate(year, month, g.day), {}, false};
+        for (const birth::GridDay::Start& s : g.starts) {
+            const QString time = QStringLiteral("%1:%2").arg(s.hour, 2, 10, QLatin1Char('0')).arg(s.minute, 2, 10, QLatin1Char('0'));
+            if (s.newMoon) {
+                cell.newMoon = true;
+                cell.lines << QStringLiteral("● новолуние %1").arg(time);
+            }
+            cell.lines << QStringLiteral("%1 — %2").arg(s.number).arg(time);
         }
-        cell.lines << QStringLiteral("%1 — %2").arg(day.number).arg(time);
+        cells.append(cell);
     }
     return cells;
 }

@@ -21,7 +21,8 @@ struct CalendarCell {
     bool newMoon = false;
 };
 
-// The dates of the month (year, month) with the lunar days that begin on them.
+// The dates of the month (year, month) with the lunar days that begin on them, as the
+// grid and the page show them.
 QList<CalendarCell> MonthCells(const std::vector<lunar::LunarDaySpan>& days, int year, int month);
 
 // "Март 2027".

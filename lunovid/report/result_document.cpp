@@ -22,7 +22,8 @@ QString ResultHtml(const ResultDocument& d) {
     for (const horoscope::ResultLine& l : d.lines) {
         html += QStringLiteral("<p style=\"font-size:%1pt; color:%2; font-weight:bold\">%3</p>")
                     .arg(l.pointSize)
-                    .arg(horoscope::ColorName(l.color), l.text.trimmed().toHtmlEscaped());
+                    .arg(QString::fromStdString(horoscope::ColorName(l.color)),
+                         QString::fromStdString(l.text).trimmed().toHtmlEscaped());
     }
     if (!d.warning.isEmpty()) {
         html += QStringLiteral("<p style=\"color:#0000a0\"><b>%1</b></p>").arg(d.warning.toHtmlEscaped());

@@ -10,7 +10,7 @@
 #include <optional>
 #include <QStringList>
 
-#include "lunovid/horoscope/horoscope.h"
+#include "lunovid/horoscope/interpretation.h"
 
 namespace lunovid::report {
 

@@ -162,6 +162,16 @@ private slots:
         QVERIFY(W<QPushButton>("Button3")->isEnabled());
     }
 
+    // A box holding 0 is an empty box: the lunar day is computed.
+    void zeroLunarDayIsComputed() {
+        Birth(QDate(1990, 3, 8), QTime(12, 0), 3, "55,75", "37,62");
+        W<QLineEdit>("Edit1")->setText("0");
+        Click("Button1");
+        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+        QCOMPARE(form_->LastAnswer().LunarDay(), 11);
+        QVERIFY(Result().contains("расчетный период соответствует"));
+    }
+
     void astronomyWithListings() {
         W<QCheckBox>("CheckBox1")->setChecked(true);
         Birth(QDate(1990, 3, 8), QTime(12, 0), 3, "55,75", "37.62");
@@ -175,7 +185,7 @@ private slots:
         QCOMPARE(lines[16], QString("восходы лун от ближайшего новолуния"));
         QCOMPARE(lines[58], QString(" "));
         // The same answer as lunovid-cli: lunar day 11, "c" + "c" gives the middle world.
-        QCOMPARE(form_->State().lunarDay, 11);
+        QCOMPARE(form_->LastAnswer().LunarDay(), 11);
         QVERIFY(lines[59].startsWith("Рождение: 08.03.1990 12:00, "));
         QCOMPARE(lines[63], QString(49, ' ') + "11 лунный день");
         QCOMPARE(lines[61], QString(37, ' ') + "Огненному кругу Среднего мира (Яви)");
@@ -273,11 +283,11 @@ private slots:
         form.findChild<QLineEdit*>("Edit1")->setText("3");
         form.findChild<QLineEdit*>("Edit2")->setText("1");
         form.findChild<QLineEdit*>("Edit3")->setText("1");
-        form.Button1Click();
-        form.Button3Click();
+        form.Calculate();
+        form.ShowPeriodPicture();
         QCOMPARE(form.Viewer()->windowTitle(), QString("Значение периода"));
         form.findChild<QRadioButton*>("RadioButton2")->setChecked(true);
-        form.Button6Click();
+        form.ShowAmuletPicture();
         QCOMPARE(shown.size(), 1);
         QVERIFY(shown[0].contains("JPEG"));
         QCOMPARE(form.Viewer()->windowTitle(), QString("Значение периода"));
@@ -291,7 +301,7 @@ private slots:
         QTest::addColumn<QString>("named");
         QTest::newRow("lunar day") << "x" << "55" << "37" << "лунного дня";
         QTest::newRow("lunar day 45 does not exist") << "45" << "55" << "37" << "от 1 до 30";
-        QTest::newRow("lunar day 0 does not exist") << "0" << "55" << "37" << "от 1 до 30";
+        QTest::newRow("lunar day -1 does not exist") << "-1" << "55" << "37" << "от 1 до 30";
         QTest::newRow("latitude text") << "" << "abc" << "37" << "Широта";
         QTest::newRow("longitude text") << "" << "55" << "1,2,3" << "Долгота";
         QTest::newRow("latitude range") << "" << "95" << "37" << "Широта";
@@ -402,7 +412,7 @@ private slots:
         QVERIFY(W<QPushButton>("lunationButton")->isEnabled());
         // 16 March 1990 has no moonrise in Moscow; the picture marks it.
         bool noRise = false;
-        for (const auto& e : form_->LastCalculation().moonrises) noRise |= !e.rose;
+        for (const auto& e : form_->LastAnswer().result.moonrises) noRise |= !e.rose;
         QVERIFY(noRise);
         Click("lunationButton");
         auto* dialog = form_->findChild<QDialog*>("LunationDialog");
@@ -522,17 +532,17 @@ private slots:
                 return canOpen;
             };
             QCOMPARE(form.findChild<QLabel*>("Label7")->text().contains("О программе"), true);
-            form.Label7Click();  // the fixture has no document 8
+            form.OpenSite();  // the fixture has no document 8
             QCOMPARE(shown.size(), 1);
             QVERIFY(shown[0].contains("08-o-programme.pdf"));
             QFile about(dir_.filePath("db/08-o-programme.pdf"));
             QVERIFY(about.open(QIODevice::WriteOnly));
             about.write("%PDF-1.4\n");
             about.close();
-            form.Label7Click();
+            form.OpenSite();
             QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(dir_.filePath("db/08-o-programme.pdf"))});
             canOpen = false;
-            form.Label7Click();
+            form.OpenSite();
             QCOMPARE(shown.size(), 2);
             QVERIFY(shown[1].contains("просмотра PDF"));
             QFile::remove(dir_.filePath("db/08-o-programme.pdf"));
@@ -546,7 +556,7 @@ private slots:
                 return false;
             };
             QVERIFY(form.findChild<QLabel*>("Label7")->text().contains("https://example.net/lunovid"));
-            form.Label7Click();
+            form.OpenSite();
             QCOMPARE(opened.last(), QUrl("https://example.net/lunovid"));
             QVERIFY(shown.last().contains("веб-страниц"));
         }

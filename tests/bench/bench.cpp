@@ -5,6 +5,8 @@
 #include <cmath>
 #include <fstream>
 #include <random>
+#include <iterator>
+#include <memory>
 #include <sstream>
 
 #include "lunovid/astro/moon.h"
@@ -12,6 +14,10 @@
 #include "lunovid/cli/cli.h"
 #include "lunovid/lunar/calculation.h"
 #include "lunovid/lunar/calendar.h"
+#include "lunovid/places/atlas.h"
+#include "lunovid/places/atlas_sqlite.h"
+#include "lunovid/places/system_zone.h"
+#include "lunovid/places/zone_history.h"
 
 namespace {
 
@@ -33,7 +39,7 @@ BENCHMARK(PerCall<astro::ApproximateMoon>)->Name("ApproximateMoon");
 void NewMoonsOfYear(benchmark::State& state) {
     int year = 1990;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(lunar::NewMoonsOfYear(year, 0.125, nullptr));
+        benchmark::DoNotOptimize(lunar::NewMoonsOfYear(year, 0.125));
         year = year == 2030 ? 1950 : year + 1;
     }
 }
@@ -41,7 +47,7 @@ BENCHMARK(NewMoonsOfYear)->Unit(benchmark::kMicrosecond);
 
 void MoonriseSequence(benchmark::State& state) {
     const lunar::MoonriseSearch s = lunar::PrepareMoonriseSearch({1990, 2, 25, 11, 54}, 55.75, 37.62, 0.125);
-    for (auto _ : state) benchmark::DoNotOptimize(lunar::BuildMoonriseTable(s, lunar::kMoonriseDays, nullptr));
+    for (auto _ : state) benchmark::DoNotOptimize(lunar::BuildMoonriseTable(s, lunar::kMoonriseDays));
 }
 BENCHMARK(MoonriseSequence)->Unit(benchmark::kMicrosecond);
 
@@ -70,7 +76,7 @@ void LunarDayKnownNewMoons(benchmark::State& state) {
         const lunar::LocalDateTime b{1900 + static_cast<int>(rng() % 201), 1 + static_cast<int>(rng() % 12),
                                      1 + static_cast<int>(rng() % 28), static_cast<int>(rng() % 24),
                                      static_cast<int>(rng() % 60)};
-        births.push_back({{b, zone, lat, lon}, lunar::NewMoonsOfYear(b.year, zone / 24.0, nullptr)});
+        births.push_back({{b, zone, lat, lon}, lunar::NewMoonsOfYear(b.year, zone / 24.0)});
     }
     const bool counted = state.range(0) == 1;
     std::size_t i = 0;
@@ -91,6 +97,57 @@ void LunarCalendarYear(benchmark::State& state) {
     }
 }
 BENCHMARK(LunarCalendarYear)->Unit(benchmark::kMillisecond);
+
+// Zones of the place list, from the system's database (argument 0) or from the
+// tables of the web build (1).
+std::vector<std::shared_ptr<const places::ZoneHistory>> BenchZones(bool table) {
+    std::vector<std::shared_ptr<const places::ZoneHistory>> zones;
+    for (const char* name : {"Europe/Moscow", "Asia/Barnaul", "Asia/Yekaterinburg", "Europe/Kyiv", "Asia/Kolkata",
+                             "America/New_York", "Europe/Berlin", "Australia/Sydney"}) {
+        auto zone = places::SystemZone(name);
+        if (table) {
+            zone = places::TableZone(zone->Name(), zone->Territory(),
+                                     places::ZoneTransitions(*zone, -2240524800, 4165516800));
+        }
+        zones.push_back(zone);
+    }
+    return zones;
+}
+
+// The offset at a moment, 1900-2100.
+void ZoneOffsetAt(benchmark::State& state) {
+    const auto zones = BenchZones(state.range(0) == 1);
+    std::mt19937_64 rng(5);
+    std::uniform_int_distribution<std::int64_t> moment(-2208988800, 4133980800);
+    std::vector<std::int64_t> moments(4096);
+    for (auto& t : moments) t = moment(rng);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(zones[i % zones.size()]->OffsetAt(moments[i % moments.size()]));
+        ++i;
+    }
+}
+BENCHMARK(ZoneOffsetAt)->Arg(0)->Arg(1);
+
+// A birth's zone as the batch finds it for each row: the zone by its name, then the
+// offset for the reading of its clock, 1900-2100.
+void ZoneOfPlace(benchmark::State& state) {
+    const auto zones = BenchZones(state.range(0) == 1);
+    std::mt19937 rng(6);
+    std::vector<lunar::LocalDateTime> readings(4096);
+    for (auto& r : readings) {
+        r = {1900 + static_cast<int>(rng() % 201), 1 + static_cast<int>(rng() % 12), 1 + static_cast<int>(rng() % 28),
+             static_cast<int>(rng() % 24), static_cast<int>(rng() % 60)};
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto& known = zones[i % zones.size()];
+        const auto zone = state.range(0) == 1 ? known : places::SystemZone(known->Name());
+        benchmark::DoNotOptimize(places::ZoneOfPlace(*zone, readings[i % readings.size()]));
+        ++i;
+    }
+}
+BENCHMARK(ZoneOfPlace)->Arg(0)->Arg(1);
 
 // With the horoscope columns when the assembled data is there.
 std::vector<std::string> BatchArguments() {
@@ -125,6 +182,56 @@ void Batch10000(benchmark::State& state) {
     }
 }
 BENCHMARK(Batch10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The world atlas of the build (goals: opening 20 ms, a query of two letters 5 ms, of
+// three or more 1 ms). Each query is a fresh search, so its part is read from the file.
+std::unique_ptr<places::SqliteAtlasSource> OpenAtlas(benchmark::State& state) {
+    std::string error;
+    auto atlas = places::SqliteAtlasSource::Open(LUNOVID_DIST "/db/atlas.sqlite", &error);
+    if (!atlas) state.SkipWithError(error.c_str());
+    return atlas;
+}
+
+void AtlasOpen(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string error;
+        benchmark::DoNotOptimize(places::SqliteAtlasSource::Open(LUNOVID_DIST "/db/atlas.sqlite", &error));
+    }
+}
+BENCHMARK(AtlasOpen)->Unit(benchmark::kMillisecond);
+
+// Queries that read the largest parts: Latin "sa", "ma" and the largest Cyrillic ones.
+const char* const kTwoLetters[] = {"sa", "ma", "de", "ка", "са", "ма", "бе", "по", "ко", "ст"};
+const char* const kLonger[] = {"sant", "mari", "кра", "новос", "санкт", "нью й", "петер", "алма", "троицк", "берл"};
+
+template <const char* const* Queries, std::size_t N>
+void AtlasQuery(benchmark::State& state) {
+    auto atlas = OpenAtlas(state);
+    if (!atlas) return;
+    std::size_t i = 0, rows = 0;
+    for (auto _ : state) {
+        places::AtlasSearch search(*atlas);
+        rows += search.Find(Queries[i]).matches.size();
+        i = (i + 1) % N;
+    }
+    benchmark::DoNotOptimize(rows);
+}
+BENCHMARK(AtlasQuery<kTwoLetters, std::size(kTwoLetters)>)->Name("AtlasQueryTwoLetters")->Unit(benchmark::kMillisecond);
+BENCHMARK(AtlasQuery<kLonger, std::size(kLonger)>)->Name("AtlasQueryLonger")->Unit(benchmark::kMillisecond);
+
+// Typing on after two letters: the part is already read.
+void AtlasQueryTypingOn(benchmark::State& state) {
+    auto atlas = OpenAtlas(state);
+    if (!atlas) return;
+    places::AtlasSearch search(*atlas);
+    const char* const typed[] = {"са", "сан", "санк", "санкт"};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(search.Find(typed[i]));
+        i = (i + 1) % std::size(typed);
+    }
+}
+BENCHMARK(AtlasQueryTypingOn)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -34,7 +34,7 @@ protected:
         args.push_back(dir_.path().toStdString());
         std::istringstream in(input);
         std::ostringstream out, err;
-        const int status = cli::Run(args, in, out, err, "/nonexistent", WriteChart);
+        const int status = cli::Run(args, in, out, err, "/nonexistent", RenderChart);
         return {status, out.str(), err.str()};
     }
     QTemporaryDir dir_;
@@ -122,7 +122,7 @@ TEST_F(CliWithData, PlaceListIndex) {
     atlas.close();
     const Output o = RunWith({"--date", "15.01.1985", "--time", "12:00", "--place", "щелково"});
     EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_NE(o.err.find("atlas.ini, строка 2"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find("atlas.ini, line 2"), std::string::npos) << o.err;
     EXPECT_EQ(RunWith({"--date", "15.01.1985", "--time", "12:00", "--place", "South", "--zone", "10"}).status, 0);
 }
 

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "lunovid/birth/fields.h"
 #include "lunovid/cli/cli.h"
 #include "lunovid/cli/csv.h"
-#include "lunovid/cli/fields.h"
+#include "lunovid/places/text.h"
 
 #include <gtest/gtest.h>
 
@@ -148,11 +149,12 @@ TEST(Cli, WriteFailuresAreReported) {
 }
 
 TEST(Cli, ZoneForms) {
-    for (const char* z : {"5.5", "5:30", "+05:30"}) EXPECT_DOUBLE_EQ(*ParseZone(z), 5.5) << z;
-    EXPECT_DOUBLE_EQ(*ParseZone("-03:30"), -3.5);
-    EXPECT_DOUBLE_EQ(*ParseZone("-5"), -5.0);
-    EXPECT_FALSE(ParseZone("5:3"));
-    EXPECT_FALSE(ParseZone(""));
+    using birth::ReadZoneMinutes;
+    for (const char* z : {"5.5", "5:30", "+05:30"}) EXPECT_EQ(*ReadZoneMinutes(z), 330) << z;
+    EXPECT_EQ(*ReadZoneMinutes("-03:30"), -210);
+    EXPECT_EQ(*ReadZoneMinutes("-5"), -300);
+    EXPECT_FALSE(ReadZoneMinutes("5:3"));
+    EXPECT_FALSE(ReadZoneMinutes(""));
 }
 
 TEST(Cli, BatchKeepsOrderCarriesColumnsAndReportsBadRows) {
@@ -259,12 +261,12 @@ TEST(Cli, Cp1251MatchesTheSystemsTable) {
         size_t inLeft = 1, outLeft = sizeof buf;
         iconv(cd, &src, &inLeft, &dst, &outLeft);
         iconv_close(cd);
-        EXPECT_EQ(Cp1251ToUtf8(in), std::string(buf, sizeof buf - outLeft)) << std::hex << b;
+        EXPECT_EQ(places::Cp1251ToUtf8(in), std::string(buf, sizeof buf - outLeft)) << std::hex << b;
     }
-    EXPECT_TRUE(IsUtf8("Москва"));
-    EXPECT_FALSE(IsUtf8("\xCC\xEE\xF1\xEA\xE2\xE0"));
-    EXPECT_FALSE(IsUtf8("\xD0"));
-    EXPECT_TRUE(IsUtf8("\xD0", true));  // cut off at the end of a head
+    EXPECT_TRUE(places::IsUtf8("Москва"));
+    EXPECT_FALSE(places::IsUtf8("\xCC\xEE\xF1\xEA\xE2\xE0"));
+    EXPECT_FALSE(places::IsUtf8("\xD0"));
+    EXPECT_TRUE(places::IsUtf8("\xD0", true));  // cut off at the end of a head
     EXPECT_EQ(DetectSeparator("a;b;\"c,d,e\""), ';');
     EXPECT_EQ(DetectSeparator("a,b;c"), ',');
 }

@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "lunovid/astro/timescale.h"
-#include "lunovid/cli/calendar_output.h"
+#include "lunovid/birth/calendar.h"
 
-namespace lunovid::cli {
+namespace lunovid::birth {
 namespace {
 
 TEST(Ics, EveryLunarDayIsAnEventAParserReads) {
@@ -73,4 +73,4 @@ TEST(Ics, SpansOfTheCommandLine) {
 }
 
 }  // namespace
-}  // namespace lunovid::cli
+}  // namespace lunovid::birth

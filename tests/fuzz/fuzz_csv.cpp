@@ -6,6 +6,7 @@
 #include <string>
 
 #include "lunovid/cli/csv.h"
+#include "lunovid/places/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -16,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     lunovid::cli::CsvReader::Record record;
     while (reader.Next(record)) {
         for (std::string& f : record.fields) {
-            if (!lunovid::cli::IsUtf8(f)) f = lunovid::cli::Cp1251ToUtf8(f);
-            if (!lunovid::cli::IsUtf8(f)) __builtin_trap();  // the decoder must give UTF-8
+            if (!lunovid::places::IsUtf8(f)) f = lunovid::places::Cp1251ToUtf8(f);
+            if (!lunovid::places::IsUtf8(f)) __builtin_trap();  // the decoder must give UTF-8
         }
         if (record.unclosedQuote) continue;
         for (char separator : {',', ';'}) {

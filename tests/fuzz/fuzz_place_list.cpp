@@ -1,29 +1,31 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The place list reader: any bytes, any line, the coordinates of every kept line.
-#include <QByteArray>
-#include <QList>
-#include <QStringList>
-
+// The place list reader: any bytes, any line; every place kept has a name, coordinates
+// in range and a zone of the zone database's form, and the index finds it by its name.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
-#include "lunovid/horoscope/place_list.h"
+#include "lunovid/places/place_index.h"
+#include "lunovid/places/text.h"
+#include "lunovid/places/zone_history.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    using namespace lunovid::horoscope;
-    QStringList skipped;
-    QList<int> numbers;
-    const QStringList lines = PlaceListFromBytes(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)),
-                                                 QStringLiteral("atlas.ini"), &skipped, &numbers);
-    if (lines.size() != numbers.size()) __builtin_trap();
-    for (const QString& line : lines) {
-        for (QChar separator : {QLatin1Char('.'), QLatin1Char(',')}) {
-            const PlaceFields f = ParsePlaceLine(line, separator);
-            if (const auto v = ReadCoordinate(f.latitude); v && !std::isfinite(*v)) __builtin_trap();
-            if (const auto v = ReadCoordinate(f.longitude); v && !std::isfinite(*v)) __builtin_trap();
-        }
-        (void)NormalizedPlaceName(line);
+    using namespace lunovid::places;
+    PlaceList list = ReadPlaceList(std::string_view(reinterpret_cast<const char*>(data), size));
+    for (const Place& p : list.places) {
+        if (p.name.empty() || !IsUtf8(p.name)) __builtin_trap();
+        if (p.latitudeDeg && !(std::fabs(*p.latitudeDeg) <= 90.0)) __builtin_trap();
+        if (p.longitudeDeg && !(std::fabs(*p.longitudeDeg) <= 180.0)) __builtin_trap();
+        if (!p.zone.empty() && !IsZoneName(p.zone)) __builtin_trap();
     }
+    for (const SkippedLine& s : list.skipped) {
+        if (!IsUtf8(s.excerpt)) __builtin_trap();
+    }
+    const PlaceIndex index(std::move(list.places));
+    for (const Place& p : index.Places()) {
+        if (index.Named(p.name).empty()) __builtin_trap();
+    }
+    if (!index.Places().empty()) (void)index.Nearest(index.Places().front().name + "x");
     return 0;
 }

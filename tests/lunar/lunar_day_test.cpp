@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "lunovid/lunar/calculation.h"
+#include "lunovid/lunar/listings.h"
 #include "lunovid/lunar/moonrise_sequence.h"
 
 namespace lunovid::lunar {
@@ -183,8 +184,7 @@ TEST(CheckBirthInput, NamesTheBadField) {
 // New moon 25 February 1990 08:54 UT (11:54 local).
 TEST(CalculateLunarDay, MoscowBirth) {
     const BirthInput in{{1990, 3, 8, 12, 0}, 3.0, 55.75, 37.62};
-    std::ostringstream os;
-    const LunarDayResult r = CalculateLunarDay(in, {.checkListing = true, .print = &os});
+    const LunarDayResult r = CalculateLunarDay(in, {.checkListing = true});
     ASSERT_TRUE(r.precedingNewMoon);
     EXPECT_EQ(r.precedingNewMoon->month, 2);
     EXPECT_EQ(r.precedingNewMoon->day, 25);
@@ -192,8 +192,10 @@ TEST(CalculateLunarDay, MoscowBirth) {
     EXPECT_EQ(r.moonrises.size(), 41u);
     EXPECT_GE(r.lunarDay, 10);
     EXPECT_LE(r.lunarDay, 12);
-    // 56 phase texts, then 41 dates each with its rise or a no-rise text.
-    EXPECT_EQ(os.str().substr(56 * 16, 10), ListingText(r.moonrises[0].moment, true));
+    // 41 dates each with its rise or a no-rise text, from the new moon's date on.
+    const std::vector<std::string> dates = DateRiseTexts(r.moonrises);
+    ASSERT_EQ(dates.size(), 41u);
+    EXPECT_EQ(dates[0].substr(0, 10), "25.02.1990");
 }
 
 // The window's and the command line's way (with the check listing) and the batch's way
@@ -236,22 +238,26 @@ TEST(Listings, DatesAndTimes) {
     NewMoonTable t;
     t.newMoons.fill({2017, 3, 5, 6, 7});
     t.newMoons[1] = {2017, 4, 4, 0, 0};
-    const auto lines = NewMoonListing(t);
-    ASSERT_EQ(lines.size(), 16u);
-    EXPECT_EQ(lines[0], "новолуния расчетного года");
-    EXPECT_EQ(lines[1], "05.03.2017 6:07:00");
-    EXPECT_EQ(lines[2], "04.04.2017");
-    EXPECT_EQ(lines[15], " ");
+    const auto lines = NewMoonLines(t);
+    ASSERT_EQ(lines.size(), 14u);
+    EXPECT_EQ(lines[0], "05.03.2017 6:07:00");
+    EXPECT_EQ(lines[1], "04.04.2017");
 
-    const auto rises = MoonriseListing(Table({{1, {0, 0}}}, {2}));
-    ASSERT_EQ(rises.size(), 43u);
-    EXPECT_EQ(rises[0], "восходы лун от ближайшего новолуния");
-    EXPECT_EQ(rises[2], "02.03.2017 0:00:00");  // a rise at midnight keeps its time
-    EXPECT_EQ(rises[3], "03.03.2017");          // no rise: the date alone
+    const auto table = Table({{1, {0, 0}}}, {2});
+    const auto rises = MoonriseLines(table);
+    ASSERT_EQ(rises.size(), 41u);
+    EXPECT_EQ(rises[1], "02.03.2017 0:00:00");  // a rise at midnight keeps its time
+    EXPECT_EQ(rises[2], "03.03.2017");          // no rise: the date alone
     auto two = Table({});
     SetRises(two, 4, {0.9, 23.5}, Exact(At(1, 9, 0)));
-    EXPECT_EQ(MoonriseListing(two)[5], "05.03.2017 0:54:00, 23:30:00");  // both rises of the date
-    EXPECT_EQ(rises[42], " ");
+    EXPECT_EQ(MoonriseLines(two)[4], "05.03.2017 0:54:00, 23:30:00");  // both rises of the date
+    // The check texts: each rise as it rounds (24:00 kept), a date without one marked.
+    two[6].rose = false;
+    two[6].setFound = true;
+    const auto texts = DateRiseTexts(two);
+    EXPECT_EQ(texts[4], "05.03.201700:5423:30");
+    EXPECT_EQ(texts[6], "07.03.2017 ----- ");
+    EXPECT_EQ(DateRiseTexts(table)[2], "03.03.2017  always invisible");
 }
 
 }  // namespace
@@ -311,7 +317,7 @@ TEST(CalculateLunarDay, DateWithTwoRisesKeepsTheFirst) {
     const BirthInput in{{2027, 6, 2, 12, 0}, 7.0, 69.3558, 88.1893};
     const LunarDayResult r = CalculateLunarDay(in, {.checkListing = true});
     EXPECT_EQ(r.lunarDay, 16);
-    const auto lines = MoonriseListing(r.moonrises);
+    const auto lines = MoonriseLines(r.moonrises);
     bool shown = false;
     for (const std::string& l : lines) {
         if (l.rfind("02.06.2027", 0) == 0) {
@@ -335,10 +341,11 @@ namespace {
 // Predicted rises give exactly the full scan's answers: every moonrise minute, the
 // lunar day, the new moon and the boundary, over places from the equator to 89°.
 TEST(CalculateLunarDay, PredictedRisesEqualTheFullScan) {
+    constexpr int kBirths = 1500;
     std::mt19937 rng(5);
     std::map<int, PhaseMoments> phases;  // each year's once, as the batch does
     int births = 0, leftOut = 0;
-    for (int n = 0; n < 1500; ++n) {
+    for (int n = 0; n < kBirths; ++n) {
         const double lat = std::uniform_real_distribution<>(-89.0, 89.0)(rng);
         const double lon = std::uniform_real_distribution<>(-180.0, 180.0)(rng);
         const double zone = std::round(lon / 15.0 * 2.0) / 2.0;
@@ -361,6 +368,8 @@ TEST(CalculateLunarDay, PredictedRisesEqualTheFullScan) {
             ASSERT_EQ(fast.moonrises[i].exact, full.moonrises[i].exact) << where << " date " << i;
             ASSERT_EQ(fast.moonrises[i].riseCount, full.moonrises[i].riseCount) << where << " date " << i;
         }
+        // The check texts too: a date without a rise says whether the Moon set.
+        ASSERT_EQ(DateRiseTexts(fast.moonrises), DateRiseTexts(full.moonrises)) << where;
         const auto b1 = NearestBoundary(fast, birth), b2 = NearestBoundary(full, birth);
         ASSERT_EQ(b1.has_value(), b2.has_value());
         if (b1) {
@@ -379,7 +388,7 @@ TEST(CalculateLunarDay, PredictedRisesEqualTheFullScan) {
         if (counted.risesLeftOut > 0) ++leftOut;
         ++births;
     }
-    EXPECT_EQ(births, 1500);
+    EXPECT_EQ(births, kBirths);
     EXPECT_GT(leftOut, 500);  // the short way is taken
 }
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "lunovid/lunar/listings.h"
 #include "lunovid/lunar/new_moons.h"
 
 #include <gtest/gtest.h>
@@ -32,34 +33,47 @@ std::vector<double> ReferenceNewMoons() {
     return out;
 }
 
-// Every new moon of 2000-2030 against an independent library: within 2 minutes
-// (truncated theory, a different Delta T model, rounding to the minute).
+// Every new moon of 2000-2030 against an independent ephemeris, Astronomy Engine 2.1.19
+// (data/new_moons_2000_2030.csv, copied from the project's reference set with its
+// source): the moments within 6 s and the minutes shown within 0.6 minutes, as README
+// claims. The reference is given to the whole second, so each tolerance has a second
+// more, whether it was rounded or cut. (Astronomy Engine and PyEphem agree to a median
+// of 3 s, so differences below that do not tell which is nearer the sky.)
 TEST(NewMoonsOfYear, AgreesWithReferenceTable) {
+    constexpr double kClaimSeconds = 6.0;
+    constexpr double kClaimShownMinutes = 0.6;
+    constexpr double kReferenceRoundingSeconds = 1.0;
     const std::vector<double> reference = ReferenceNewMoons();
     ASSERT_GT(reference.size(), 380u);
-    double worstMinutes = 0.0;
+    double worstSeconds = 0.0, worstShownMinutes = 0.0;
     int matched = 0;
     for (int year = 2000; year <= 2030; ++year) {
-        const NewMoonTable t = NewMoonsOfYear(year, 0.0, nullptr);
-        for (const LocalDateTime& n : t.newMoons) {
-            const double mjd = astro::CalendarToMjd(n.year, n.month, n.day, n.hour, n.minute, 0);
+        const PhaseMoments moments = FindPhaseMoments(year);
+        const NewMoonTable t = LocalNewMoons(moments, 0.0);
+        for (int i = 0; i < kLunations; ++i) {
+            const double exact = moments.NewMoonUT(i);
+            const LocalDateTime& n = t.newMoons[static_cast<std::size_t>(i)];
+            const double shown = astro::CalendarToMjd(n.year, n.month, n.day, n.hour, n.minute, 0);
             for (double r : reference) {
-                if (std::fabs(r - mjd) < 1.0) {
-                    worstMinutes = std::max(worstMinutes, std::fabs(r - mjd) * 1440.0);
+                if (std::fabs(r - exact) < 1.0) {
+                    worstSeconds = std::max(worstSeconds, std::fabs(r - exact) * 86400.0);
+                    worstShownMinutes = std::max(worstShownMinutes, std::fabs(r - shown) * 1440.0);
                     ++matched;
                 }
             }
         }
     }
     EXPECT_GT(matched, 31 * 13);
-    EXPECT_LE(worstMinutes, 2.0);
-    std::cout << "worst new-moon difference: " << worstMinutes << " min\n";
+    EXPECT_LE(worstSeconds, kClaimSeconds + kReferenceRoundingSeconds);
+    EXPECT_LE(worstShownMinutes, kClaimShownMinutes + kReferenceRoundingSeconds / 60.0);
+    std::cout << "worst new-moon difference: " << worstSeconds << " s, " << worstShownMinutes
+              << " min as shown\n";
 }
 
 TEST(NewMoonsOfYear, FirstAndLastEntriesAndOrder) {
     for (int year : {1900, 1950, 2000, 2017, 2024, 2100}) {
         SCOPED_TRACE(year);
-        const NewMoonTable t = NewMoonsOfYear(year, 3.0 / 24.0, nullptr);
+        const NewMoonTable t = NewMoonsOfYear(year, 3.0 / 24.0);
         const LocalDateTime& first = t.newMoons.front();
         EXPECT_EQ(first.year, year - 1);
         EXPECT_EQ(first.month, 12);
@@ -78,8 +92,8 @@ TEST(NewMoonsOfYear, FirstAndLastEntriesAndOrder) {
 // The zone shifts the stored moments only: the same instants, hours apart on the clock.
 TEST(NewMoonsOfYear, ZoneShiftsTheClockOnly) {
     const PhaseMoments moments = FindPhaseMoments(2017);
-    const NewMoonTable utc = LocalNewMoons(moments, 0.0, nullptr);
-    const NewMoonTable india = LocalNewMoons(moments, 5.5 / 24.0, nullptr);
+    const NewMoonTable utc = LocalNewMoons(moments, 0.0);
+    const NewMoonTable india = LocalNewMoons(moments, 5.5 / 24.0);
     for (int i = 0; i < kLunations; ++i) {
         const double a = utc.newMoons[i].ToTDateTime().days;
         const double b = india.newMoons[i].ToTDateTime().days;
@@ -87,17 +101,19 @@ TEST(NewMoonsOfYear, ZoneShiftsTheClockOnly) {
     }
 }
 
-// The printed texts are the 56 phases, sixteen characters each, with nothing between.
-TEST(NewMoonsOfYear, PrintsEveryPhase) {
-    std::ostringstream os;
-    const NewMoonTable t = NewMoonsOfYear(2017, 3.0 / 24.0, &os);
-    const std::string text = os.str();
-    ASSERT_EQ(text.size(), 56u * 16u);
-    char first[20];
-    const LocalDateTime& n = t.newMoons[0];
-    std::snprintf(first, sizeof first, "%02d.%02d.%04d %02d:%02d", n.day, n.month, n.year, n.hour,
-                  n.minute);
-    EXPECT_EQ(text.substr(0, 16), first);
+// The check texts are the 56 phases, sixteen characters each, new moons first in each
+// lunation and in step with the table.
+TEST(NewMoonsOfYear, TextsOfEveryPhase) {
+    const NewMoonTable t = NewMoonsOfYear(2017, 3.0 / 24.0);
+    const std::vector<std::string> texts = PhaseTexts(t);
+    ASSERT_EQ(texts.size(), 56u);
+    for (int k = 0; k < kLunations; ++k) {
+        char expected[20];
+        const LocalDateTime& n = t.newMoons[static_cast<std::size_t>(k)];
+        std::snprintf(expected, sizeof expected, "%02d.%02d.%04d %02d:%02d", n.day, n.month, n.year, n.hour, n.minute);
+        EXPECT_EQ(texts[static_cast<std::size_t>(k * kPhasesPerLunation)], expected);
+    }
+    for (std::size_t i = 1; i < t.phases.size(); ++i) EXPECT_LT(t.phases[i - 1], t.phases[i]);
 }
 
 // Moments far outside the old clock-correction table are corrected too: a new moon

@@ -104,12 +104,23 @@ TEST(FindRiseSet, SameAsEverySampleExact) {
     }
 }
 
-int MinutesOf(const std::string& hms) {
-    return std::stoi(hms.substr(0, 2)) * 60 + std::stoi(hms.substr(3, 2));
+double MinutesOf(const std::string& hms) {
+    return std::stoi(hms.substr(0, 2)) * 60 + std::stoi(hms.substr(3, 2)) + std::stoi(hms.substr(6, 2)) / 60.0;
 }
 
-// 60 cities against an independent library: within 3 minutes below 60 degrees of latitude.
+// The reference moonrises (data/moonrises*.csv) are PyEphem 4.1.4's, copied from the
+// project's reference set with their source: the upper limb of the topocentric Moon on
+// the horizon with 34' of refraction. They are given to the whole second, so each
+// tolerance has a second more than README's claim, whether they were rounded or cut.
+// (PyEphem and Astronomy Engine agree within 3 s.)
+constexpr double kReferenceRoundingMinutes = 1.0 / 60.0;
+
+// 60 cities from 28.6 to 59.9 degrees of latitude, one date each, against PyEphem:
+// within 0.6 minutes, as README claims. Where the reference has no rise on the date,
+// or we have none, only a rise within that much of midnight may fall on the date
+// next door.
 TEST(FindRiseSet, AgreesWithReferenceMoonrises) {
+    constexpr double kTolerance = 0.6 + kReferenceRoundingMinutes;
     std::ifstream in(LUNOVID_TEST_DATA "/moonrises.csv");
     ASSERT_TRUE(in);
     std::string line;
@@ -134,21 +145,18 @@ TEST(FindRiseSet, AgreesWithReferenceMoonrises) {
         const RiseSet r = FindRiseSet(dayStart, std::stod(lon) * RadiansPerDegree,
                                       std::stod(lat) * RadiansPerDegree);
         if (rise == "-") {
-            // Only a rise within minutes of midnight may fall on this date instead.
             if (r.riseFound) {
-                EXPECT_TRUE(r.riseHour < 0.05 || r.riseHour > 23.95) << r.riseHour;
+                EXPECT_TRUE(r.riseHour * 60.0 < kTolerance || r.riseHour * 60.0 > 24 * 60 - kTolerance) << r.riseHour;
             }
             continue;
         }
-        const int expected = MinutesOf(rise);
+        const double expected = MinutesOf(rise);
         if (!r.riseFound) {
-            EXPECT_TRUE(expected < 3 || expected > 24 * 60 - 3);
+            EXPECT_TRUE(expected < kTolerance || expected > 24 * 60 - kTolerance);
             continue;
         }
         const double diff = std::fabs(r.riseHour * 60.0 - expected);
-        if (std::fabs(std::stod(lat)) <= 60.0) {
-            EXPECT_LE(diff, 3.0);
-        }
+        EXPECT_LE(diff, kTolerance);
         worst = std::max(worst, diff);
     }
     EXPECT_EQ(rows, 60);
@@ -194,10 +202,12 @@ bool GrazesTheHorizon(double dayStart, const std::string& lon, const std::string
     return false;
 }
 
-// Every date of 2027 at four places between 64 and 70 degrees north: every rise of a
-// date is found, within 5 minutes; only a few dates where the Moon grazes the horizon
-// may have a rise on one side only.
+// Every date of 2027 at four places between 64 and 70 degrees north against PyEphem:
+// every rise of a date is found, within 4.9 minutes as README claims (and a second for
+// the reference's rounding); only a few dates where the Moon grazes the horizon may
+// have a rise on one side only, or lie farther off.
 TEST(FindRiseSet, EveryRiseAtHighLatitudes) {
+    constexpr double kTolerance = 4.9 + kReferenceRoundingMinutes;
     std::ifstream in(LUNOVID_TEST_DATA "/moonrises_high_latitude.csv");
     ASSERT_TRUE(in);
     std::string line;
@@ -233,11 +243,11 @@ TEST(FindRiseSet, EveryRiseAtHighLatitudes) {
             const double diff = std::fabs(r.riseHours[k] - expected[k]) * 60.0;
             // Where the Moon clears the horizon by less than a quarter of a degree it
             // climbs so slowly that any model's altitude error moves the time a lot.
-            if (diff > 5.0 && GrazesTheHorizon(dayStart, lon, lat)) {
+            if (diff > kTolerance && GrazesTheHorizon(dayStart, lon, lat)) {
                 ++grazingTimes;
                 continue;
             }
-            EXPECT_LE(diff, 5.0);
+            EXPECT_LE(diff, kTolerance);
             worst = std::max(worst, diff);
         }
         EXPECT_EQ(r.riseFound, r.riseCount > 0);
@@ -250,7 +260,7 @@ TEST(FindRiseSet, EveryRiseAtHighLatitudes) {
     EXPECT_LE(grazing, 10);
     EXPECT_LE(grazingTimes, 10);
     std::cout << "high latitudes: worst " << worst << " min; a rise on one side only on " << grazing
-              << " dates, more than 5 min apart on " << grazingTimes << " grazing dates\n";
+              << " dates, more than " << kTolerance << " min apart on " << grazingTimes << " grazing dates\n";
 }
 
 }  // namespace

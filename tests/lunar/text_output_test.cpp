@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "lunovid/astro/timescale.h"
 
 namespace lunovid::lunar {
@@ -27,11 +25,9 @@ TEST(TimeText, RoundsToTheMinute) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.hours);
-        std::ostringstream os;
-        os << TimeText{r.hours, TimeFormat::HoursMinutes};
-        EXPECT_EQ(os.str(), r.text);
-        EXPECT_EQ(Printed().lastTime.hour, r.hour);
-        EXPECT_EQ(Printed().lastTime.minute, r.minute);
+        EXPECT_EQ(TimeText(r.hours), r.text);
+        EXPECT_EQ(RoundedTime(r.hours).hour, r.hour);
+        EXPECT_EQ(RoundedTime(r.hours).minute, r.minute);
     }
 }
 
@@ -51,29 +47,14 @@ TEST(DateTimeText, Layouts) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.text);
-        std::ostringstream os;
-        os << DateTimeText{r.mjd, r.format};
-        EXPECT_EQ(os.str(), r.text);
+        EXPECT_EQ(DateTimeText(r.mjd, r.format), r.text);
     }
-    std::ostringstream os;
-    os << DateTimeText{Mjd(2017, 3, 5, 23, 59, 59), DateTimeFormat::DateHoursMinutes};
-    const DateTimeFields f = Printed().lastDateTime;
+    // The fields are those of the rounded moment: the last half minute carries the date.
+    const DateTimeFields f = RoundedDateTime(Mjd(2017, 3, 5, 23, 59, 59));
     EXPECT_EQ(f.day * 100 + f.month, 603);
     EXPECT_EQ(f.hour * 60 + f.minute, 0);
-    os << DateTimeText{Mjd(2017, 3, 5, 12, 0, 0), DateTimeFormat::DateOnly};
-    EXPECT_EQ(Printed().lastDate.day, 5);
-    EXPECT_EQ(Printed().lastDate.year, 2017);
-}
-
-TEST(DateTimeText, RecordsEvenWhenTheStreamCannotWrite) {
-    std::ostream broken(nullptr);
-    broken << TimeText{6.1166766, TimeFormat::HoursMinutes};
-    EXPECT_EQ(Printed().lastTime.minute, 7);
-    // Insertions chain, and the fill is left as a space.
-    std::ostringstream os;
-    os << TimeText{1.5, TimeFormat::HoursMinutes} << DateTimeText{Mjd(2000, 1, 2, 0, 0, 0), DateTimeFormat::DateOnly};
-    EXPECT_EQ(os.str(), "01:3002.01.2000");
-    EXPECT_EQ(os.fill(), ' ');
+    EXPECT_EQ(DateOf(Mjd(2017, 3, 5, 12, 0, 0)).day, 5);
+    EXPECT_EQ(DateOf(Mjd(2017, 3, 5, 12, 0, 0)).year, 2017);
 }
 
 }  // namespace

@@ -1,0 +1,260 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "birth.h"
+
+#include <cmath>
+
+#include "lunovid/birth/fields.h"
+#include "lunovid/birth/json.h"
+#include "lunovid/lunar/listings.h"
+#include "lunovid/lunar/text_output.h"
+#include "lunovid/places/text.h"
+
+namespace lunovid::birth {
+
+namespace {
+
+using Reading = std::variant<Birth, FieldError>;
+
+bool Given(const std::optional<std::string>& f) { return f && !places::TrimBlanks(*f).empty(); }
+
+FieldError Error(Field field, Problem problem, const std::optional<std::string>& typed = std::nullopt) {
+    return {field, problem, typed ? std::string(places::TrimBlanks(*typed)) : std::string(), {}, {}};
+}
+
+// A coordinate box: missing, not a number, or outside its range.
+std::optional<FieldError> ReadCoordinateField(const std::optional<std::string>& text, Field field, double limit,
+                                              bool decimalComma, double& out) {
+    if (!Given(text)) return Error(field, Problem::Missing);
+    const auto v = ReadDegrees(*text, decimalComma);
+    if (!v) return Error(field, Problem::NotAValue, text);
+    if (std::fabs(*v) > limit) return Error(field, Problem::OutOfRange, text);
+    out = *v;
+    return std::nullopt;
+}
+
+// The place of the list by its name: its coordinates, and its zone for what follows.
+std::optional<FieldError> ReadPlace(const BirthText& t, const places::PlaceIndex* index, Birth& b) {
+    if (Given(t.latitude) || Given(t.longitude)) return Error(Field::Place, Problem::PlaceAndCoordinates, t.place);
+    if (!index) return Error(Field::Place, Problem::NoPlaceList, t.place);
+    const std::vector<const places::Place*> found = index->Named(*t.place);
+    if (found.empty()) {
+        FieldError e = Error(Field::Place, Problem::NotInPlaceList, t.place);
+        e.candidates = index->Nearest(*t.place);
+        return e;
+    }
+    if (found.size() > 1) {
+        FieldError e = Error(Field::Place, Problem::SeveralPlaces, t.place);
+        for (const places::Place* p : found) e.candidates.push_back(p->name);
+        return e;
+    }
+    const places::Place& p = *found.front();
+    if (!p.latitudeDeg || !p.longitudeDeg) return Error(Field::Place, Problem::PlaceWithoutCoordinates, t.place);
+    b.place = p;
+    b.placeAsGiven = *t.place;
+    b.latitudeDeg = *p.latitudeDeg;
+    b.longitudeDeg = *p.longitudeDeg;
+    return std::nullopt;
+}
+
+// The offset: typed, or from the zone's history at the birth.
+std::optional<FieldError> ReadZone(const BirthText& t, const ZoneLookup& zones, Birth& b) {
+    std::string history = t.zoneName ? *t.zoneName : std::string();
+    if (b.place && !b.place->zone.empty()) history = b.place->zone;
+    if (Given(t.zone)) {
+        const auto minutes = ReadZoneMinutes(*t.zone, t.decimalComma);
+        if (!minutes) return Error(Field::Zone, Problem::NotAValue, t.zone);
+        if (*minutes < kMinZoneMinutes || *minutes > kMaxZoneMinutes) return Error(Field::Zone, Problem::OutOfRange, t.zone);
+        b.zoneMinutes = *minutes;
+        // A zone shown beside a picked place was filled from its history: keep the history.
+        if (t.zoneName && zones) b.zoneHistory = zones(*t.zoneName);
+        return std::nullopt;
+    }
+    if (history.empty()) {
+        if (b.userLunarDay != 0) {
+            b.hasZone = false;
+            return std::nullopt;
+        }
+        return Error(Field::Zone, Problem::Missing);
+    }
+    auto zone = zones ? zones(history) : nullptr;
+    if (!zone) {
+        FieldError e = Error(Field::Zone, Problem::UnknownZone);
+        e.zoneName = history;
+        return e;
+    }
+    const places::PlaceZone z = places::ZoneOfPlace(*zone, b.moment);
+    if (z.kind == places::LocalTimeKind::Skipped && b.hasTime) {
+        FieldError e = Error(Field::Time, Problem::TimeSkipped);
+        e.typed = lunar::IsoText(b.moment, ' ');
+        e.zoneName = history;
+        return e;
+    }
+    b.zoneMinutes = z.offsetMinutes;
+    b.zone = z;
+    b.zoneHistory = std::move(zone);
+    return std::nullopt;
+}
+
+std::optional<FieldError> ReadLunarDayField(const BirthText& t, Birth& b) {
+    if (!Given(t.lunarDay)) return std::nullopt;
+    const auto day = ReadLunarDay(*t.lunarDay);
+    if (!day) return Error(Field::LunarDay, Problem::NotAValue, t.lunarDay);
+    // A lunar day that does not exist has no world: never shown as a result.
+    if (*day < 1 || *day > 30) return Error(Field::LunarDay, Problem::OutOfRange, t.lunarDay);
+    b.userLunarDay = *day;
+    return std::nullopt;
+}
+
+std::optional<FieldError> ReadDateField(const BirthText& t, Birth& b) {
+    if (!Given(t.date)) return Error(Field::Date, Problem::Missing);
+    const auto d = ReadDate(*t.date);
+    if (!d) return Error(Field::Date, Problem::NotAValue, t.date);
+    if (d->year < kFirstYear || d->year > kLastYear) return Error(Field::Date, Problem::OutOfRange, t.date);
+    if (!lunar::IsValidDate(d->year, d->month, d->day)) return Error(Field::Date, Problem::NoSuchDate, t.date);
+    b.moment = *d;
+    return std::nullopt;
+}
+
+std::optional<FieldError> ReadTimeField(const BirthText& t, Birth& b) {
+    if (!Given(t.time)) {
+        if (b.userLunarDay != 0) {
+            b.hasTime = false;
+            return std::nullopt;
+        }
+        return Error(Field::Time, Problem::Missing);
+    }
+    const auto time = ReadTime(*t.time);
+    if (!time) return Error(Field::Time, Problem::NotAValue, t.time);
+    b.moment.hour = time->hour;
+    b.moment.minute = time->minute;
+    return std::nullopt;
+}
+
+// The place: a name of the list, or both coordinates. Without either, a typed lunar
+// day needs none.
+std::optional<FieldError> ReadWhere(const BirthText& t, const places::PlaceIndex* index, Birth& b) {
+    if (Given(t.place)) return ReadPlace(t, index, b);
+    if (!Given(t.latitude) && !Given(t.longitude) && b.userLunarDay != 0) {
+        b.hasPlace = false;
+        return std::nullopt;
+    }
+    if (auto e = ReadCoordinateField(t.latitude, Field::Latitude, 90.0, t.decimalComma, b.latitudeDeg)) return e;
+    return ReadCoordinateField(t.longitude, Field::Longitude, 180.0, t.decimalComma, b.longitudeDeg);
+}
+
+}  // namespace
+
+std::variant<Birth, FieldError> ReadBirth(const BirthText& text, const places::PlaceIndex* places,
+                                          const ZoneLookup& zones, const ReadOptions& options) {
+    Birth b;
+    if (options.placeFirst && !Given(text.place)) {
+        // Both boxes empty, then each: the place is asked for before anything else.
+        if (!Given(text.latitude) && !Given(text.longitude)) return Error(Field::Place, Problem::Missing);
+        if (!Given(text.latitude)) return Error(Field::Latitude, Problem::Missing);
+        if (!Given(text.longitude)) return Error(Field::Longitude, Problem::Missing);
+    }
+    if (auto e = ReadLunarDayField(text, b)) return *e;
+    if (auto e = ReadDateField(text, b)) return *e;
+    if (auto e = ReadTimeField(text, b)) return *e;
+    if (auto e = ReadWhere(text, places, b)) return *e;
+    if (auto e = ReadZone(text, zones, b)) return *e;
+    return b;
+}
+
+bool RepeatedTime(const Birth& b) { return b.zone && b.zone->kind == places::LocalTimeKind::Repeated; }
+
+Interpretation Interpret(const horoscope::HoroscopeRows& table, int month, int day, int lunarDay, int userLunarDay) {
+    const auto row = table.Find(month, day);
+    Interpretation out;
+    out.result = horoscope::Interpret(row ? row->world : std::string(), row ? row->circle : std::string(), lunarDay);
+    out.found = !out.result.birthDateWorld.empty();
+    out.lines = horoscope::ResultLines(out.result, userLunarDay);
+    return out;
+}
+
+Answer Calculate(const Birth& birth, const horoscope::HoroscopeRows* table) {
+    Answer a;
+    a.birth = birth;
+    if (birth.userLunarDay == 0) {
+        a.result = lunar::CalculateLunarDay(birth.Input(), {.checkListing = true});
+        a.boundary = lunar::NearestBoundary(a.result, birth.moment);
+    }
+    if (table) a.horoscope = Interpret(*table, birth.moment.month, birth.moment.day, a.LunarDay(), birth.userLunarDay);
+    return a;
+}
+
+std::vector<std::string> CheckListing(const lunar::LunarDayResult& r) {
+    std::vector<std::string> lines{"новолуния расчетного года"};
+    for (std::string& l : lunar::NewMoonLines(r.newMoons)) lines.push_back(std::move(l));
+    lines.emplace_back(" ");
+    lines.emplace_back("восходы лун от ближайшего новолуния");
+    for (std::string& l : lunar::MoonriseLines(r.moonrises)) lines.push_back(std::move(l));
+    lines.emplace_back(" ");
+    return lines;
+}
+
+std::string AnswerJson(const Answer& a) {
+    const Birth& b = a.birth;
+    const lunar::LunarDayResult& r = a.result;
+    const std::string iso = lunar::IsoText(b.moment);
+    JsonWriter j;
+    j.BeginObject().Key("schemaVersion").Integer(1);
+    j.Key("input").BeginObject();
+    j.Key("date").String(iso.substr(0, 10));
+    j.Key("time").StringOrNull(b.hasTime, iso.substr(11));
+    j.Key("birth").StringOrNull(b.hasTime, iso);
+    j.Key("zone");
+    b.hasZone ? j.Number(b.ZoneHours()) : j.Null();
+    j.Key("lat");
+    b.hasPlace ? j.Number(b.latitudeDeg) : j.Null();
+    j.Key("lon");
+    b.hasPlace ? j.Number(b.longitudeDeg) : j.Null();
+    j.Key("place").StringOrNull(!b.placeAsGiven.empty(), b.placeAsGiven);
+    j.Key("lunarDay");
+    b.userLunarDay ? j.Integer(b.userLunarDay) : j.Null();
+    j.EndObject();
+    if (b.userLunarDay == 0) {
+        j.Key("newMoons").BeginArray();
+        for (const lunar::LocalDateTime& n : r.newMoons.newMoons) j.String(lunar::IsoText(n));
+        j.EndArray();
+        j.Key("precedingNewMoon").StringOrNull(r.precedingNewMoon.has_value(),
+                                               r.precedingNewMoon ? lunar::IsoText(*r.precedingNewMoon) : "");
+        j.Key("moonrises").BeginArray();
+        for (const lunar::MoonriseEntry& e : r.moonrises) {
+            const std::string at = lunar::IsoText(e.moment);
+            j.BeginObject().Key("date").String(at.substr(0, 10));
+            j.Key("time").StringOrNull(e.rose, at.substr(11));
+            // Every rise of the date; "time" is the one that counts.
+            j.Key("rises").BeginArray();
+            for (int k = 0; k < e.riseCount; ++k) {
+                const lunar::TimeFields t =
+                    lunar::StoredRiseTime(lunar::RoundedTime(e.riseHours[static_cast<std::size_t>(k)]));
+                char hm[8];
+                std::snprintf(hm, sizeof hm, "%02d:%02d", t.hour, t.minute);
+                j.String(hm);
+            }
+            j.EndArray().EndObject();
+        }
+        j.EndArray();
+        j.Key("boundaryMinutes");
+        a.boundary ? j.Integer(a.boundary->minutes) : j.Null();
+    }
+    j.Key("lunarDay").Integer(a.LunarDay());
+    if (a.horoscope) {
+        const horoscope::HoroscopeResult& h = a.horoscope->result;
+        j.Key("birthWorld").String(h.birthDateWorld).Key("circle").String(h.circle);
+        j.Key("lunarDayWorld").String(h.lunarDayWorld).Key("resultWorld").String(h.resultWorld);
+        // The texts without the window's padding.
+        j.Key("resultLines").BeginArray();
+        for (const horoscope::ResultLine& l : a.horoscope->lines) {
+            const std::string_view t = l.text;
+            const auto first = t.find_first_not_of(' ');
+            j.String(first == std::string_view::npos ? std::string_view() : t.substr(first, t.find_last_not_of(' ') - first + 1));
+        }
+        j.EndArray();
+    }
+    j.EndObject();
+    return j.Text();
+}
+
+}  // namespace lunovid::birth

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "data.h"
+
+#include <variant>
+
+#include "lunovid/cli/messages.h"
+#include "lunovid/places/system_zone.h"
+
+namespace lunovid::cli {
+
+std::optional<std::string> OpenTable(const std::string& folder, Data& data) {
+    auto opened = horoscope::SqliteTable::Open(folder + "/db/bd.sqlite");
+    if (auto* error = std::get_if<std::string>(&opened)) return *error;
+    data.table = std::move(std::get<std::unique_ptr<horoscope::SqliteTable>>(opened));
+    return std::nullopt;
+}
+
+std::optional<std::string> OpenPlaces(const std::string& folder, Data& data, std::ostream& err) {
+    const std::string path = folder + "/db/atlas.ini";
+    auto list = places::LoadPlaceList(path);
+    if (auto* problem = std::get_if<places::FileProblem>(&list)) {
+        data.placesError = path + " " + places::Describe(*problem);
+        return data.placesError;
+    }
+    places::PlaceList& l = std::get<places::PlaceList>(list);
+    for (const places::SkippedLine& s : l.skipped) err << "lunovid-cli: left out of the place list: " << Describe(path, s) << '\n';
+    data.places.emplace(std::move(l.places));
+    return std::nullopt;
+}
+
+birth::ZoneLookup SystemZones() {
+    return [](std::string_view name) { return places::SystemZone(name); };
+}
+
+}  // namespace lunovid::cli

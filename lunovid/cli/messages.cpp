@@ -1,0 +1,124 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "messages.h"
+
+#include "lunovid/lunar/local_time.h"
+
+namespace lunovid::cli {
+
+namespace {
+
+const char* Name(birth::Field f) {
+    switch (f) {
+        case birth::Field::Date:
+            return "date";
+        case birth::Field::Time:
+            return "time";
+        case birth::Field::Zone:
+            return "zone";
+        case birth::Field::Latitude:
+            return "lat";
+        case birth::Field::Longitude:
+            return "lon";
+        case birth::Field::Place:
+            return "place";
+        case birth::Field::LunarDay:
+            return "lunar-day";
+    }
+    return "";
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t k = 0; k < names.size(); ++k) out += (k ? ", " : "") + names[k];
+    return out;
+}
+
+std::string NotAValue(const birth::FieldError& e) {
+    const std::string typed = "'" + e.typed + "'";
+    switch (e.field) {
+        case birth::Field::Date:
+            return typed + " is not a date DD.MM.YYYY";
+        case birth::Field::Time:
+            return typed + " is not a time HH:MM";
+        case birth::Field::Zone:
+            return typed + " is not an offset in hours (3, -5, 5.5 or +05:30)";
+        case birth::Field::Latitude:
+        case birth::Field::Longitude:
+            return typed + " is not a decimal number";
+        case birth::Field::LunarDay:
+            return typed + " is not a lunar day: give a whole number from 1 to 30";
+        case birth::Field::Place:
+            return typed + " is not a place";
+    }
+    return typed;
+}
+
+std::string OutOfRange(const birth::FieldError& e) {
+    switch (e.field) {
+        case birth::Field::Date:
+            return "no such date (years 1583 to 9999)";
+        case birth::Field::Zone:
+            return "must lie between -12 and +14 hours";
+        case birth::Field::Latitude:
+            return "must lie between -90 and 90 degrees";
+        case birth::Field::Longitude:
+            return "must lie between -180 and 180 degrees";
+        case birth::Field::LunarDay:
+            return "'" + e.typed + "' is not a lunar day: give a whole number from 1 to 30";
+        default:
+            return "out of range";
+    }
+}
+
+}  // namespace
+
+std::string Describe(const birth::FieldError& e, bool dashed) {
+    const std::string p = dashed ? "--" : "";
+    const std::string name = p + Name(e.field) + ": ";
+    const std::string place = "'" + e.typed + "'";
+    switch (e.problem) {
+        case birth::Problem::Missing:
+            if (e.field == birth::Field::Place) return p + "place: give a place or " + p + "lat and " + p + "lon";
+            return name + "missing";
+        case birth::Problem::NotAValue:
+            return name + NotAValue(e);
+        case birth::Problem::NoSuchDate:
+            return name + "no such date (years 1583 to 9999)";
+        case birth::Problem::OutOfRange:
+            return name + OutOfRange(e);
+        case birth::Problem::NotInPlaceList: {
+            std::string m = name + place + " is not in the place list";
+            if (!e.candidates.empty()) m += "; nearest: " + Joined(e.candidates);
+            return m;
+        }
+        case birth::Problem::SeveralPlaces:
+            return name + place + " names several places: " + Joined(e.candidates) + "; give " + p + "lat and " + p + "lon";
+        case birth::Problem::NoPlaceList:
+            return name + "the place list db/atlas.ini was not found (see --data)";
+        case birth::Problem::PlaceWithoutCoordinates:
+            return name + place + " has no latitude or longitude in the place list";
+        case birth::Problem::PlaceAndCoordinates:
+            return name + "give either a place or lat and lon, not both";
+        case birth::Problem::UnknownZone:
+            return name + "the time zone '" + e.zoneName + "' of the place is unknown here";
+        case birth::Problem::PlaceWithoutZone:
+            return name + "missing";
+        case birth::Problem::TimeSkipped:
+            return name + e.typed + " did not exist in " + e.zoneName +
+                   " (the clocks were put forward over it); give " + p + "zone to choose the offset";
+    }
+    return name;
+}
+
+std::string RepeatedTimeNote(const birth::Birth& b, bool dashed) {
+    if (!birth::RepeatedTime(b)) return {};
+    return lunar::IsoText(b.moment, ' ') + " occurred twice in " + b.zone->name + " (the clocks were put back); " +
+           (b.zone->summerTime ? "summer time " : "the first ") + places::OffsetText(b.zone->offsetMinutes) +
+           " was taken; give " + (dashed ? "--" : "") + "zone to choose the other";
+}
+
+std::string Describe(const std::string& path, const places::SkippedLine& s) {
+    return path + ", line " + std::to_string(s.line) + ": " + places::Describe(s.problem) + ": '" + s.excerpt + "'";
+}
+
+}  // namespace lunovid::cli

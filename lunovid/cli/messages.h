@@ -1,0 +1,22 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command line's words for what is wrong with a birth's fields, in English.
+#pragma once
+
+#include <string>
+
+#include "lunovid/birth/birth.h"
+#include "lunovid/places/place_list.h"
+
+namespace lunovid::cli {
+
+// "--date: '30.02.1990' is not a date DD.MM.YYYY" (dashed: arguments), "date: ..." (batch
+// columns).
+std::string Describe(const birth::FieldError& e, bool dashed);
+
+// A repeated local time: which offset was taken; empty when the time was not repeated.
+std::string RepeatedTimeNote(const birth::Birth& b, bool dashed);
+
+// "PATH, line N: why: «excerpt»" for a line left out of the place list.
+std::string Describe(const std::string& path, const places::SkippedLine& s);
+
+}  // namespace lunovid::cli

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The horoscope table t: the world and the circle of every birth date, and the pictures
+// of its first row. The interpretation sees it through this interface, so that a build
+// without SQLite can feed it rows made at build time.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lunovid::horoscope {
+
+enum class PictureField { Period, Massage, Gymnastics, AmuletMale, AmuletFemale };
+const char* FieldName(PictureField f);  // "рас", "пмас", "гим", "моб", "жоб"
+
+struct TableRow {
+    std::string world;   // Mir
+    std::string circle;  // Krug
+};
+
+struct DateRow {
+    std::string month;  // Mont, as text
+    std::string day;    // Day, as text
+    TableRow row;
+};
+
+struct PictureBytes {
+    bool read = false;   // false: error says why
+    std::string bytes;   // empty when the field is empty
+    std::string error;
+};
+
+class HoroscopeRows {
+public:
+    virtual ~HoroscopeRows() = default;
+    // The first row in table order whose Mont and Day texts equal the plain decimal month
+    // and day ("3", never "03"). Safe from several threads.
+    virtual std::optional<TableRow> Find(int month, int day) const = 0;
+    // The picture of the first row: its bytes (empty when the field is empty), or why it
+    // could not be read.
+    virtual PictureBytes Picture(PictureField field) const = 0;
+};
+
+// Rows held in memory (read from the table, or made at build time); no pictures.
+class RowsInMemory : public HoroscopeRows {
+public:
+    explicit RowsInMemory(std::vector<DateRow> rows) : rows_(std::move(rows)) {}
+    std::optional<TableRow> Find(int month, int day) const override;
+    PictureBytes Picture(PictureField field) const override;
+    const std::vector<DateRow>& Rows() const { return rows_; }
+
+private:
+    std::vector<DateRow> rows_;
+};
+
+}  // namespace lunovid::horoscope

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "atlas_sqlite.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+namespace lunovid::places {
+
+std::unique_ptr<SqliteAtlasSource> SqliteAtlasSource::Open(const std::string& path, std::string* error) {
+    std::unique_ptr<SqliteAtlasSource> source(new SqliteAtlasSource);
+    const auto fail = [&](const std::string& why) {
+        *error = path + ": " + why;
+        return nullptr;
+    };
+    if (sqlite3_open_v2(path.c_str(), &source->db_, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+        return fail(source->db_ ? sqlite3_errmsg(source->db_) : "cannot be opened");
+    // Parts are read through the page cache of the system, not copied page by page.
+    sqlite3_exec(source->db_, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
+    sqlite3_stmt* meta = nullptr;
+    if (sqlite3_prepare_v2(source->db_, "SELECT format, places FROM atlas", -1, &meta, nullptr) != SQLITE_OK)
+        return fail(std::string("not an atlas (") + sqlite3_errmsg(source->db_) + ")");
+    const bool row = sqlite3_step(meta) == SQLITE_ROW;
+    const int format = row ? sqlite3_column_int(meta, 0) : 0;
+    source->places_ = row ? sqlite3_column_int64(meta, 1) : 0;
+    sqlite3_finalize(meta);
+    if (!row) return fail("not an atlas (no format row)");
+    if (format != kAtlasFormat) return fail("atlas format " + std::to_string(format) + ", expected " +
+                                            std::to_string(kAtlasFormat));
+    if (sqlite3_prepare_v2(source->db_, "SELECT data FROM parts WHERE key = ?", -1, &source->part_, nullptr) !=
+        SQLITE_OK)
+        return fail(std::string("not an atlas (") + sqlite3_errmsg(source->db_) + ")");
+    return source;
+}
+
+SqliteAtlasSource::~SqliteAtlasSource() {
+    sqlite3_finalize(part_);
+    sqlite3_close(db_);
+}
+
+PartResult SqliteAtlasSource::Part(const std::string& key) {
+    sqlite3_reset(part_);
+    sqlite3_bind_text(part_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
+    PartResult result;
+    const int rc = sqlite3_step(part_);
+    if (rc == SQLITE_ROW) {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(part_, 0));
+        result.status = PartResult::Status::kFound;
+        result.bytes.assign(data ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(part_, 0)));
+    } else if (rc != SQLITE_DONE) {
+        result.status = PartResult::Status::kError;
+        result.error = sqlite3_errmsg(db_);
+    }
+    sqlite3_reset(part_);
+    return result;
+}
+
+bool WriteSqliteAtlas(const std::string& path, const std::map<std::string, std::string>& parts, long places,
+                      std::string* error) {
+    const std::string temporary = path + ".part";
+    std::remove(temporary.c_str());
+    sqlite3* db = nullptr;
+    sqlite3_stmt* insert = nullptr;
+    const auto fail = [&](const std::string& why) {
+        *error = temporary + ": " + why;
+        sqlite3_finalize(insert);
+        sqlite3_close(db);
+        std::remove(temporary.c_str());
+        return false;
+    };
+    if (sqlite3_open(temporary.c_str(), &db) != SQLITE_OK) return fail(db ? sqlite3_errmsg(db) : "cannot be created");
+    const std::string schema =
+        "PRAGMA journal_mode=OFF; PRAGMA page_size=65536; BEGIN;"
+        "CREATE TABLE atlas(format INTEGER NOT NULL, places INTEGER NOT NULL);"
+        "INSERT INTO atlas VALUES(" + std::to_string(kAtlasFormat) + "," + std::to_string(places) + ");"
+        "CREATE TABLE parts(key TEXT PRIMARY KEY, data BLOB NOT NULL);";
+    if (sqlite3_exec(db, schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return fail(sqlite3_errmsg(db));
+    if (sqlite3_prepare_v2(db, "INSERT INTO parts VALUES(?, ?)", -1, &insert, nullptr) != SQLITE_OK)
+        return fail(sqlite3_errmsg(db));
+    for (const auto& [key, data] : parts) {
+        sqlite3_bind_text(insert, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(insert, 2, data.data(), static_cast<int>(data.size()), SQLITE_STATIC);
+        if (sqlite3_step(insert) != SQLITE_DONE) return fail(sqlite3_errmsg(db));
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    insert = nullptr;
+    if (sqlite3_exec(db, "COMMIT; VACUUM;", nullptr, nullptr, nullptr) != SQLITE_OK) return fail(sqlite3_errmsg(db));
+    if (sqlite3_close(db) != SQLITE_OK) {
+        db = nullptr;
+        return fail("cannot be closed");
+    }
+    db = nullptr;
+    if (std::rename(temporary.c_str(), path.c_str()) != 0) return fail("cannot be renamed to " + path);
+    return true;
+}
+
+}  // namespace lunovid::places

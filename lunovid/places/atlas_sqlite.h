@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The desktop's atlas: db/atlas.sqlite, opened read-only, one row a part
+// (table parts: key, data), read as the search asks for it.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "atlas.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace lunovid::places {
+
+inline constexpr int kAtlasFormat = 1;
+
+class SqliteAtlasSource : public AtlasSource {
+public:
+    // The atlas at `path`, or nothing with *error saying why (missing, not an atlas,
+    // another format).
+    static std::unique_ptr<SqliteAtlasSource> Open(const std::string& path, std::string* error);
+    ~SqliteAtlasSource() override;
+    SqliteAtlasSource(const SqliteAtlasSource&) = delete;
+    SqliteAtlasSource& operator=(const SqliteAtlasSource&) = delete;
+
+    PartResult Part(const std::string& key) override;
+    long PlaceCount() const { return places_; }
+
+private:
+    SqliteAtlasSource() = default;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* part_ = nullptr;
+    long places_ = 0;
+};
+
+// Writes a new atlas file at `path` in pages of 64 KiB (a part spans few of them) (replacing one that is there only when the whole
+// file was written): the parts and the place count. False with *error on failure.
+bool WriteSqliteAtlas(const std::string& path, const std::map<std::string, std::string>& parts, long places,
+                      std::string* error);
+
+}  // namespace lunovid::places

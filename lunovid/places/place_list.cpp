@@ -1,0 +1,226 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "place_list.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "lunovid/places/text.h"
+#include "lunovid/places/zone_history.h"
+
+namespace lunovid::places {
+
+namespace {
+
+constexpr std::string_view kDegreeSign = "\xC2\xB0";  // °
+
+// Digits with an optional fraction (comma or point) at text[i]; advances i.
+std::optional<double> Number(std::string_view text, std::size_t& i, int maxIntegerDigits) {
+    const std::size_t start = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    const std::size_t digits = i - start;
+    if (digits == 0 || digits > static_cast<std::size_t>(maxIntegerDigits)) return std::nullopt;
+    std::string s(text.substr(start, digits));
+    if (i + 1 < text.size() && (text[i] == '.' || text[i] == ',') && text[i + 1] >= '0' && text[i + 1] <= '9') {
+        s += '.';
+        ++i;
+        while (i < text.size() && text[i] >= '0' && text[i] <= '9') s += text[i++];
+    }
+    double v = 0.0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    return v;
+}
+
+void SkipSpaces(std::string_view text, std::size_t& i) {
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+}
+
+// [+-] D° [M[.m] ' [S[.s] ('' | ")]], blanks allowed between the parts.
+std::optional<double> DegreesMinutesSeconds(std::string_view text) {
+    std::size_t i = 0;
+    SkipSpaces(text, i);
+    double sign = 1.0;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) sign = text[i++] == '-' ? -1.0 : 1.0;
+    SkipSpaces(text, i);
+    std::size_t d = i;
+    while (d < text.size() && text[d] >= '0' && text[d] <= '9') ++d;
+    if (d == i || d - i > 3) return std::nullopt;
+    double degrees = 0.0;
+    std::from_chars(text.data() + i, text.data() + d, degrees);
+    i = d;
+    SkipSpaces(text, i);
+    if (text.substr(i, kDegreeSign.size()) != kDegreeSign) return std::nullopt;
+    i += kDegreeSign.size();
+    SkipSpaces(text, i);
+    double minutes = 0.0, seconds = 0.0;
+    if (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        const auto m = Number(text, i, 2);
+        if (!m) return std::nullopt;
+        minutes = *m;
+        SkipSpaces(text, i);
+        if (i < text.size() && text[i] == '\'') {
+            ++i;
+            SkipSpaces(text, i);
+            if (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+                const auto s = Number(text, i, 2);
+                if (!s) return std::nullopt;
+                seconds = *s;
+                SkipSpaces(text, i);
+                if (text.substr(i, 2) == "''") {
+                    i += 2;
+                } else if (i < text.size() && text[i] == '"') {
+                    ++i;
+                } else {
+                    return std::nullopt;
+                }
+            }
+        }
+    }
+    SkipSpaces(text, i);
+    if (i != text.size() || minutes >= 60.0 || seconds >= 60.0) return std::nullopt;
+    // To a millionth of a degree (about 0.1 m), as the list has always been read.
+    return sign * std::round((degrees + minutes / 60.0 + seconds / 3600.0) * 1e6) / 1e6;
+}
+
+bool Blank(std::string_view s) { return TrimBlanks(s).empty(); }
+
+}  // namespace
+
+std::optional<double> ReadCoordinate(std::string_view text) {
+    const std::string_view t = TrimBlanks(text);
+    std::size_t i = 0;
+    double sign = 1.0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) sign = t[i++] == '-' ? -1.0 : 1.0;
+    std::string s;
+    bool digits = false, point = false;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') {
+            s += c;
+            digits = true;
+        } else if ((c == '.' || c == ',') && !point) {
+            s += '.';
+            point = true;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits) return std::nullopt;
+    if (s.front() == '.') s.insert(s.begin(), '0');
+    double v = 0.0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
+    return sign * v;
+}
+
+std::optional<double> ReadPlaceCoordinate(std::string_view field) {
+    if (const auto v = DegreesMinutesSeconds(field)) return v;
+    // The old reading: the degree sign is the decimal separator, the text ends at the
+    // first apostrophe that follows something else.
+    std::string s;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field.substr(i, kDegreeSign.size()) == kDegreeSign) {
+            s += '.';
+            i += kDegreeSign.size() - 1;
+        } else if (field[i] == '\'' && i > 0 && field[i - 1] != '\'') {
+            break;
+        } else {
+            s += field[i];
+        }
+    }
+    return ReadCoordinate(s);
+}
+
+std::vector<std::string> PlaceFields(std::string_view line) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    while (start <= line.size()) {
+        const std::size_t end = std::min(line.find(';', start), line.size());
+        if (end > start) fields.emplace_back(line.substr(start, end - start));
+        start = end + 1;
+    }
+    return fields;
+}
+
+PlaceList ReadPlaceList(std::string_view bytes) {
+    PlaceList list;
+    const bool bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+    if (bom) bytes.remove_prefix(3);
+    int number = 0;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        std::size_t end = bytes.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) end = bytes.size();
+        const std::string_view raw = bytes.substr(pos, end - pos);
+        pos = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
+        ++number;
+        if (Blank(raw)) continue;
+        auto skip = [&](LineProblem p, std::string_view text) { list.skipped.push_back({number, p, Excerpt(text)}); };
+        if (raw.size() > kMaxLineBytes) {
+            skip(LineProblem::TooLong, DecodeLine(raw.substr(0, 200)));
+            continue;
+        }
+        // 0x98 is the one byte Windows-1251 leaves undefined.
+        if ((bom && !IsUtf8(raw)) || (!IsUtf8(raw) && raw.find('\x98') != std::string_view::npos)) {
+            skip(LineProblem::NotText, raw);
+            continue;
+        }
+        const std::string line = DecodeLine(raw);
+        const std::vector<std::string> f = PlaceFields(line);
+        auto field = [&](std::size_t i) { return i < f.size() ? std::string(TrimBlanks(f[i])) : std::string(); };
+        Place p;
+        p.name = field(0);
+        p.line = number;
+        p.zone = field(3);
+        if (p.name.empty()) {
+            skip(LineProblem::NoName, line);
+            continue;
+        }
+        const std::string lat = field(1), lon = field(2);
+        if (!lat.empty()) p.latitudeDeg = ReadPlaceCoordinate(lat);
+        if (!lon.empty()) p.longitudeDeg = ReadPlaceCoordinate(lon);
+        if (!lat.empty() && !p.latitudeDeg) {
+            skip(LineProblem::BadLatitude, line);
+        } else if (!lon.empty() && !p.longitudeDeg) {
+            skip(LineProblem::BadLongitude, line);
+        } else if (p.latitudeDeg && std::fabs(*p.latitudeDeg) > 90.0) {
+            skip(LineProblem::LatitudeOutOfRange, line);
+        } else if (p.longitudeDeg && std::fabs(*p.longitudeDeg) > 180.0) {
+            skip(LineProblem::LongitudeOutOfRange, line);
+        } else if (!p.zone.empty() && !IsZoneName(p.zone)) {
+            skip(LineProblem::BadZoneName, line);
+        } else {
+            list.places.push_back(std::move(p));
+        }
+    }
+    return list;
+}
+
+std::variant<PlaceList, FileProblem> LoadPlaceList(const std::string& path) {
+    auto bytes = ReadRegularFile(path, kMaxPlaceListBytes);
+    if (auto* problem = std::get_if<FileProblem>(&bytes)) return *problem;
+    return ReadPlaceList(std::get<std::string>(bytes));
+}
+
+std::string Describe(LineProblem p) {
+    switch (p) {
+        case LineProblem::TooLong:
+            return "the line is longer than 64 KB";
+        case LineProblem::NotText:
+            return "the text is neither UTF-8 nor Windows-1251";
+        case LineProblem::NoName:
+            return "the line has no name";
+        case LineProblem::BadLatitude:
+            return "the latitude cannot be read";
+        case LineProblem::BadLongitude:
+            return "the longitude cannot be read";
+        case LineProblem::LatitudeOutOfRange:
+            return "the latitude lies outside -90..90";
+        case LineProblem::LongitudeOutOfRange:
+            return "the longitude lies outside -180..180";
+        case LineProblem::BadZoneName:
+            return "the time zone is not a zone name";
+    }
+    return {};
+}
+
+}  // namespace lunovid::places

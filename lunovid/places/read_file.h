@@ -1,0 +1,26 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Reading the small files a user may edit or point us at (the place list, a data
+// folder's files), so that no file can hang the program or fill its memory.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <variant>
+
+namespace lunovid::places {
+
+struct FileProblem {
+    enum class Kind { CannotOpen, NotARegularFile, TooBig, ReadFailed };
+    Kind kind = Kind::CannotOpen;
+    int error = 0;             // errno for CannotOpen and ReadFailed
+    std::size_t limit = 0;     // bytes, for TooBig
+};
+
+// The whole file when it is a regular file of at most maxBytes. A FIFO, a device or a
+// folder is refused before anything is read from it.
+std::variant<std::string, FileProblem> ReadRegularFile(const std::string& path, std::size_t maxBytes);
+
+// "is not a regular file", "cannot be opened: No such file or directory", ... in English.
+std::string Describe(const FileProblem& p);
+
+}  // namespace lunovid::places

@@ -1,0 +1,37 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Text as the place list and the batch meet it: UTF-8 or the Windows-1251 of Russian
+// spreadsheets and editors, names compared as a reader compares them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace lunovid::places {
+
+// True when text is valid UTF-8; a sequence cut off at the very end counts as valid
+// when cutEndAllowed (the text is the head of a longer input).
+bool IsUtf8(std::string_view text, bool cutEndAllowed = false);
+
+// Windows-1251 to UTF-8 (the one byte it leaves undefined becomes U+FFFD).
+std::string Cp1251ToUtf8(std::string_view text);
+
+// A record or line of a file that may mix encodings: UTF-8 when it is valid UTF-8,
+// else Windows-1251.
+std::string DecodeLine(std::string_view bytes);
+
+// Spaces and control characters removed at both ends.
+std::string_view TrimBlanks(std::string_view text);
+
+// Edits (insert, delete, replace of a character) from a to b, by code points.
+int EditDistance(std::string_view a, std::string_view b);
+
+// Input shown back to the user: at most `limit` characters (an ellipsis marks a cut),
+// control characters and bytes that are not UTF-8 escaped, so that a bad line of a
+// file never floods a terminal or a message.
+std::string Excerpt(std::string_view text, std::size_t limit = 60);
+
+// Code points of UTF-8 text (invalid bytes as U+FFFD) and back.
+std::u32string ToCodePoints(std::string_view text);
+void AppendUtf8(std::string& out, char32_t c);
+
+}  // namespace lunovid::places

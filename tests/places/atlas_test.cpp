@@ -1,0 +1,276 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "lunovid/places/atlas.h"
+#include "lunovid/places/atlas_sqlite.h"
+#include "lunovid/places/atlas_tsv.h"
+#include "lunovid/places/fold.h"
+
+namespace {
+
+using namespace lunovid::places;
+
+const std::string kFixture = LUNOVID_TEST_DATA;
+
+std::vector<AtlasPlace> FixturePlaces() {
+    AtlasTsv tsv = ReadAtlasTsv(kFixture);
+    EXPECT_EQ(tsv.error, "");
+    TellApart(tsv.places);
+    return tsv.places;
+}
+
+// The fixture's parts handed in as a web page would.
+class FixtureSearch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (auto& [key, bytes] : BuildParts(FixturePlaces())) source.Add(key, bytes);
+    }
+    std::vector<std::string> Labels(std::string_view typed, std::size_t limit = AtlasSearch::kRows) {
+        std::vector<std::string> labels;
+        for (const AtlasMatch& m : search.Find(typed, limit).matches) labels.push_back(m.label);
+        return labels;
+    }
+    MemoryAtlasSource source;
+    AtlasSearch search{source};
+};
+
+TEST(FoldName, FoldsCaseYoHyphensAndPunctuation) {
+    struct Case {
+        const char* text;
+        const char* folded;
+    } cases[] = {
+        {"Нью-Йорк", "нью йорк"},
+        {"ОРЁЛ", "орел"},
+        {"  Санкт--Петербург ", "санкт петербург"},
+        {"Ростов-на-Дону", "ростов на дону"},
+        {"L’govskiy", "lgovskiy"},
+        {"St. Julià", "st julià"},
+        {"ÉCIJA Łódź", "écija łódź"},
+        {"Київ Ґ", "київ ґ"},
+        {"Mon\xff\xfe" "cow", "moncow"},  // bytes that are not UTF-8 dropped
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FoldName(c.text), c.folded);
+    }
+    EXPECT_EQ(PartKey("нью йорк"), "нь");
+    EXPECT_EQ(PartKey("м"), "");
+}
+
+TEST_F(FixtureSearch, FindsByTheStartOfAnyWordOfAnyName) {
+    struct Case {
+        const char* typed;
+        const char* first;
+    } cases[] = {
+        {"нью й", "Нью-Йорк, США"},
+        {"нью-й", "Нью-Йорк, США"},
+        {"НЬЮ ЙО", "Нью-Йорк, США"},
+        {"new y", "Нью-Йорк, США"},
+        {"петер", "Санкт-Петербург, Россия"},
+        {"пит", "Санкт-Петербург, Россия"},
+        {"орел", "Орёл, Орловская область, Россия"},
+        {"київ", "Киев, Украина"},
+        {"kyiv", "Киев, Украина"},
+        {"симф", "Симферополь, Крым"},  // disputed: the region without a country
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto labels = Labels(c.typed);
+        ASSERT_FALSE(labels.empty());
+        EXPECT_EQ(labels.front(), c.first);
+    }
+    EXPECT_TRUE(Labels("м").empty()) << "one letter searches nothing";
+    EXPECT_TRUE(Labels("йорк ш").empty());
+    EXPECT_TRUE(Labels("зз").empty()) << "a part no place has";
+}
+
+TEST_F(FixtureSearch, ExactNamesFirstThenOurOwnListThenPopulation) {
+    // Москва (US, 5,000 people) is an exact name, Москва-Товарная (15,000) only begins so.
+    EXPECT_EQ(Labels("москва"),
+              (std::vector<std::string>{"Москва, Россия", "Москва, Айдахо, США", "Москва-Товарная, Москва, Россия"}));
+    // Орёл is on our own list, Орск is larger.
+    EXPECT_EQ(Labels("ор"), (std::vector<std::string>{"Орёл, Орловская область, Россия", "Орск, Орловская область, Россия"}));
+    EXPECT_EQ(Labels("мо", 2), (std::vector<std::string>{"Москва, Россия", "Москва-Товарная, Москва, Россия"}));
+    const SearchResult exact = search.Find("Москва");
+    ASSERT_EQ(exact.matches.size(), 3u);
+    EXPECT_TRUE(exact.matches[0].exact && exact.matches[1].exact && !exact.matches[2].exact);
+}
+
+TEST_F(FixtureSearch, RepeatedNamesToldApartByRegionAndANearTown) {
+    const auto labels = Labels("троицк");
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_EQ(std::set<std::string>(labels.begin(), labels.end()).size(), 3u);
+    EXPECT_EQ(labels[0], "Троицк, Челябинская область, Россия");
+    EXPECT_EQ(labels[1], "Троицк, Московская область, Россия (Подольск, 17 км)");
+    EXPECT_EQ(labels[2], "Троицк, Московская область, Россия (Подольск, 43 км)");
+}
+
+TEST_F(FixtureSearch, AMatchCarriesThePlace) {
+    const SearchResult r = search.Find("барн");
+    ASSERT_EQ(r.matches.size(), 1u);
+    const AtlasPlace& p = r.matches[0].place;
+    EXPECT_EQ(p.id, 14u);
+    EXPECT_EQ(p.zone, "Asia/Barnaul");
+    EXPECT_TRUE(p.curated);
+    EXPECT_EQ(p.population, 632372u);
+    constexpr double kStored = 0.5e-5;  // coordinates are kept to 1e-5 degrees
+    EXPECT_NEAR(p.latitude, 53.36056, kStored);
+    EXPECT_NEAR(p.longitude, 83.76361, kStored);
+}
+
+TEST(AtlasParts, DamagedBytesAreAnErrorNotACrash) {
+    const auto parts = BuildParts(FixturePlaces());
+    const std::string& good = parts.at("мо");
+    const std::string bad[] = {
+        "", "LNA1", "XXXX" + good.substr(4), good.substr(0, good.size() / 2), good + "x", std::string(100, '\xff'),
+    };
+    for (const std::string& bytes : bad) {
+        SCOPED_TRACE(bytes.size());
+        MemoryAtlasSource source;
+        source.Add("мо", bytes);
+        AtlasSearch search(source);
+        const SearchResult r = search.Find("мос");
+        EXPECT_TRUE(r.matches.empty());
+        EXPECT_NE(r.error, "");
+    }
+}
+
+TEST(AtlasTsv, BadLinesAreNamed) {
+    const auto dir = std::filesystem::temp_directory_path() / "lunovid-atlas-tsv";
+    std::filesystem::create_directories(dir);
+    for (const char* f : {"countries.tsv", "regions.tsv"})
+        std::filesystem::copy_file(kFixture + "/" + f, dir / f, std::filesystem::copy_options::overwrite_existing);
+    struct Case {
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"1\tА\t55\t37\tRU\t48\t1\tEurope/Moscow\t1", "expected 10 fields"},
+        {"x\tА\t55\t37\tRU\t48\t1\tEurope/Moscow\t1\t", "bad or repeated id"},
+        {"1\tА\t95\t37\tRU\t48\t1\tEurope/Moscow\t1\t", "bad coordinates"},
+        {"1\tА\t55\t37\tZZ\t48\t1\tEurope/Moscow\t1\t", "unknown country ZZ"},
+        {"1\tА\t55\t37\tRU\t48\t1\t../../etc/passwd\t1\t", "bad zone name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::ofstream(dir / "places.tsv") << "# header\n" << c.line << "\n";
+        const AtlasTsv tsv = ReadAtlasTsv(dir.string());
+        EXPECT_TRUE(tsv.places.empty());
+        EXPECT_NE(tsv.error.find("places.tsv, line 2: "), std::string::npos) << tsv.error;
+        EXPECT_NE(tsv.error.find(c.error), std::string::npos) << tsv.error;
+    }
+    std::filesystem::remove_all(dir);
+}
+
+TEST(AtlasTsv, ZonesMissingFromTheTzdata) {
+    const auto dir = std::filesystem::temp_directory_path() / "lunovid-atlas-zoneinfo";
+    std::filesystem::create_directories(dir / "Europe");
+    std::ofstream(dir / "Europe" / "Moscow") << "TZif2...";
+    std::ofstream(dir / "Europe" / "Kyiv") << "not a zone";
+    std::vector<AtlasPlace> places(3);
+    places[0].zone = "Europe/Moscow";
+    places[1].zone = "Europe/Kyiv";
+    places[2].zone = "Mars/Olympus";
+    EXPECT_EQ(ZonesMissingFrom(places, dir.string()), (std::vector<std::string>{"Europe/Kyiv", "Mars/Olympus"}));
+    std::filesystem::remove_all(dir);
+}
+
+class SqliteAtlas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // One file per test: ctest runs the tests of this fixture side by side.
+        path = (std::filesystem::temp_directory_path() /
+                ("lunovid-atlas-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+                 std::to_string(::getpid()) + ".sqlite"))
+                   .string();
+        const auto places = FixturePlaces();
+        std::string error;
+        ASSERT_TRUE(WriteSqliteAtlas(path, BuildParts(places), static_cast<long>(places.size()), &error)) << error;
+    }
+    void TearDown() override { std::remove(path.c_str()); }
+    std::string path;
+};
+
+TEST_F(SqliteAtlas, GivesWhatTheHandedInPartsGive) {
+    std::string error;
+    auto file = SqliteAtlasSource::Open(path, &error);
+    ASSERT_TRUE(file) << error;
+    EXPECT_EQ(file->PlaceCount(), 14);
+    MemoryAtlasSource memory;
+    for (auto& [key, bytes] : BuildParts(FixturePlaces())) memory.Add(key, bytes);
+    AtlasSearch fromFile(*file), fromMemory(memory);
+    for (const char* typed : {"мо", "москва", "троицк", "нью й", "орел", "петер", "зз"}) {
+        SCOPED_TRACE(typed);
+        const SearchResult a = fromFile.Find(typed), b = fromMemory.Find(typed);
+        EXPECT_EQ(a.error, "");
+        ASSERT_EQ(a.matches.size(), b.matches.size());
+        for (std::size_t i = 0; i < a.matches.size(); ++i) EXPECT_EQ(a.matches[i].label, b.matches[i].label);
+    }
+}
+
+TEST_F(SqliteAtlas, FilesThatAreNoAtlasAreRefused) {
+    const std::string other = path + ".other";
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(other.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "CREATE TABLE t(x); CREATE TABLE atlas(format, places); INSERT INTO atlas VALUES(99, 1);", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+    std::ofstream(path + ".text") << "just text, not SQLite";
+    struct Case {
+        std::string file;
+        const char* why;
+    } cases[] = {
+        {path + ".missing", "unable to open"},
+        {path + ".text", "not an atlas"},
+        {other, "atlas format 99"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string error;
+        EXPECT_FALSE(SqliteAtlasSource::Open(c.file, &error));
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    }
+    std::remove(other.c_str());
+    std::remove((path + ".text").c_str());
+}
+
+#ifdef LUNOVID_MAKE_ATLAS
+// The build tool: an atlas from the fixture, and a build that fails on a zone the
+// tzdata lacks, leaving the atlas that was there.
+TEST(MakeAtlas, FailsOnAZoneNotInTheTzdata) {
+    const auto dir = std::filesystem::temp_directory_path() / "lunovid-make-atlas";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir / "zoneinfo" / "Europe");
+    std::ofstream(dir / "zoneinfo" / "Europe" / "Moscow") << "TZif";
+    std::filesystem::create_directories(dir / "source");
+    for (const char* f : {"countries.tsv", "regions.tsv"})
+        std::filesystem::copy_file(kFixture + "/" + f, dir / "source" / f);
+    std::ofstream(dir / "source" / "places.tsv") << "1\tМосква\t55.75\t37.62\tRU\t48\t100\tEurope/Moscow\t1\tMoscow\n";
+    const std::string atlas = (dir / "atlas.sqlite").string();
+    const std::string run = std::string(LUNOVID_MAKE_ATLAS) + " --zoneinfo " + (dir / "zoneinfo").string() + " " +
+                            (dir / "source").string() + " " + atlas + " 2>" + (dir / "err.txt").string();
+    ASSERT_EQ(std::system(run.c_str()), 0);
+    const auto built = std::filesystem::file_size(atlas);
+
+    std::ofstream(dir / "source" / "places.tsv", std::ios::app)
+        << "2\tМарс\t10\t10\tRU\t48\t100\tMars/Olympus\t0\t\n";
+    EXPECT_NE(std::system(run.c_str()), 0);
+    std::ifstream err(dir / "err.txt");
+    const std::string message((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_NE(message.find("the zone Mars/Olympus is not in"), std::string::npos) << message;
+    EXPECT_EQ(std::filesystem::file_size(atlas), built);
+    std::filesystem::remove_all(dir);
+}
+#endif
+
+}  // namespace

@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+
+#include "lunovid/places/data_folder.h"
+#include "lunovid/places/fold.h"
+#include "lunovid/places/place_index.h"
+#include "lunovid/places/place_list.h"
+#include "lunovid/places/text.h"
+
+namespace lunovid::places {
+namespace {
+
+TEST(ReadPlaceCoordinate, DegreesMinutesSecondsAndTheOldForms) {
+    struct Row {
+        const char* in;
+        std::optional<double> degrees;
+    } const rows[] = {
+        {"55°45'", 55.75},
+        {" 37°37'30'' ", 37.625},
+        {"-33°52'", -33.866667},  // to a millionth of a degree, as the list was always read
+        {"12°30", 12.5},
+        {"0°07'", 0.116667},
+        {"90°", 90.0},
+        {"55,75", 55.75},
+        {"55.75", 55.75},
+        {"55°7'", 55.116667},
+        {"55°75'", 55.75},  // not minutes: read as of old, the sign a separator
+        {"abc'def", std::nullopt},
+        {"''x", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.in);
+        const auto v = ReadPlaceCoordinate(r.in);
+        ASSERT_EQ(v.has_value(), r.degrees.has_value());
+        if (v) {
+            EXPECT_NEAR(*v, *r.degrees, 1e-9);
+        }
+    }
+}
+
+TEST(ReadCoordinate, CommaOrPoint) {
+    EXPECT_DOUBLE_EQ(*ReadCoordinate("55,75"), 55.75);
+    EXPECT_DOUBLE_EQ(*ReadCoordinate(" 55.75 "), 55.75);
+    EXPECT_DOUBLE_EQ(*ReadCoordinate("-0.5"), -0.5);
+    EXPECT_DOUBLE_EQ(*ReadCoordinate(".5"), 0.5);
+    for (const char* bad : {"", "abc", "55,7,5", "55°45'", "1e5", "--1", "+-1", "nan", "inf"}) {
+        EXPECT_FALSE(ReadCoordinate(bad)) << bad;
+    }
+}
+
+TEST(PlaceFields, TokenRules) {
+    struct Row {
+        const char* line;
+        std::vector<std::string> fields;
+    } const rows[] = {
+        {"Москва; 55°45'; 37°37'", {"Москва", " 55°45'", " 37°37'"}},
+        {"A;;55°45';37°37'", {"A", "55°45'", "37°37'"}},    // runs of ';' count as one
+        {";55°45';37°37'", {"55°45'", "37°37'"}},           // a leading ';' is skipped: fields shift
+        {"OnlyName", {"OnlyName"}},
+    };
+    for (const Row& r : rows) EXPECT_EQ(PlaceFields(r.line), r.fields) << r.line;
+}
+
+// Windows-1251 and UTF-8, every line end, and a line of each kind of fault: each bad
+// line is left out and named with its number, the others kept.
+TEST(ReadPlaceList, EncodingsLineEndsAndBadLines) {
+    const std::string bytes =
+        "\xCC\xEE\xF1\xEA\xE2\xE0;55\xB0" "45';37\xB0" "37'30'';Europe/Moscow\r\n"  // Windows-1251
+        "Орёл;52°58';36°04';Europe/Moscow\n"                                       // UTF-8 beside it
+        "A;1;2\r"
+        "\r"
+        "Far;999;999\n"
+        "West;10;-181\n"
+        "Broken;abc;def\n"
+        "Sneaky;1;2;../../../../etc/localtime\n"
+        "Two;55°45'\n"
+        ";;\n"
+        "Bad\x98line;1;2\n";
+    const PlaceList list = ReadPlaceList(bytes);
+    std::vector<std::string> names;
+    for (const Place& p : list.places) names.push_back(p.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Москва", "Орёл", "A", "Two"}));
+    EXPECT_NEAR(*list.places[0].longitudeDeg, 37.625, 1e-9);
+    EXPECT_EQ(list.places[0].zone, "Europe/Moscow");
+    EXPECT_EQ(list.places[2].line, 3);
+    EXPECT_FALSE(list.places[3].longitudeDeg);  // kept: the calculation asks for it
+    struct Skipped {
+        int line;
+        LineProblem problem;
+    } const expected[] = {{5, LineProblem::LatitudeOutOfRange}, {6, LineProblem::LongitudeOutOfRange},
+                          {7, LineProblem::BadLatitude},        {8, LineProblem::BadZoneName},
+                          {10, LineProblem::NoName},             {11, LineProblem::NotText}};
+    ASSERT_EQ(list.skipped.size(), std::size(expected));
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        EXPECT_EQ(list.skipped[i].line, expected[i].line) << i;
+        EXPECT_EQ(list.skipped[i].problem, expected[i].problem) << i;
+    }
+    // A byte-order mark makes the whole file UTF-8.
+    const PlaceList utf = ReadPlaceList("\xEF\xBB\xBF" "Москва;55°45';37°37'\n\xCC\xEE;1;2\n");
+    ASSERT_EQ(utf.places.size(), 1u);
+    EXPECT_EQ(utf.skipped[0].problem, LineProblem::NotText);
+}
+
+// A line too long to be a place costs only itself, and is shown back as a short,
+// harmless excerpt.
+TEST(ReadPlaceList, BoundsAndExcerpts) {
+    std::string bytes = "Long;" + std::string(kMaxLineBytes, '1') + "\nМосква;55°45';37°37'\n";
+    const PlaceList list = ReadPlaceList(bytes);
+    ASSERT_EQ(list.places.size(), 1u);
+    ASSERT_EQ(list.skipped.size(), 1u);
+    EXPECT_EQ(list.skipped[0].problem, LineProblem::TooLong);
+    EXPECT_LT(list.skipped[0].excerpt.size(), 100u);
+    EXPECT_EQ(Excerpt("a\x1b[31mb\x01"), "a\\x1B[31mb\\x01");
+    EXPECT_EQ(Excerpt(std::string(100, 'x'), 10), std::string(10, 'x') + "…");
+    EXPECT_EQ(Excerpt("\xFF" "ok"), "\\xFFok");
+}
+
+// Only a regular file is read; a FIFO, a folder or a file over the bound is refused
+// before anything is read from it.
+TEST(LoadPlaceList, OnlyRegularFilesOfBoundedSize) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "lunovid-places-test";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    const std::string file = (dir / "atlas.ini").string();
+    std::ofstream(file) << "Москва;55°45';37°37'\n";
+    const auto ok = LoadPlaceList(file);
+    ASSERT_TRUE(std::holds_alternative<PlaceList>(ok));
+    EXPECT_EQ(std::get<PlaceList>(ok).places.size(), 1u);
+    const std::string fifo = (dir / "fifo").string();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto refused = LoadPlaceList(fifo);
+    ASSERT_TRUE(std::holds_alternative<FileProblem>(refused));
+    EXPECT_EQ(std::get<FileProblem>(refused).kind, FileProblem::Kind::NotARegularFile);
+    EXPECT_EQ(std::get<FileProblem>(LoadPlaceList(dir.string())).kind, FileProblem::Kind::NotARegularFile);
+    EXPECT_EQ(std::get<FileProblem>(LoadPlaceList((dir / "missing").string())).kind, FileProblem::Kind::CannotOpen);
+    EXPECT_EQ(std::get<FileProblem>(ReadRegularFile(file, 4)).kind, FileProblem::Kind::TooBig);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(PlaceIndex, NamesRepeatsAndNearest) {
+    PlaceList list = ReadPlaceList(
+        "Москва;55°45';37°37'\n"
+        "Орёл;52°58';36°04'\n"
+        "Троицк;55°29';37°18'\n"
+        "Троицк;54°05';61°34'\n"
+        "Санкт-Петербург;59°57';30°19'\n");
+    const PlaceIndex index(std::move(list.places));
+    for (const char* name : {"москва", "МОСКВА", " Москва ", "орел", "ОРЁЛ"}) EXPECT_EQ(index.Named(name).size(), 1u) << name;
+    const auto troitsk = index.Named("троицк");
+    ASSERT_EQ(troitsk.size(), 2u);  // names that repeat are kept apart, in list order
+    EXPECT_NEAR(*troitsk[1]->longitudeDeg, 61.566667, 1e-6);
+    EXPECT_TRUE(index.Named("Атлантида").empty());
+    EXPECT_EQ(index.Containing("ПЕТЕР").size(), 1u);
+    EXPECT_TRUE(index.Containing("").empty());
+    EXPECT_EQ(index.Nearest("Маосква"), std::vector<std::string>{"Москва"});
+}
+
+TEST(FoldName, CaseAndYo) {
+    EXPECT_EQ(FoldName(" Щёлково "), "щелково");
+    EXPECT_EQ(FoldName("ЁЛКИ Київ"), "елки київ");
+    EXPECT_EQ(FoldName("MÜNCHEN"), "münchen");
+    EXPECT_EQ(EditDistance("москва", "маосква"), 1);
+}
+
+// The current folder when its db/ holds both files, else the program's own; every
+// folder tried is named.
+TEST(FindDataFolder, Order) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / "lunovid-data-test";
+    fs::remove_all(root);
+    for (const char* d : {"here/db", "app/db", "app/Lunovid"}) fs::create_directories(root / d);
+    for (const char* f : {"app/db/atlas.ini", "app/db/bd.sqlite", "here/db/atlas.ini"}) std::ofstream(root / f) << "x";
+    const DataSearch s = FindDataFolder((root / "here").string(), (root / "app/Lunovid").string());
+    ASSERT_TRUE(s.folder);
+    EXPECT_EQ(*s.folder, (root / "app").string());
+    EXPECT_EQ(s.looked.front(), (root / "here").string());
+    std::ofstream(root / "here/db/bd.sqlite") << "x";
+    EXPECT_EQ(*FindDataFolder((root / "here").string(), (root / "app/Lunovid").string()).folder, (root / "here").string());
+    EXPECT_FALSE(FindDataFolder("/nonexistent", "").folder);
+    fs::remove_all(root);
+}
+
+}  // namespace
+}  // namespace lunovid::places
