@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "lunovid/birth/birth.h"
 #include "lunovid/lunar/calculation.h"
 #include "lunovid/lunar/calendar.h"
-#include "lunovid/lunar/moonrise_sequence.h"
 
 #define LUNOVID_EXPORT(name) extern "C" __attribute__((export_name(#name)))
 
@@ -48,13 +48,6 @@ Status StatusOf(const std::optional<std::string>& problem) {
     return kBadLongitude;
 }
 
-void AppendLines(const std::vector<std::string>& lines) {
-    for (const std::string& line : lines) {
-        text += line;
-        text += '\n';
-    }
-}
-
 }  // namespace
 
 // The lunar day of a birth on the birth place's clock; with checkListing the text
@@ -76,8 +69,10 @@ std::int32_t LunovidLunarDay(std::int32_t year, std::int32_t month, std::int32_t
     const lunar::LocalDateTime& n = *r.precedingNewMoon;
     birthAnswer = {r.lunarDay, n.year, n.month, n.day, n.hour, n.minute};
     if (checkListing != 0) {
-        AppendLines(lunar::NewMoonListing(r.newMoons));
-        AppendLines(lunar::MoonriseListing(r.moonrises));
+        for (const std::string& line : birth::CheckListing(r)) {
+            text += line;
+            text += '\n';
+        }
     }
     return kOk;
 }
