@@ -69,6 +69,32 @@ FoundPlace FromAtlas(const AtlasPlace& p, const std::string& label, bool exact) 
     return f;
 }
 
+#if defined(_LIBCPP_HAS_NO_THREADS)
+// WebAssembly without threads: one caller at a time by nature.
+struct AtlasMutex {
+    void lock() {}
+    void unlock() {}
+};
+#else
+using AtlasMutex = std::mutex;
+#endif
+
+// Holds the atlas's lock, when there is an atlas.
+class AtlasLock {
+public:
+    explicit AtlasLock(AtlasMutex* m) : m_(m) {
+        if (m_) m_->lock();
+    }
+    ~AtlasLock() {
+        if (m_) m_->unlock();
+    }
+    AtlasLock(const AtlasLock&) = delete;
+    AtlasLock& operator=(const AtlasLock&) = delete;
+
+private:
+    AtlasMutex* m_;
+};
+
 }  // namespace
 
 struct PlaceIndex::Atlas {
@@ -76,7 +102,7 @@ struct PlaceIndex::Atlas {
     std::unique_ptr<AtlasSource> source;
     AtlasSearch search;
     // The search reads one part at a time into its cache.
-    std::mutex mutex;
+    AtlasMutex mutex;
     // The atlas's place of each place of the list, once looked up.
     std::vector<bool> looked;
     std::vector<std::optional<AtlasPlace>> twins;
@@ -171,7 +197,7 @@ FoundPlace PlaceIndex::OwnWithTwin(std::size_t i, std::string* error) const {
 
 FoundPlace PlaceIndex::Own(std::size_t i) const {
     if (!atlas_) return OwnWithTwin(i, nullptr);
-    const std::lock_guard lock(atlas_->mutex);
+    const AtlasLock lock(&atlas_->mutex);
     return OwnWithTwin(i, nullptr);
 }
 
@@ -180,8 +206,7 @@ std::vector<PlaceIndex::Match> PlaceIndex::Matches(std::string_view typed, std::
     std::vector<Match> out;
     const std::string query = FoldName(typed);
     if (PartKey(query).empty() || limit == 0) return out;
-    std::unique_lock<std::mutex> lock;
-    if (atlas_) lock = std::unique_lock(atlas_->mutex);
+    const AtlasLock lock(atlas_ ? &atlas_->mutex : nullptr);
 
     const bool parts = !exactOnly && Letters(query) >= 3;
     std::vector<int> ownRank(places_.size(), -1);
@@ -267,7 +292,7 @@ PlaceMeaning PlaceIndex::Meaning(std::string_view typed) const {
     for (const Match& m : Matches(text, 3, false, &meaning.atlasError)) add(m.place.label);
     for (const std::string& name : Nearest(text)) add(Own(static_cast<std::size_t>(Named(name).front() - places_.data())).label);
     if (atlas_ && meaning.nearest.size() < 3) {
-        const std::lock_guard lock(atlas_->mutex);
+        const AtlasLock lock(&atlas_->mutex);
         const SearchResult r = atlas_->search.Find(PartKey(query), kTypoCandidates);
         const auto letters = static_cast<int>(Letters(query));
         std::vector<std::pair<int, const AtlasMatch*>> near;
@@ -287,7 +312,7 @@ PlaceMeaning PlaceIndex::Meaning(std::string_view typed) const {
 PlaceMeaning PlaceIndex::ById(std::uint32_t id) const {
     PlaceMeaning meaning;
     if (!atlas_) return meaning;
-    const std::lock_guard lock(atlas_->mutex);
+    const AtlasLock lock(&atlas_->mutex);
     const SearchResult r = atlas_->search.FindId(id);
     meaning.atlasError = r.error;
     if (r.matches.empty()) return meaning;
