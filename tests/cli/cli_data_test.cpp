@@ -326,6 +326,10 @@ TEST_F(CliWithData, WorldAtlasAndItsAmbiguousNames) {
         EXPECT_NE(o.out.find(c.shown), std::string::npos) << o.out;
     }
     EXPECT_EQ(RunWith({"--date", "15.07.1985", "--time", "12:00", "--place-id", "999"}).status, 2);
+    const Output calendar = RunWith({"--calendar", "2027-03", "--place-id", "5"});
+    EXPECT_EQ(calendar.status, 0) << calendar.err;
+    EXPECT_EQ(calendar.out.rfind("Lunar days, Троицк, 54.0979, 61.5773, Asia/Yekaterinburg", 0), 0u) << calendar.out;
+    EXPECT_EQ(RunWith({"--today", "--place", "троицк"}).status, 2);
     EXPECT_EQ(RunWith({"--date", "15.07.1985", "--time", "12:00", "--place-id", "6", "--place", "Москва"}).status, 2);
 
     const Output csv = RunWith({"--places", "тро", "--csv"});
