@@ -202,21 +202,47 @@ export function fromUkrainian(name) {
     let r = ukrainianWords.get(low);
     if (!r) {
       r = low.replace(/[’'ʼ](?=[яюєї])/g, 'ь')
+        .replace(/^під/, 'под').replace(/^олекс/, 'алекс').replace(/біл/g, 'бел').replace(/світл/g, 'светл')
+        .replace(/віль/g, 'воль').replace(/ніж/g, 'неж').replace(/сілка$/, 'селка').replace(/річ/g, 'реч')
+        .replace(/гір/g, 'гор').replace(/піль$/, 'поль').replace(/([бвдлмнпрст])ір$/, '$1ор')
         .replace(/([сцз])ьк/g, '$1к')
-        .replace(/ськ(ий|е|а)$/, 'ск$1')
-        .replace(/(ськ|цьк|зьк|ск|цк|зк)е$/, (m) => m.replace(/ьк|к/, 'к').replace(/е$/, 'ое')).replace(/ьк/g, 'к')
-        .replace(/(ськ|цк|ск|зк)а$/, '$1ая')
-        .replace(/(ськ|цк|ск|зк)ий$/, '$1ий')
-        .replace(/([бвгдзклмнпрстфхчшщж])не$/, '$1ное').replace(/ове$/, 'овое').replace(/еве$/, 'евое')
-        .replace(/[иі]не$/, 'ино')
-        .replace(/сілка$/, 'селка').replace(/річ/g, 'реч').replace(/гір/g, 'гор').replace(/^біл/, 'бел')
-        .replace(/([чшщжцй])ів(ка)?$/, '$1ев$2').replace(/ї?вка$/, (m) => (m.startsWith('ї') ? 'евка' : m))
-        .replace(/івка$/, 'овка').replace(/ів$/, 'ов').replace(/ївка$/, 'евка')
+        .replace(/(ск|цк|зк)е$/, '$1ое').replace(/(ск|цк|зк)а$/, '$1ая')
+        .replace(/([бвгдзклмнпрстфхчшщж])не$/, '$1ное').replace(/([ое])ве$/, '$1во').replace(/[иі]єве$/, 'иево')
+        .replace(/[иі]не$/, 'ино').replace(/ця$/, 'ца')
+        .replace(/([чшщжцй])ів(ка)?$/, '$1ев$2').replace(/ївка$/, 'евка')
+        .replace(/івка$/, 'овка').replace(/ів$/, 'ов')
         .replace(/ьо/g, 'ё').replace(/[ії]/g, 'и').replace(/є/g, 'е').replace(/ґ/g, 'г').replace(/[’'ʼ]/g, '');
     }
     return w.charAt(0) !== low.charAt(0) ? r.charAt(0).toUpperCase() + r.slice(1) : r;
   };
   return name.split(/([ -])/).map((part) => (/[ -]/.test(part) ? part : word(part))).join('');
+}
+
+// Ukraine's romanisation read back into Ukrainian letters (Lebedyn → Лебедин, Yahotyn →
+// Яготин), for fromUkrainian.
+export function fromUkrainianRomanised(latin) {
+  const table = [['shch', 'щ'], ['zgh', 'зг'], ['zh', 'ж'], ['kh', 'х'], ['ts', 'ц'], ['ch', 'ч'], ['sh', 'ш'],
+    ['yu', 'ю'], ['ya', 'я'], ['ye', 'є'], ['yi', 'ї'], ['iu', 'ю'], ['ia', 'я'], ['ie', 'є'], ['a', 'а'], ['b', 'б'],
+    ['v', 'в'], ['h', 'г'], ['g', 'ґ'], ['d', 'д'], ['e', 'е'], ['z', 'з'], ['y', 'и'], ['i', 'і'], ['k', 'к'],
+    ['l', 'л'], ['m', 'м'], ['n', 'н'], ['o', 'о'], ['p', 'п'], ['r', 'р'], ['s', 'с'], ['t', 'т'], ['u', 'у'],
+    ['f', 'ф'], ["'", 'ь'], ['’', 'ь']];
+  return latin.split(/([ -])/).map((w) => {
+    if (/[ -]/.test(w)) return w;
+    // A final -yi is -ий, an i after a vowel й (Pervomaiskyi → Первомайський).
+    let low = w.toLowerCase().replace(/yi$/, '\u0000').replace(/([aeiouy])i/g, '$1\u0001'), out = '';
+    while (low) {
+      if (low[0] === '\u0000' || low[0] === '\u0001') {
+        out += low[0] === '\u0000' ? 'ий' : 'й';
+        low = low.slice(1);
+        continue;
+      }
+      const hit = table.find(([l]) => low.startsWith(l));
+      if (!hit) return null;
+      out += hit[1];
+      low = low.slice(hit[0].length);
+    }
+    return out.charAt(0).toUpperCase() + out.slice(1);
+  }).join('');
 }
 
 // Kazakh letters that Russian writes otherwise (Ақтау → Актау).
@@ -260,9 +286,14 @@ export function fromRomanised(latin) {
 // alternate, or read back from a Russian romanisation; null when none looks Russian.
 export function madeRussianName({ name, alternates, country }) {
   const made = [];
-  if (country === 'UA') for (const a of alternates) if (isCyrillic(a) && /[іїєґ’']/i.test(a)) made.push(fromUkrainian(a.trim()));
+  // Ukrainian alternates, not Belarusian ones (ы, ў, э).
+  if (country === 'UA')
+    for (const a of alternates) if (isCyrillic(a) && /[іїєґ’']/i.test(a) && !/[ыўэ]/i.test(a)) made.push(fromUkrainian(a.trim()));
   if (country === 'KZ') for (const a of alternates) if (isCyrillic(a) && /[әғқңөұүһі]/i.test(a)) made.push(fromKazakh(a.trim()));
-  if (formerSoviet.has(country) && /^[A-Za-z' -]+$/.test(name)) {
+  if (country === 'UA' && /^[A-Za-z'’ -]+$/.test(name)) {
+    const u = fromUkrainianRomanised(name);
+    if (u && !u.includes('null')) made.push(fromUkrainian(u));
+  } else if (formerSoviet.has(country) && country !== 'BY' && /^[A-Za-z' -]+$/.test(name)) {
     const r = fromRomanised(name);
     if (r && !r.includes('?') && !r.includes('null')) made.push(r);
   }
