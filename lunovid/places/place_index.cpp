@@ -6,6 +6,7 @@
 #include <limits>
 #include <mutex>
 #include <tuple>
+#include <unordered_map>
 
 #include "lunovid/places/fold.h"
 #include "lunovid/places/text.h"
@@ -106,7 +107,13 @@ struct PlaceIndex::Atlas {
     // The atlas's place of each place of the list, once looked up.
     std::vector<bool> looked;
     std::vector<std::optional<AtlasPlace>> twins;
+    // What the texts typed last meant: a batch names the same places again and again.
+    AtlasMutex meaningsMutex;
+    std::unordered_map<std::string, PlaceMeaning> meanings;
 };
+
+// Enough for the places of a large batch; emptied when full.
+constexpr std::size_t kMeaningsKept = 4096;
 
 PlaceIndex::PlaceIndex() = default;
 PlaceIndex::~PlaceIndex() = default;
@@ -253,6 +260,23 @@ PlaceSearch PlaceIndex::Find(std::string_view typed, std::size_t limit) const {
 }
 
 PlaceMeaning PlaceIndex::Meaning(std::string_view typed) const {
+    if (!atlas_) return Lookup(typed);
+    const std::string key(typed);
+    {
+        const AtlasLock lock(&atlas_->meaningsMutex);
+        if (const auto it = atlas_->meanings.find(key); it != atlas_->meanings.end()) return it->second;
+    }
+    PlaceMeaning meaning = Lookup(typed);
+    // A part that could not be read may read next time.
+    if (meaning.atlasError.empty()) {
+        const AtlasLock lock(&atlas_->meaningsMutex);
+        if (atlas_->meanings.size() >= kMeaningsKept) atlas_->meanings.clear();
+        atlas_->meanings.emplace(key, meaning);
+    }
+    return meaning;
+}
+
+PlaceMeaning PlaceIndex::Lookup(std::string_view typed) const {
     PlaceMeaning meaning;
     const std::string_view text = TrimBlanks(typed);
     const std::string query = FoldName(text);

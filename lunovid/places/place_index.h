@@ -106,6 +106,7 @@ private:
         std::size_t order = 0;
     };
     std::vector<Match> Matches(std::string_view typed, std::size_t limit, bool exactOnly, std::string* error) const;
+    PlaceMeaning Lookup(std::string_view typed) const;  // Meaning, without its memory
     // The place of the user's list that is this place of the atlas.
     std::optional<std::size_t> TwinOf(const AtlasPlace& p) const;
     // The user's place i with its place of the atlas; the atlas's lock held.
