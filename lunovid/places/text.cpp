@@ -123,7 +123,8 @@ TextKind JudgeText(std::string_view bytes) {
 std::string DecodeAs(std::string_view bytes, TextKind kind) {
     switch (kind) {
         case TextKind::Utf8:
-            return std::string(bytes);
+            if (IsUtf8(bytes)) return std::string(bytes);
+            [[fallthrough]];  // a part of a record judged whole may end inside a sequence
         case TextKind::MostlyUtf8: {
             std::string out;
             out.reserve(bytes.size() + 8);

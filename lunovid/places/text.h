@@ -30,7 +30,7 @@ enum class TextKind {
 TextKind JudgeText(std::string_view bytes);
 
 // The bytes as UTF-8, read as their kind: Utf8 as they are, MostlyUtf8 with each stray
-// byte as U+FFFD, the others from Windows-1251.
+// byte as U+FFFD, the others from Windows-1251. The result is always UTF-8.
 std::string DecodeAs(std::string_view bytes, TextKind kind);
 
 // Spaces and control characters removed at both ends.
