@@ -365,6 +365,9 @@ public:
         if (why_.empty()) ::umount2(dir_.Path().c_str(), MNT_DETACH);
     }
     const std::string& WhyNot() const { return why_; }
+    bool MakeReadOnly() {
+        return ::mount(nullptr, dir_.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+    }
     std::string File(const std::string& name) const { return dir_.File(name); }
     const std::string& Path() const { return dir_.Path(); }
     // Fills the disk up but for about `free` bytes.
@@ -385,7 +388,7 @@ private:
 };
 
 // On a full disk every file is written whole or not at all: status 1 with the reason,
-// the good old file left as it was, nothing left beside it.
+// the good old file left as it was, nothing left beside it; on a read-only one, the same.
 TEST_F(Program, AFullDiskLeavesTheOldFile) {
     SmallDisk disk("256k");
     if (!disk.WhyNot().empty()) GTEST_SKIP() << disk.WhyNot();
@@ -424,6 +427,16 @@ TEST_F(Program, AFullDiskLeavesTheOldFile) {
                                 .outputFile = disk.File("out.csv")});
     EXPECT_EQ(batch.status, 1) << Shown(batch);
     EXPECT_NE(batch.err.find("cannot be written: No space left on device"), std::string::npos) << Shown(batch);
+
+    // The same disk read-only: refused with the reason, the file left as it was.
+    fs::remove(disk.File("out.csv"));
+    fs::remove(disk.File("filler"));
+    WriteAll(disk.File("moon.ics"), "the good old file");
+    ASSERT_TRUE(disk.MakeReadOnly()) << std::strerror(errno);
+    const Finished readOnly = RunProgram({.args = With(kCalendar, {"--ics", disk.File("moon.ics")})});
+    EXPECT_EQ(readOnly.status, 1) << Shown(readOnly);
+    EXPECT_NE(readOnly.err.find("Read-only file system"), std::string::npos) << Shown(readOnly);
+    EXPECT_EQ(ReadAll(disk.File("moon.ics")), "the good old file");
     if (!withPictures) GTEST_SKIP() << "--chart not tried: lunovid-chart.so is not built";
 }
 
