@@ -31,7 +31,7 @@ namespace {
 
 constexpr std::size_t kChunkRecords = 4096;
 // Records may be long: a chunk also ends at this many bytes of fields.
-constexpr std::size_t kChunkBytes = 4 * 1024 * 1024;
+constexpr std::size_t kChunkBytes = 2 * 1024 * 1024;
 constexpr std::size_t kSniffBytes = 64 * 1024;
 
 const std::vector<std::string> kAddedColumns = {"lunar_day", "preceding_new_moon", "boundary_minutes", "birth_world",
