@@ -30,7 +30,8 @@ namespace lunovid::cli {
 namespace {
 
 constexpr std::size_t kChunkRecords = 4096;
-// Records may be long: a chunk also ends at this many bytes of fields.
+// Records may be long, or the header wide: a chunk also ends at this many bytes of
+// fields and answers.
 constexpr std::size_t kChunkBytes = 2 * 1024 * 1024;
 constexpr std::size_t kSniffBytes = 64 * 1024;
 
@@ -138,7 +139,7 @@ public:
             }
         }
         if (!note.empty()) row.error += (row.error.empty() ? "note: " : "; note: ") + note;
-        fields.resize(width_);
+        if (fields.size() > width_) fields.resize(width_);
     }
 
     // Reads, computes and writes the rows of one chunk; everything but the shared
@@ -216,9 +217,10 @@ private:
     // The row as one line of output.
     void Write(const Row& r, std::string& line) const {
         line.clear();
-        for (std::size_t i = 0; i < r.fields.size(); ++i) {
+        // A short record's missing fields are written empty, never held as such.
+        for (std::size_t i = 0; i < width_; ++i) {
             if (i) line += separator_;
-            AppendCsvField(line, r.fields[i], separator_);
+            if (i < r.fields.size()) AppendCsvField(line, r.fields[i], separator_);
         }
         auto add = [&](std::string_view field) {
             line += separator_;
@@ -282,7 +284,7 @@ std::variant<Columns, std::string> FindColumns(const std::vector<std::string>& h
 // computes with every core, a thread writes. Each finished chunk is written out before
 // the next one is; at most a few chunks are held at a time. False when the output
 // failed (the reason on err).
-bool RunStages(CsvReader& reader, Batch& batch, std::ostream& out, std::ostream& err) {
+bool RunStages(CsvReader& reader, Batch& batch, std::size_t width, std::ostream& out, std::ostream& err) {
     BoundedQueue<std::vector<Row>> toCompute(2), toWrite(2);
     // Written chunks go back to the reader: a chunk's rows take megabytes, which the
     // system would otherwise map afresh, page by page, for every chunk.
@@ -297,6 +299,8 @@ bool RunStages(CsvReader& reader, Batch& batch, std::ostream& out, std::ostream&
             std::size_t bytes = 0;
             while (rows.size() < kChunkRecords && bytes < kChunkBytes && (more = reader.Next(record))) {
                 Row& row = rows.emplace_back();
+                // Its fields, and the line it becomes: at least a separator a column.
+                bytes += width;
                 for (const std::string& f : record.fields) bytes += f.size() + sizeof f;
                 row.fields = std::move(record.fields);
                 row.fieldCount = record.fieldCount;
@@ -438,7 +442,7 @@ int RunBatch(const std::string& source, const Data& data, std::istream& stdinStr
 
     WorkerPool workers(std::max(1u, std::min(8u, std::thread::hardware_concurrency())) - 1);
     Batch batch(data, separator, separator == ';', std::get<Columns>(columns), header.size(), workers);
-    if (!RunStages(reader, batch, out, err)) return 1;
+    if (!RunStages(reader, batch, header.size(), out, err)) return 1;
     if (readFailed()) return 2;
     if (const int line = reader.StoppedAfterLine()) {
         err << "lunovid-cli: --batch: " << name << " has no line end in the " << kMaxSkippedBytes / (1024 * 1024)

@@ -482,6 +482,8 @@ TEST_F(Program, EndlessOrBinaryInputEnds) {
         while (!stop && ::write(fd, block.data(), block.size()) > 0) block.assign(65536, '\0');
         ::close(fd);
     });
+    std::string wide = std::string(30000, ',') + "date,time,zone,lat,lon\n";
+    for (int i = 0; i < 5000; ++i) wide += "x\n";
     std::string longLines = "date,time,zone,lat,lon\n";
     for (int i = 0; i < 600; ++i) longLines += std::string(70000, 'x') + ",08.03.1990,12:00,3,55.75,37.62\n";
     struct Row {
@@ -502,6 +504,9 @@ TEST_F(Program, EndlessOrBinaryInputEnds) {
           .timeLimit = kEnds},
          1, "cannot be written: Broken pipe"},
         {"lines of 70 KB", {.args = {"--batch", "-", "--no-horoscope"}, .input = longLines, .timeLimit = kEnds}, 0, ""},
+        {"short records under a header of 30,000 columns",
+         {.args = {"--batch", "-", "--no-horoscope"}, .input = wide, .outputFile = "/dev/null", .timeLimit = kEnds},
+         0, ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
