@@ -14,7 +14,7 @@
 #include <unistd.h>
 
 #include "launcher.h"
-#include "pdf_viewer.h"
+#include "lunovid/desktop/pdf_viewer.h"
 
 using lunovid::start::TForm1;
 
@@ -83,7 +83,7 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].contains("02-lunnye-dni.pdf"), qPrintable(shown[0]));
         QTest::mouseClick(form.findChild<QPushButton*>("Button9"), Qt::LeftButton);
-        auto* viewer = form.findChild<lunovid::start::PdfViewer*>("PdfViewer");
+        auto* viewer = form.findChild<lunovid::desktop::PdfViewer*>("PdfViewer");
         QVERIFY(viewer && viewer->isVisible());
         QVERIFY(viewer->PageCount() >= 1);
         QVERIFY(viewer->findChild<QLabel*>("page1"));
