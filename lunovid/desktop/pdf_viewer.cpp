@@ -179,9 +179,7 @@ bool PdfWindows::Show(const QString& path) {
         delete viewer;
         return false;
     }
-    if (owner_) {
-        PlaceWindow(viewer, owner_->pos() + kStep * (others + 1), viewer->size());
-    }
+    if (owner_) PlaceWindow(viewer, owner_->pos(), kWanted, kStep * (others + 1));
     open_.insert(key, viewer);
     viewer->show();
     viewer->raise();

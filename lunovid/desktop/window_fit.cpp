@@ -38,9 +38,10 @@ QRect FrameRect(const QWidget* window) {
     return QRect(window->pos(), window->size().grownBy(FrameMargins(window)));
 }
 
-void PlaceWindow(QWidget* window, QPoint frameTopLeft, QSize size) {
+void PlaceWindow(QWidget* window, QPoint frameTopLeft, QSize size, QPoint cascade) {
     const QMargins m = FrameMargins(window);
-    const QRect frame = Inside(QRect(frameTopLeft, size.grownBy(m)), AvailableArea(frameTopLeft));
+    const QRect area = AvailableArea(frameTopLeft).adjusted(cascade.x(), cascade.y(), 0, 0);
+    const QRect frame = Inside(QRect(frameTopLeft + cascade, size.grownBy(m)), area);
     window->resize(frame.size().shrunkBy(m));
     window->move(frame.topLeft());
 }

@@ -24,9 +24,10 @@ QRect AvailableArea(QPoint point);
 // A frame made at most as large as area and moved the least way into it.
 QRect Inside(QRect frame, const QRect& area);
 
-// Puts a window's frame at frameTopLeft with the given inner size, or as near as the
-// available area allows, smaller where it must be.
-void PlaceWindow(QWidget* window, QPoint frameTopLeft, QSize size);
+// Puts a window's frame at frameTopLeft + cascade with the given inner size, or as near
+// as the available area allows, smaller where it must be; never nearer the area's top
+// left than cascade, so that a later window leaves the one under it in sight.
+void PlaceWindow(QWidget* window, QPoint frameTopLeft, QSize size, QPoint cascade = {});
 
 // The frame of a window wholly on screen, as a window's frame rectangle.
 QRect FrameRect(const QWidget* window);
