@@ -645,6 +645,10 @@ void TForm1::MarkLunationAsPrevious(const QString& why) {
                       .arg(document_.birth, why));
     note->show();
     lunationWindow_->setWindowTitle(QStringLiteral("Лунация — предыдущий расчет"));
+    // The note makes the window taller: it stays on the screen all the same.
+    lunationWindow_->adjustSize();
+    const QRect frame = desktop::FrameRect(lunationWindow_.get());
+    lunationWindow_->move(desktop::Inside(frame, desktop::AvailableArea(frame.center())).topLeft());
 }
 
 void TForm1::ShowLunation() {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace lunovid::report {
 
@@ -25,9 +26,11 @@ QString MinuteText(const lunar::LocalDateTime& t) {
 }
 
 void DrawCross(QPainter& p, QPointF c) {
+    p.save();
     p.setPen(QPen(QColor(170, 0, 0), 2));
     p.drawLine(c + QPointF(-5, -5), c + QPointF(5, 5));
     p.drawLine(c + QPointF(-5, 5), c + QPointF(5, -5));
+    p.restore();
 }
 
 // A moonrise: a mark rising from its foot on the axis.
@@ -75,8 +78,22 @@ void PaintLunation(QPaintDevice* device, const lunar::BirthInput& in, const luna
     font.setPixelSize(12);
     p.setFont(font);
 
+    // The legend's entries, in as many lines as the width needs.
+    const QStringList legend = {QStringLiteral("новолуние"), QStringLiteral("восход Луны: начало лунного дня"),
+                                QStringLiteral("дата без восхода Луны"), QStringLiteral("рождение"),
+                                QStringLiteral("лунный день рождения")};
+    const int left = 40, right = size.width() - 20, lineHeight = 18;
+    auto entryWidth = [&](const QString& text) { return 20 + p.fontMetrics().horizontalAdvance(text) + 18; };
+    int legendLines = 1;
+    for (qreal at = left; const QString& text : legend) {
+        if (at > left && at + entryWidth(text) - 18 > right) {
+            ++legendLines;
+            at = left;
+        }
+        at += entryWidth(text);
+    }
     // Below the axis: the dates, then the legend.
-    const int left = 40, right = size.width() - 20, axisY = size.height() - 86, legendY = size.height() - 12;
+    const int legendTop = size.height() - 8 - legendLines * lineHeight, axisY = legendTop - 60;
     auto x = [&](double days) { return left + (days - start) / (end - start) * (right - left); };
 
     p.setPen(QColor(40, 40, 40));
@@ -124,21 +141,27 @@ void PaintLunation(QPaintDevice* device, const lunar::BirthInput& in, const luna
     p.drawText(QPointF(std::min(x(Days(in.birth)) + 5, right - 80.0), 90), QStringLiteral("рождение"));
 
     // The legend: each mark with its meaning.
-    qreal at = left;
-    auto entry = [&](const QString& text, auto mark) {
-        mark(QPointF(at + 8, legendY - 4));
-        p.setPen(QColor(40, 40, 40));
-        p.drawText(QPointF(at + 20, legendY), text);
-        at += 20 + p.fontMetrics().horizontalAdvance(text) + 18;
+    const std::function<void(QPointF)> marks[] = {
+        [&](QPointF c) { DrawNewMoon(p, c); },
+        [&](QPointF c) { DrawMoonrise(p, c + QPointF(0, 7), 14); },
+        [&](QPointF c) { DrawCross(p, c); },
+        [&](QPointF c) {
+            p.setPen(kBirthPen);
+            p.drawLine(c + QPointF(0, -8), c + QPointF(0, 6));
+        },
+        [&](QPointF c) { p.fillRect(QRectF(c - QPointF(7, 7), QSizeF(14, 14)), kBirthDayBand); },
     };
-    entry(QStringLiteral("новолуние"), [&](QPointF c) { DrawNewMoon(p, c); });
-    entry(QStringLiteral("восход Луны: начало лунного дня"), [&](QPointF c) { DrawMoonrise(p, c + QPointF(0, 7), 14); });
-    entry(QStringLiteral("дата без восхода Луны"), [&](QPointF c) { DrawCross(p, c); });
-    entry(QStringLiteral("рождение"), [&](QPointF c) {
-        p.setPen(kBirthPen);
-        p.drawLine(c + QPointF(0, -8), c + QPointF(0, 6));
-    });
-    entry(QStringLiteral("лунный день рождения"), [&](QPointF c) { p.fillRect(QRectF(c - QPointF(7, 7), QSizeF(14, 14)), kBirthDayBand); });
+    qreal at = left, baseline = legendTop + lineHeight - 4;
+    for (int i = 0; i < legend.size(); ++i) {
+        if (at > left && at + entryWidth(legend[i]) - 18 > right) {
+            at = left;
+            baseline += lineHeight;
+        }
+        marks[i](QPointF(at + 8, baseline - 4));
+        p.setPen(QColor(40, 40, 40));
+        p.drawText(QPointF(at + 20, baseline), legend[i]);
+        at += entryWidth(legend[i]);
+    }
 }
 
 }  // namespace lunovid::report

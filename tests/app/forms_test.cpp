@@ -893,7 +893,9 @@ private slots:
         QTest::keyClicks(date, "31022001");
         QTest::keyClick(date, Qt::Key_Return);
         QCOMPARE(messages_.size(), 1);
-        QVERIFY(lunation->isVisible() ? !note->isHidden() : true);
+        QVERIFY(lunation->isVisible());
+        QVERIFY(!note->isHidden());
+        QVERIFY(lunation->screen()->availableGeometry().contains(lunation->frameGeometry()));
         QVERIFY2(note->text().contains("предыдущего расчета") && note->text().contains("08.03.1990 12:00"),
                  qPrintable(note->text()));
         QVERIFY(lunation->windowTitle().contains("предыдущий расчет"));
