@@ -100,6 +100,70 @@ private slots:
     }
     void cleanup() { form_.reset(); }
 
+    // The result box as the window wrote it before its calculation moved into the domain:
+    // the same texts, sizes, colours and weights, the check listings and messages too.
+    void sameResultsAsBefore() {
+        struct Case {
+            const char* date;
+            const char* time;
+            int zoneMinutes;
+            const char *lat, *lon, *lunarDay;
+            bool check;
+            const char* place;
+        } const cases[] = {
+            {"08.03.1990", "12:00", 180, "55,75", "37,62", "", false, nullptr},
+            {"08.03.1990", "12:00", 180, "55,75", "37,62", "", true, nullptr},
+            {"08.03.1990", "12:00", 180, "55,75", "37,62", "7", false, nullptr},
+            {"08.03.1990", "12:00", 180, "55,75", "37,62", "12", true, nullptr},
+            {"01.01.2000", "00:00", 0, "0", "0", "", true, nullptr},
+            {"31.12.2027", "23:59", 840, "-45.5", "170.25", "", true, nullptr},
+            {"02.06.2027", "12:00", 420, "69.35", "88.2", "", true, nullptr},
+            {"15.07.1985", "12:00", 240, "55,75", "37,62", "", false, nullptr},
+            {"29.02.1904", "06:30", -300, "40.71", "-74.0", "", true, nullptr},
+            {"10.10.2010", "03:15", 330, "22.57", "88.36", "", false, nullptr},
+            {"21.06.2000", "23:59", 840, "85", "10", "", true, nullptr},
+            {"05.05.1955", "17:45", -210, "47.56", "-52.71", "", false, nullptr},
+            {"20.01.2091", "08:08", 60, "-33.9", "18.4", "", true, nullptr},
+            {"14.11.1999", "13:41", 180, "55,75", "37,62", "", false, nullptr},
+            {"08.03.1990", "12:00", 180, "", "", "", false, "Москва"},
+            {"15.07.1985", "12:00", 0, "", "", "", true, "Москва"},
+        };
+        QString got;
+        for (const Case& c : cases) {
+            TForm1 form(dir_.path(), [&](const QString& m) { got += "MESSAGE " + m + "\n"; }, Env());
+            form.findChild<DateField*>("DateTimePicker1")->setDate(QDate::fromString(c.date, "dd.MM.yyyy"));
+            form.findChild<TimeField*>("DateTimePicker2")->setTime(QTime::fromString(c.time, "HH:mm"));
+            form.findChild<QSpinBox*>("CSpinEdit1")->setValue(c.zoneMinutes);
+            form.findChild<QLineEdit*>("Edit2")->setText(c.lat);
+            form.findChild<QLineEdit*>("Edit3")->setText(c.lon);
+            form.findChild<QLineEdit*>("Edit1")->setText(c.lunarDay);
+            form.findChild<QCheckBox*>("CheckBox1")->setChecked(c.check);
+            if (c.place) form.PickPlace(QString::fromUtf8(c.place));
+            QTest::mouseClick(form.findChild<QPushButton*>("Button1"), Qt::LeftButton);
+            got += QStringLiteral("### %1 %2 %3 %4 %5 %6 %7 %8\n")
+                       .arg(c.date, c.time)
+                       .arg(c.zoneMinutes)
+                       .arg(c.lat, c.lon, c.lunarDay)
+                       .arg(c.check)
+                       .arg(c.place ? QString::fromUtf8(c.place) : QString());
+            auto* edit = form.findChild<QTextEdit*>("RichEdit1");
+            for (QTextBlock b = edit->document()->begin(); b.isValid(); b = b.next()) {
+                const QTextCharFormat f = b.begin() != b.end() ? b.begin().fragment().charFormat() : b.charFormat();
+                got += QStringLiteral("[%1 %2 %3] %4\n")
+                           .arg(f.fontPointSize())
+                           .arg(f.foreground().color().name())
+                           .arg(f.fontWeight())
+                           .arg(b.text());
+            }
+        }
+        QFile expected(QStringLiteral(LUNOVID_TEST_DATA "/window_results.txt"));
+        QVERIFY(expected.open(QIODevice::ReadOnly));
+        const QStringList want = QString::fromUtf8(expected.readAll()).split('\n');
+        const QStringList have = got.split('\n');
+        for (int i = 0; i < std::min(want.size(), have.size()); ++i) QCOMPARE(have[i], want[i]);
+        QCOMPARE(have.size(), want.size());
+    }
+
     void startsWithItsControlsReset() {
         for (const char* b : {"Button3", "Button4", "Button5", "Button6"}) QVERIFY(!W<QPushButton>(b)->isEnabled());
         QVERIFY(W<QLineEdit>("Edit1")->text().isEmpty());
