@@ -564,6 +564,8 @@ void TForm1::UpdateZoneFromPlace() {
     }
     const QDate d = dateBox_->date();
     const QTime t = timeBox_->time();
+    // Half typed: the zone follows once the date and the time are whole.
+    if (!d.isValid() || !t.isValid()) return;
     const places::PlaceZone z = places::ZoneOfPlace(*zone, {d.year(), d.month(), d.day(), t.hour(), t.minute()});
     settingZone_ = true;
     zoneBox_->setValue(z.offsetMinutes);
