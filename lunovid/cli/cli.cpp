@@ -15,6 +15,7 @@
 #include "lunovid/cli/output.h"
 #include "lunovid/cli/place_output.h"
 #include "lunovid/places/data_folder.h"
+#include "lunovid/places/text.h"
 
 namespace lunovid::cli {
 
@@ -69,8 +70,8 @@ std::optional<std::string> Conflicts(const Options& o) {
                      o.lunarDay || o.chart || o.checkDates || o.ics)) {
         return "--places: lists places; leave out the other arguments (but --json, --csv, --data)";
     }
-    if (o.places && o.json && o.csv) return "--places: give either --json or --csv";
     if ((o.ics || o.csv) && !o.calendar && !o.places) return std::string(o.ics ? "--ics" : "--csv") + ": goes with --calendar";
+    if (o.json && o.csv) return "--json and --csv: give one of them";
     if (o.batch && (o.date || o.time || o.zone || o.lat || o.lon || o.place || o.placeId || o.lunarDay || o.json ||
                     o.checkDates || o.chart)) {
         return "--batch: takes its births from the file; leave out the other arguments";
@@ -88,7 +89,7 @@ std::optional<int> OpenData(const Options& o, const std::string& programDir, Dat
     if (o.data) {
         std::error_code ec;
         if (!std::filesystem::is_directory(*o.data, ec)) {
-            err << "lunovid-cli: --data: '" << *o.data << "' is not a folder\n";
+            err << "lunovid-cli: --data: '" << places::Excerpt(*o.data, 300) << "' is not a folder\n";
             return 2;
         }
         folder = *o.data;

@@ -6,6 +6,7 @@
 
 #include "lunovid/cli/place_output.h"
 #include "lunovid/lunar/local_time.h"
+#include "lunovid/places/text.h"
 
 namespace lunovid::cli {
 
@@ -35,12 +36,15 @@ const char* Name(birth::Field f) {
 
 std::string Joined(const std::vector<std::string>& names, const char* separator) {
     std::string out;
-    for (std::size_t k = 0; k < names.size(); ++k) out += (k ? separator : "") + names[k];
+    for (std::size_t k = 0; k < names.size(); ++k) out += (k ? separator : "") + places::Excerpt(names[k]);
     return out;
 }
 
+// What was typed, as it may be shown: short, control characters escaped.
+std::string Typed(const birth::FieldError& e) { return "'" + places::Excerpt(e.typed) + "'"; }
+
 std::string NotAValue(const birth::FieldError& e) {
-    const std::string typed = "'" + e.typed + "'";
+    const std::string typed = Typed(e);
     switch (e.field) {
         case birth::Field::Date:
             return typed + " is not a date DD.MM.YYYY";
@@ -72,7 +76,7 @@ std::string OutOfRange(const birth::FieldError& e) {
         case birth::Field::Longitude:
             return "must lie between -180 and 180 degrees";
         case birth::Field::LunarDay:
-            return "'" + e.typed + "' is not a lunar day: give a whole number from 1 to 30";
+            return Typed(e) + " is not a lunar day: give a whole number from 1 to 30";
         default:
             return "out of range";
     }
@@ -107,7 +111,7 @@ std::string SeveralPlaces(const birth::FieldError& e, bool dashed) {
 std::string Describe(const birth::FieldError& e, bool dashed) {
     const std::string p = dashed ? "--" : "";
     const std::string name = p + Name(e.field) + ": ";
-    const std::string place = "'" + e.typed + "'";
+    const std::string place = Typed(e);
     switch (e.problem) {
         case birth::Problem::Missing:
             if (e.field == birth::Field::Place) return p + "place: give a place or " + p + "lat and " + p + "lon";

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <mutex>
 #include <tuple>
@@ -122,10 +123,12 @@ PlaceIndex& PlaceIndex::operator=(PlaceIndex&&) noexcept = default;
 
 PlaceIndex::PlaceIndex(std::vector<Place> places, std::unique_ptr<AtlasSource> atlas) : places_(std::move(places)) {
     folded_.reserve(places_.size());
+    lengths_.reserve(places_.size());
     for (std::size_t i = 0; i < places_.size(); ++i) {
         folded_.push_back(FoldName(places_[i].name));
         shown_.push_back(WithoutBracket(places_[i].name));
         foldedShown_.push_back(FoldName(shown_.back()));
+        lengths_.push_back(static_cast<int>(ToCodePoints(folded_.back()).size()));
         byName_.emplace(folded_.back(), i);
     }
     if (atlas) {
@@ -320,9 +323,13 @@ PlaceMeaning PlaceIndex::Lookup(std::string_view typed) const {
         const SearchResult r = atlas_->search.Find(PartKey(query), kTypoCandidates);
         const auto letters = static_cast<int>(Letters(query));
         std::vector<std::pair<int, const AtlasMatch*>> near;
+        const int limit = std::max(2, letters / 3);
         for (const AtlasMatch& m : r.matches) {
-            const int d = EditDistance(query, FoldName(m.place.name));
-            if (d <= std::max(2, letters / 3)) near.emplace_back(d, &m);
+            const std::string name = FoldName(m.place.name);
+            // Lengths farther apart than the limit: never compared in full.
+            if (std::abs(letters - static_cast<int>(Letters(name))) > limit) continue;
+            const int d = EditDistance(query, name);
+            if (d <= limit) near.emplace_back(d, &m);
         }
         std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [d, m] : near) {
@@ -375,11 +382,19 @@ std::vector<const Place*> PlaceIndex::Containing(std::string_view text) const {
 std::vector<std::string> PlaceIndex::Nearest(std::string_view text, std::size_t count) const {
     const std::string wanted = FoldName(text);
     const auto length = static_cast<int>(ToCodePoints(wanted).size());
+    const int limit = std::max(2, length / 3);
     std::vector<std::pair<int, std::size_t>> scored;
     for (std::size_t i = 0; i < places_.size(); ++i) {
         // A name that holds what was typed is as near as one edit.
-        const int d = folded_[i].find(wanted) != std::string::npos ? 1 : EditDistance(wanted, folded_[i]);
-        if (d <= std::max(2, length / 3)) scored.emplace_back(d, i);
+        if (folded_[i].find(wanted) != std::string::npos) {
+            scored.emplace_back(1, i);
+            continue;
+        }
+        // Lengths that differ by more than the limit are farther than it: a long text is
+        // never compared in full with every name.
+        if (std::abs(length - lengths_[i]) > limit) continue;
+        const int d = EditDistance(wanted, folded_[i]);
+        if (d <= limit) scored.emplace_back(d, i);
     }
     std::sort(scored.begin(), scored.end(), [this](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : places_[a.second].name < places_[b.second].name;

@@ -116,6 +116,7 @@ private:
     std::vector<std::string> folded_;  // the names as written
     std::vector<std::string> shown_;   // without a trailing "(...)", as the atlas has them
     std::vector<std::string> foldedShown_;
+    std::vector<int> lengths_;         // of the folded names, in code points
     std::unordered_multimap<std::string, std::size_t> byName_;
     std::unique_ptr<Atlas> atlas_;
 };
