@@ -161,6 +161,10 @@ std::variant<Birth, FieldError> ReadBirth(const BirthText& text, const places::P
     return b;
 }
 
+lunar::BirthInput Birth::Input() const {
+    return {moment, ZoneHours(), latitudeDeg, longitudeDeg, zoneHistory ? places::CivilClockOf(zoneHistory) : lunar::ZoneAt()};
+}
+
 bool RepeatedTime(const Birth& b) { return b.zone && b.zone->kind == places::LocalTimeKind::Repeated; }
 
 Interpretation Interpret(const horoscope::HoroscopeRows& table, int month, int day, int lunarDay, int userLunarDay) {
@@ -188,7 +192,7 @@ std::vector<std::string> CheckListing(const lunar::LunarDayResult& r) {
     for (std::string& l : lunar::NewMoonLines(r.newMoons)) lines.push_back(std::move(l));
     lines.emplace_back(" ");
     lines.emplace_back("восходы лун от ближайшего новолуния");
-    for (std::string& l : lunar::MoonriseLines(r.moonrises)) lines.push_back(std::move(l));
+    for (std::string& l : lunar::MoonriseLines(r.moonrises, r.zoneMinutes)) lines.push_back(std::move(l));
     lines.emplace_back(" ");
     return lines;
 }
@@ -224,16 +228,25 @@ std::string AnswerJson(const Answer& a) {
             const std::string at = lunar::IsoText(e.moment);
             j.BeginObject().Key("date").String(at.substr(0, 10));
             j.Key("time").StringOrNull(e.rose, at.substr(11));
-            // Every rise of the date; "time" is the one that counts.
+            // Every rise of the date; "time" is the one that counts. Each on the date's own
+            // clock: where that is not the birth's, "zones" gives its offsets.
             j.Key("rises").BeginArray();
+            bool otherClock = false;
             for (int k = 0; k < e.riseCount; ++k) {
-                const lunar::TimeFields t =
-                    lunar::StoredRiseTime(lunar::RoundedTime(e.riseHours[static_cast<std::size_t>(k)]));
+                const auto slot = static_cast<std::size_t>(k);
+                const lunar::TimeFields t = lunar::StoredRiseTime(lunar::RoundedTime(e.riseHours[slot]));
                 char hm[8];
                 std::snprintf(hm, sizeof hm, "%02d:%02d", t.hour, t.minute);
                 j.String(hm);
+                otherClock |= e.riseZoneMinutes[slot] != r.zoneMinutes;
             }
-            j.EndArray().EndObject();
+            j.EndArray();
+            if (otherClock) {
+                j.Key("zones").BeginArray();
+                for (int k = 0; k < e.riseCount; ++k) j.Number(e.riseZoneMinutes[static_cast<std::size_t>(k)] / 60.0);
+                j.EndArray();
+            }
+            j.EndObject();
         }
         j.EndArray();
         j.Key("boundaryMinutes");

@@ -106,6 +106,39 @@ double SineAltitude(double dayStartMjdUT, double hour, double lonRad, double cos
 
 namespace {
 
+void AddRise(RiseSet& r, double hour) {
+    if (!r.riseFound) r.riseHour = hour;
+    r.riseFound = true;
+    if (r.riseCount < kMaxRisesPerDate) r.riseHours[static_cast<std::size_t>(r.riseCount++)] = hour;
+}
+
+void AddSet(RiseSet& r, double hour) {
+    if (!r.setFound) r.setHour = hour;
+    r.setFound = true;
+}
+
+// The crossings of one window's parabola q through yMinus, y0, yPlus: its one root, a
+// rise when the window starts below; or its two, set then rise when it dips below between
+// them. hourOf turns a root in [-1, 1] into hours from the day start.
+template <class HourOf>
+void AddCrossings(const astro::Quadratic& q, double yMinus, HourOf hourOf, RiseSet& r) {
+    if (q.count == 1) {
+        if (yMinus < 0.0) {
+            AddRise(r, hourOf(q.root1));
+        } else {
+            AddSet(r, hourOf(q.root1));
+        }
+    } else if (q.count == 2) {
+        if (q.ye < 0.0) {
+            AddSet(r, hourOf(q.root1));
+            AddRise(r, hourOf(q.root2));
+        } else {
+            AddRise(r, hourOf(q.root1));
+            AddSet(r, hourOf(q.root2));
+        }
+    }
+}
+
 // The crossings of the standard altitude in twelve two-hour windows, each window's
 // parabola through the samples at its start, middle and end. A window whose parabola
 // stays clear of the horizon by more than the interpolation error even through samples
@@ -148,15 +181,6 @@ RiseSet ScanDay(double dayStartMjdUT, double lonRad, double cosLat, double sinLa
     };
 
     RiseSet r;
-    auto rise = [&r](double hour) {
-        if (!r.riseFound) r.riseHour = hour;
-        r.riseFound = true;
-        r.riseHours[static_cast<std::size_t>(r.riseCount++)] = hour;
-    };
-    auto set = [&r](double hour) {
-        if (!r.setFound) r.setHour = hour;
-        r.setFound = true;
-    };
     r.aboveAtStart = exact[0] > 0.0;
     astro::Quadratic q;
     for (int k = 0; k < kWindowsPerDay; ++k) {
@@ -181,22 +205,28 @@ RiseSet ScanDay(double dayStartMjdUT, double lonRad, double cosLat, double sinLa
         const double yMinus = y(h), y0 = y(h + 1), yPlus = y(h + 2);
         astro::QuadraticThroughThree(yMinus, y0, yPlus, q);
         const double hour = h + 1.0;
-        if (q.count == 1) {
-            if (yMinus < 0.0) {
-                rise(hour + q.root1);
-            } else {
-                set(hour + q.root1);
-            }
-        } else if (q.count == 2) {
-            // Below the threshold at the extremum: it sets first and rises again.
-            if (q.ye < 0.0) {
-                set(hour + q.root1);
-                rise(hour + q.root2);
-            } else {
-                rise(hour + q.root1);
-                set(hour + q.root2);
-            }
-        }
+        AddCrossings(q, yMinus, [hour](double x) { return hour + x; }, r);
+    }
+    return r;
+}
+
+// A date of another length than 24 hours: windows of equal length, every sample exact.
+RiseSet ScanDate(double dayStartMjdUT, double hours, double lonRad, double cosLat, double sinLat) {
+    const DaySamples samples(dayStartMjdUT, lonRad, cosLat, sinLat);
+    RiseSet r;
+    double yMinus = samples(0.0);
+    r.aboveAtStart = yMinus > 0.0;
+    if (!(hours > 0.0)) return r;
+    const int windows = std::max(1, static_cast<int>(std::ceil(hours / 2.0)));
+    const double half = hours / (2.0 * windows);
+    astro::Quadratic q;
+    for (int k = 0; k < windows; ++k) {
+        const double middle = (2 * k + 1) * half;
+        const double y0 = samples(middle);
+        const double yPlus = samples(k + 1 == windows ? hours : middle + half);
+        astro::QuadraticThroughThree(yMinus, y0, yPlus, q);
+        AddCrossings(q, yMinus, [middle, half](double x) { return middle + half * x; }, r);
+        yMinus = yPlus;
     }
     return r;
 }
@@ -205,6 +235,11 @@ RiseSet ScanDay(double dayStartMjdUT, double lonRad, double cosLat, double sinLa
 
 RiseSet FindRiseSet(double dayStartMjdUT, double lonRad, double latRad) {
     return ScanDay(dayStartMjdUT, lonRad, std::cos(latRad), std::sin(latRad), true);
+}
+
+RiseSet FindRiseSetOver(double dayStartMjdUT, double hours, double lonRad, double latRad) {
+    if (hours == 24.0) return FindRiseSet(dayStartMjdUT, lonRad, latRad);
+    return ScanDate(dayStartMjdUT, hours, lonRad, std::cos(latRad), std::sin(latRad));
 }
 
 namespace {
@@ -245,12 +280,26 @@ RiseTracker::RiseTracker(double firstDayStartMjdUT, double lonRad, double latRad
       sinLat_(std::sin(latRad)),
       predict_(predict) {}
 
+RiseTracker::RiseTracker(CivilDates& dates, double lonRad, double latRad, bool predict)
+    : RiseTracker(dates[0].startMjdUT, lonRad, latRad, predict) {
+    dates_ = &dates;
+}
+
 RiseSet RiseTracker::Date(int i) {
-    const double dayStart = dayStart_ + i;
+    double dayStart = dayStart_ + i;
+    double before = i * 24.0;  // hours from the first day start to this one
+    bool ordinary = true;
+    if (dates_) {
+        const CivilDate& d = (*dates_)[i];
+        dayStart = d.startMjdUT;
+        before = (d.startMjdUT - dayStart_) * 24.0;
+        ordinary = d.ordinary;
+    }
     auto remember = [&](const RiseSet& r) {
-        if (r.riseCount > 1) predict_ = false;  // the Moon rose twice: no simple rhythm here
-        if (r.riseCount == 1) {
-            const double rise = i * 24.0 + r.riseHours[0];
+        // The Moon rose twice within 24 hours: no simple rhythm here.
+        if (r.riseCount > 1 && ordinary) predict_ = false;
+        for (int k = 0; k < r.riseCount; ++k) {
+            const double rise = before + r.riseHours[static_cast<std::size_t>(k)];
             if (haveLast_) {
                 interval_ = rise - lastRise_;
                 haveInterval_ = true;
@@ -260,6 +309,10 @@ RiseSet RiseTracker::Date(int i) {
         }
         return r;
     };
+    if (!ordinary) {
+        ++fullScans_;
+        return remember(FindRiseSetOver(dayStart, (*dates_)[i].hours, lonRad_, latRad_));
+    }
     // The mean time from one moonrise to the next, until two rises have been seen.
     const double interval = haveInterval_ ? interval_ : kMeanRiseIntervalHours;
     const bool fromHistory = predict_ && haveLast_ && interval > 23.0 && interval < 27.0;
@@ -271,7 +324,7 @@ RiseSet RiseTracker::Date(int i) {
         const DaySamples y(dayStart, lonRad_, cosLat_, sinLat_);
         double predicted = 0.0;
         if (fromHistory) {
-            predicted = lastRise_ + interval - i * 24.0;
+            predicted = lastRise_ + interval - before;
         } else {
             const std::optional<double> noon = RiseNearNoon(y, dayStart);
             if (!noon) {
@@ -325,7 +378,7 @@ RiseSet RiseTracker::Date(int i) {
                                   : kIntervalMarginHours;
         if (w.q.count == 1 && w.yMinus < 0.0) {
             const double rise = 2.0 * k + 1.0 + w.q.root1;
-            const double now = i * 24.0 + rise - lastRise_;
+            const double now = before + rise - lastRise_;
             const double shortest = std::min({interval, now, kMeanRiseIntervalHours}) - margin;
             if (std::fabs(rise - predicted) < kPredictionWindowHours && rise + shortest >= 24.0 &&
                 std::fabs(now - interval) < kPredictionWindowHours && now > 23.0) {
@@ -351,6 +404,7 @@ MoonriseSearch PrepareMoonriseSearch(const LocalDateTime& precedingNewMoon, doub
     s.firstDate = {precedingNewMoon.year, precedingNewMoon.month, precedingNewMoon.day, 0, 0};
     s.newMoonExact = precedingNewMoon.ToTDateTime().days;
     s.zoneOffsetDays = zoneOffsetDays;
+    s.zoneHours = zoneOffsetDays * 24.0;
     s.lonRad = longitudeDeg * RadiansPerDegree;
     s.latRad = latitudeDeg * RadiansPerDegree;
     s.dayStartMjdUT = astro::CalendarToMjd(s.firstDate.year, s.firstDate.month, s.firstDate.day, 0, 0, 0.0) -

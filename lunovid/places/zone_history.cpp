@@ -140,27 +140,28 @@ PlaceZone ZoneOfPlace(const ZoneHistory& zone, const lunar::LocalDateTime& local
     return z;
 }
 
-lunar::ZoneAt ZoneAtOf(std::shared_ptr<const ZoneHistory> zone) {
-    if (!zone) return {};
-    return [zone = std::move(zone)](double mjdUT) {
-        constexpr double kUnixEpochMjd = 40587.0;
-        const std::int64_t ms = std::llround((mjdUT - kUnixEpochMjd) * 86400000.0);
-        // A change at second s holds from its first millisecond on.
-        const std::int64_t seconds = ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
-        return zone->OffsetAt(seconds) / 3600.0;
-    };
+namespace {
+
+// A moment of universal time (ModifiedJulianDate) to the second it falls in: a change at
+// second s holds from its first millisecond on.
+std::int64_t SecondOf(double mjdUT) {
+    constexpr double kUnixEpochMjd = 40587.0;
+    const std::int64_t ms = std::llround((mjdUT - kUnixEpochMjd) * 86400000.0);
+    return ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
 }
 
-std::string OffsetText(int minutes) {
-    const int m = std::abs(minutes);
-    std::string text(1, minutes < 0 ? '-' : '+');
-    const int hours = m / 60;
-    if (hours < 10) text += '0';
-    text += std::to_string(hours);
-    text += ':';
-    text += static_cast<char>('0' + m % 60 / 10);
-    text += static_cast<char>('0' + m % 10);
-    return text;
+}  // namespace
+
+lunar::ZoneAt ZoneAtOf(std::shared_ptr<const ZoneHistory> zone) {
+    if (!zone) return {};
+    return [zone = std::move(zone)](double mjdUT) { return zone->OffsetAt(SecondOf(mjdUT)) / 3600.0; };
 }
+
+lunar::ZoneAt CivilClockOf(std::shared_ptr<const ZoneHistory> zone) {
+    if (!zone) return {};
+    return [zone = std::move(zone)](double mjdUT) { return zone->OffsetAt(SecondOf(mjdUT)) / 60 / 60.0; };
+}
+
+std::string OffsetText(int minutes) { return lunar::OffsetText(minutes); }
 
 }  // namespace lunovid::places
