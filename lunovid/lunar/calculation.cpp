@@ -154,9 +154,9 @@ private:
 
 // Counting alone, within 58 degrees of the equator: the dates from the new moon's up
 // to its first rise, then from two dates before the birth's on; the rises of the dates
-// between are counted from the Moon's hour angle. True with the lunar day counted; false
-// where that count is unsure, or a date between is not 24 hours long (one rise is then
-// not one date), with the dates from `i` on to be searched after all.
+// between are counted from the Moon's hour angle, and a date there of another length
+// than 24 hours is searched, as it may hold two rises or none. True with the lunar day
+// counted; false where that count is unsure, with the dates from `i` on to be searched.
 bool CountAcrossTheMiddle(const BirthInput& in, const LunationDates& dates, DateSearch& search, RiseTracker& rises,
                           LunarDayResult& r, int& i) {
     int first = -1;
@@ -165,13 +165,18 @@ bool CountAcrossTheMiddle(const BirthInput& in, const LunationDates& dates, Date
     }
     const int tailStart = dates.birthDate - 2;
     if (first < 0 || search.Ended() || tailStart <= first + 1 || tailStart > dates.lastDate) return false;
-    if (dates.civil) {
-        for (int j = first + 1; j < tailStart; ++j) {
-            if (!(*dates.civil)[j].ordinary) return false;
-        }
-    }
     const std::size_t front = r.moonrises.size();
     const double firstRise = r.moonrises.back().mjdUT;
+    int searchedBetween = 0, risesSearched = 0;
+    if (dates.civil) {
+        RiseTracker scan = dates.Tracker(false);
+        for (int j = first + 1; j < tailStart; ++j) {
+            if ((*dates.civil)[j].ordinary) continue;
+            search.Add(j, scan);
+            ++searchedBetween;
+            risesSearched += r.moonrises.back().riseCount;
+        }
+    }
     RiseTracker tail = dates.Tracker(true);
     int next = -1;
     double nextRise = 0.0;
@@ -182,9 +187,10 @@ bool CountAcrossTheMiddle(const BirthInput& in, const LunationDates& dates, Date
         }
     }
     const std::optional<int> between = next < 0 ? std::nullopt : RisesBetween(firstRise, nextRise, dates.search.latRad);
-    if (between && *between >= 0 && *between <= next - first - 1) {
-        r.risesLeftOut = *between;
-        r.lunarDay = CountLunarDay(r.moonrises, r.precedingNewMoonExact, in.birth) + *between;
+    const int leftOut = between ? *between - risesSearched : -1;
+    if (leftOut >= 0 && leftOut <= next - first - 1 - searchedBetween) {
+        r.risesLeftOut = leftOut;
+        r.lunarDay = CountLunarDay(r.moonrises, r.precedingNewMoonExact, in.birth) + leftOut;
         return true;
     }
     search.CutTo(front);

@@ -11,8 +11,22 @@ namespace lunovid::lunar {
 namespace {
 
 constexpr double kSecondsPerDay = 86400.0;
+// The dates of a lunation and the next one's first: what a birth asks for.
+constexpr std::size_t kLunationDates = 48;
 
 double MidnightMjd(const LocalDateTime& d) { return astro::CalendarToMjd(d.year, d.month, d.day, 0, 0, 0.0); }
+
+// The next date by its fields: a date is asked for at every step.
+LocalDateTime NextDate(LocalDateTime d) {
+    if (IsValidDate(d.year, d.month, d.day + 1)) {
+        ++d.day;
+    } else if (d.month < 12) {
+        d = {d.year, d.month + 1, 1, 0, 0};
+    } else {
+        d = {d.year + 1, 1, 1, 0, 0};
+    }
+    return d;
+}
 
 }  // namespace
 
@@ -25,20 +39,22 @@ double CivilDate::ReadingAt(double hoursFromStart, double zoneHoursThen) const {
     return startReading + hoursFromStart + (zoneHoursThen - zoneHours);
 }
 
-CivilDates::CivilDates(ZoneAt zone, const LocalDateTime& first) : zone_(std::move(zone)), first_(first) {
+CivilDates::CivilDates(ZoneAt zone, const LocalDateTime& first)
+    : zone_(std::move(zone)), firstMidnight_(MidnightMjd(first)), nextDate_{first.year, first.month, first.day, 0, 0} {
     // A day before the date's midnight on the universal clock the place's clock (at most
     // 16 hours east, as local mean times were) still shows an earlier date.
-    const double from = MidnightMjd(first) - 1.0;
-    next_ = StartOf(first, from, zone_(from));
+    const double from = firstMidnight_ - 1.0;
+    next_ = StartOf(firstMidnight_, from, zone_(from));
+    dates_.reserve(kLunationDates);
 }
 
 const CivilDate& CivilDates::operator[](int i) {
     while (static_cast<int>(dates_.size()) <= i) {
-        const LocalDateTime date = AddDays(first_, static_cast<int>(dates_.size()));
         const Start start = next_;
-        next_ = StartOf(AddDays(date, 1), start.mjdUT, start.zoneHours);
         CivilDate d;
-        d.date = date;
+        d.date = nextDate_;
+        nextDate_ = NextDate(nextDate_);
+        next_ = StartOf(firstMidnight_ + static_cast<double>(dates_.size() + 1), start.mjdUT, start.zoneHours);
         d.startMjdUT = start.mjdUT;
         d.zoneHours = start.zoneHours;
         d.startReading = start.reading;
@@ -50,11 +66,10 @@ const CivilDate& CivilDates::operator[](int i) {
 }
 
 // The first moment after `from` (whose clock, at offset fromZoneHours, shows a reading
-// before the date) at which the clock shows the date or later. Each offset's clock reads
+// before the date) at which the clock shows the date's midnight (an MJD) or later. Each offset's clock reads
 // midnight at one moment; the first such moment before which the offset did not change
 // is the date's start, or else the change itself when it put the clock past midnight.
-CivilDates::Start CivilDates::StartOf(const LocalDateTime& date, double fromMjdUT, double fromZoneHours) const {
-    const double midnight = MidnightMjd(date);
+CivilDates::Start CivilDates::StartOf(double midnight, double fromMjdUT, double fromZoneHours) const {
     double at = fromMjdUT, zone = fromZoneHours;
     bool changed = false;
     // A few changes at most lie between two midnights; the guard only stops a clock

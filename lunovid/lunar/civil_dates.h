@@ -53,13 +53,14 @@ private:
         bool atMidnight = true;      // the clock showed 00:00 then, not a later time it was put to
         bool changedBefore = false;  // the offset changed since the moment the search began at
     };
-    Start StartOf(const LocalDateTime& date, double fromMjdUT, double fromZoneHours) const;
+    Start StartOf(double midnightMjd, double fromMjdUT, double fromZoneHours) const;
     double FirstChange(double fromMjdUT, double toMjdUT, double zoneHours) const;
 
     ZoneAt zone_;
-    LocalDateTime first_;
+    double firstMidnight_;  // the first date's 00:00 read as universal time, a whole MJD
     std::vector<CivilDate> dates_;
-    Start next_;  // the start of the date after the last one found
+    LocalDateTime nextDate_;  // the date after the last one found
+    Start next_;              // and its start
 };
 
 // The local date whose span holds a moment: the date its clock showed.

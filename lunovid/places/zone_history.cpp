@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace lunovid::places {
 
@@ -159,7 +160,25 @@ lunar::ZoneAt ZoneAtOf(std::shared_ptr<const ZoneHistory> zone) {
 
 lunar::ZoneAt CivilClockOf(std::shared_ptr<const ZoneHistory> zone) {
     if (!zone) return {};
-    return [zone = std::move(zone)](double mjdUT) { return zone->OffsetAt(SecondOf(mjdUT)) / 60 / 60.0; };
+    return [zone = std::move(zone)](double mjdUT) {
+        // The dates of a lunation are asked for one after another, mostly within one
+        // offset's time: each thread keeps the last offset with the span it holds for
+        // (and the zone alive, so that its address names it).
+        struct Held {
+            std::shared_ptr<const ZoneHistory> zone;
+            std::int64_t from = 0, until = 0;
+            int minutes = 0;
+        };
+        thread_local Held held;
+        const std::int64_t second = SecondOf(mjdUT);
+        if (held.zone != zone || second < held.from || second >= held.until) {
+            held.zone = zone;
+            held.from = second;
+            held.until = zone->NextChangeAfter(second).value_or(std::numeric_limits<std::int64_t>::max());
+            held.minutes = zone->OffsetAt(second) / 60;
+        }
+        return held.minutes / 60.0;
+    };
 }
 
 std::string OffsetText(int minutes) { return lunar::OffsetText(minutes); }
