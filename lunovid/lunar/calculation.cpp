@@ -238,12 +238,18 @@ std::optional<Boundary> NearestBoundary(const LunarDayResult& r, const LocalDate
     };
     Event start{Boundary::Event::NewMoon, *r.precedingNewMoon, r.precedingNewMoonExact};
     std::optional<Event> end;
+    // A rise on another clock than the birth's is shown on the birth's, as the minutes are.
+    auto shown = [&r](const MoonriseEntry& e) {
+        if (e.riseZoneMinutes[static_cast<std::size_t>(e.counting)] == r.zoneMinutes) return e.moment;
+        const DateTimeFields f = RoundedDateTime(UniversalOfExactLocal(e.exact, 0.0));
+        return LocalDateTime{f.year, f.month, f.day, f.hour, f.minute};
+    };
     for (const MoonriseEntry& e : r.moonrises) {
         if (!e.rose || e.exact <= r.precedingNewMoonExact) continue;
         if (e.exact < b) {
-            start = {Boundary::Event::Moonrise, e.moment, e.exact};
+            start = {Boundary::Event::Moonrise, shown(e), e.exact};
         } else {
-            end = Event{Boundary::Event::Moonrise, e.moment, e.exact};
+            end = Event{Boundary::Event::Moonrise, shown(e), e.exact};
             break;
         }
     }

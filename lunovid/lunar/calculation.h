@@ -64,7 +64,7 @@ LunarDayResult CalculateLunarDay(const BirthInput& in, const CalculationOptions&
 struct Boundary {
     enum class Event { NewMoon, Moonrise };
     Event event = Event::NewMoon;
-    LocalDateTime moment;  // as shown, to the minute
+    LocalDateTime moment;  // on the birth's clock, to the minute
     int minutes = 0;       // |birth - moment| from the exact moment, rounded
 };
 std::optional<Boundary> NearestBoundary(const LunarDayResult& r, const LocalDateTime& birth);

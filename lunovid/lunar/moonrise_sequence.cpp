@@ -45,7 +45,10 @@ void TakeRises(MoonriseEntry& entry, const RiseSet& rs, double newMoonExact, Ris
         const ShownRise rise = riseOf(rs.riseHours[slot]);
         entry.riseHours[slot] = rise.reading;
         entry.riseZoneMinutes[slot] = rise.zoneMinutes;
-        if (!counting && rise.exact > newMoonExact) counting = rise;
+        if (!counting && rise.exact > newMoonExact) {
+            counting = rise;
+            entry.counting = k;
+        }
     }
     if (!counting) counting = riseOf(rs.riseHours[0]);
     entry.exact = counting->exact;

@@ -31,6 +31,7 @@ struct MoonriseEntry {
     double exact = 0.0;   // the rise on the birth's clock, TDateTime days
     double mjdUT = 0.0;   // the same in universal time (ModifiedJulianDate)
     int riseCount = 0;
+    int counting = 0;  // which of the rises is the one that counts
     std::array<double, kMaxRisesPerDate> riseHours{};  // the clock's reading, hours after the date's 00:00
     std::array<int, kMaxRisesPerDate> riseZoneMinutes{};  // the clock minus Greenwich at each rise, east positive
 };

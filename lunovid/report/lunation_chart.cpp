@@ -42,10 +42,11 @@ QImage DrawLunation(const lunar::BirthInput& in, const lunar::LunarDayResult& r,
                    .arg(QString::fromStdString(lunar::ListingText(newMoon, false)))
                    .arg(r.lunarDay));
 
-    // Lunar days as bands between their beginnings; the birth's day highlighted.
+    // Lunar days as bands between their beginnings; the birth's day highlighted. Rises
+    // are placed by their moment on the birth's clock, whatever clock their date kept.
     std::vector<double> begins{Days(newMoon)};
     for (const lunar::MoonriseEntry& e : r.moonrises) {
-        if (e.rose && Days(e.moment) > Days(newMoon) && Days(e.moment) < endMoment) begins.push_back(Days(e.moment));
+        if (e.rose && e.exact > r.precedingNewMoonExact && e.exact < endMoment) begins.push_back(e.exact);
     }
     begins.push_back(endMoment);
     for (std::size_t i = 0; i + 1 < begins.size(); ++i) {
@@ -80,8 +81,8 @@ QImage DrawLunation(const lunar::BirthInput& in, const lunar::LunarDayResult& r,
     // Moonrises: a mark on the axis.
     p.setPen(QPen(QColor(40, 80, 160), 2));
     for (const lunar::MoonriseEntry& e : r.moonrises) {
-        if (!e.rose || Days(e.moment) >= end) continue;
-        p.drawLine(QPointF(x(Days(e.moment)), axisY - 30), QPointF(x(Days(e.moment)), axisY));
+        if (!e.rose || e.exact >= end) continue;
+        p.drawLine(QPointF(x(e.exact), axisY - 30), QPointF(x(e.exact), axisY));
     }
     // The new moon: a dark disc.
     p.setPen(Qt::NoPen);
