@@ -4,6 +4,8 @@
 // three quarters of an hour, zones that moved by whole hours.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <cmath>
 #include <map>
 #include <set>
@@ -286,6 +288,18 @@ TEST(CivilCalendar, ListingNamesAnotherOffset) {
     EXPECT_EQ(lineOf["25.03.1989"], "25.03.1989 23:02:00");
     EXPECT_EQ(lineOf["26.03.1989"], "26.03.1989");  // 23 hours, and no rise
     EXPECT_EQ(lineOf["27.03.1989"], "27.03.1989 1:23:00 (+04:00)");
+    // In JSON the times are the dates' own, and "zones" names the offsets where they are
+    // not the birth's.
+    const nlohmann::json j = nlohmann::json::parse(AnswerJson(a));
+    for (const nlohmann::json& m : j["moonrises"]) {
+        const std::string date = m["date"];
+        if (date == "1989-03-27") {
+            EXPECT_EQ(m["time"], "01:23");
+            EXPECT_EQ(m["zones"], nlohmann::json::array({4}));
+        } else if (date < "1989-03-26") {
+            EXPECT_FALSE(m.contains("zones")) << date;
+        }
+    }
     // The same birth with the offset typed: one clock for every date.
     t.zoneName.reset();
     t.zone = "3";
