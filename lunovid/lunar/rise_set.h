@@ -83,6 +83,17 @@ public:
     int FullScans() const { return fullScans_; }
 
 private:
+    struct Day {
+        double start;     // universal time, ModifiedJulianDate
+        double before;    // hours from the first day start
+        double hours;     // its length
+        bool ordinary;    // 24 hours on one offset
+    };
+    Day DayOf(int i);
+    // The date's rise from the ones before, when they tell it for sure.
+    std::optional<RiseSet> Predicted(const Day& day) const;
+    RiseSet Remember(const Day& day, const RiseSet& r);
+
     CivilDates* dates_ = nullptr;
     double dayStart_, lonRad_, latRad_, cosLat_, sinLat_;
     bool predict_;
