@@ -6,6 +6,7 @@
 #   cli              no Qt; its picture module Qt Gui
 #   desktop          Qt Widgets: what the calculator and the launcher share
 #   app, start       Qt Widgets
+#   web              the domain without its system libraries (WebAssembly)
 
 # Every target that `target` links, directly or through the targets it links.
 function(lunovid_collect_links target out)
@@ -57,4 +58,5 @@ function(lunovid_check_layers)
   lunovid_forbid(lunovid_cli_core ${qt} lunovid_report lunovid_forms)
   lunovid_forbid(lunovid-cli ${qt} lunovid_report lunovid_forms)
   lunovid_forbid(lunovid-chart Qt6::Widgets Qt6::PrintSupport lunovid_forms)
+  lunovid_forbid(lunovid-module ${qt} ${above} lunovid_horoscope_sqlite lunovid_zones lunovid_atlas)
 endfunction()

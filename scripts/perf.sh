@@ -3,7 +3,8 @@
 # Whole-program figures of lunovid-cli (Release build): births per second of --batch on
 # a mixed set (random places, latitudes uniform from -89 to 89 degrees, so many polar
 # ones; dates 1900-2100; horoscope columns included); on a set of 1,000,000 rows the peak
-# memory and the time to the first rows; the wall time of one single birth.
+# memory and the time to the first rows; the wall time of one single birth against a bare
+# C program that reads one row of the table through SQLite.
 #   bash scripts/perf.sh [BIRTHS]      (default 100000; the memory set has 10 times as many)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -39,18 +40,44 @@ awk -v r=$((births * 10)) -v s="$seconds" -v k="$kilobytes" 'BEGIN {
 first=$( { /usr/bin/time -f "%e" bash -c "\"$cli\" --batch \"$work/big.csv\" | head -n 2 > /dev/null" ; } 2>&1 | tail -n 1)
 echo "batch: header and first row after ${first} s"
 runs=50
-t0=$(date +%s%N)
-for _ in $(seq "$runs"); do
-  "$cli" --date 08.03.1990 --time 12:00 --zone 3 --lat 55.75 --lon 37.62 > /dev/null
-done
-t1=$(date +%s%N)
-awk -v t=$(((t1 - t0) / runs)) 'BEGIN { printf "one birth: %.1f ms wall (mean of 50 runs)\n", t / 1e6 }'
-# For scale: a program that only starts a QCoreApplication, and one that does nothing.
+# One birth against programs that do nothing but what any program here must: a bare C
+# program that opens bd.sqlite and reads one row through SQLite (the goal: one birth at
+# most 1.5 times its time), a QCoreApplication for scale, and /bin/true. Interleaved, so
+# that the machine's drift touches each alike.
+cat > "$work/bare.c" <<'C'
+#include <sqlite3.h>
+#include <stdio.h>
+int main(int argc, char** argv) {
+    sqlite3* db;
+    sqlite3_stmt* s;
+    if (argc < 2 || sqlite3_open_v2(argv[1], &db, SQLITE_OPEN_READONLY, 0) != SQLITE_OK) return 1;
+    if (sqlite3_prepare_v2(db, "SELECT Mont, Day, Mir, Krug FROM t LIMIT 1", -1, &s, 0) != SQLITE_OK) return 1;
+    if (sqlite3_step(s) == SQLITE_ROW) printf("%s\n", (const char*)sqlite3_column_text(s, 3));
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return 0;
+}
+C
+gcc -O2 "$work/bare.c" -o "$work/bare-sqlite" -lsqlite3
 printf '#include <QCoreApplication>\nint main(int c, char** v) { QCoreApplication a(c, v); return 0; }\n' > "$work/bare.cpp"
-g++ -O2 -fPIC "$work/bare.cpp" -o "$work/bare" $(pkg-config --cflags --libs Qt6Core)
-for program in "$work/bare" /bin/true; do
-  t0=$(date +%s%N)
-  for _ in $(seq "$runs"); do "$program"; done
-  t1=$(date +%s%N)
-  awk -v t=$(((t1 - t0) / runs)) -v p="$(basename "$program")" 'BEGIN { printf "for scale, %s: %.1f ms wall\n", p, t / 1e6 }'
+g++ -O2 -fPIC "$work/bare.cpp" -o "$work/bare-qt" $(pkg-config --cflags --libs Qt6Core)
+declare -A total
+names=(birth bare-sqlite bare-qt true)
+for name in "${names[@]}"; do total[$name]=0; done
+for _ in $(seq "$runs"); do
+  for name in "${names[@]}"; do
+    t0=$(date +%s%N)
+    case $name in
+      birth) "$cli" --date 08.03.1990 --time 12:00 --zone 3 --lat 55.75 --lon 37.62 > /dev/null ;;
+      bare-sqlite) "$work/bare-sqlite" build-release/dist/db/bd.sqlite > /dev/null ;;
+      bare-qt) "$work/bare-qt" ;;
+      true) /bin/true ;;
+    esac
+    t1=$(date +%s%N)
+    total[$name]=$((total[$name] + t1 - t0))
+  done
 done
+for name in "${names[@]}"; do
+  awk -v t=$((total[$name] / runs)) -v p="$name" 'BEGIN { printf "%-12s %.1f ms wall (mean of interleaved runs)\n", p, t / 1e6 }'
+done
+awk -v b=${total[birth]} -v s=${total[bare-sqlite]} 'BEGIN { printf "one birth / bare C program with SQLite: %.2f (goal <= 1.5)\n", b / s }'

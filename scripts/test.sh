@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is needed, builds everything and runs every test: once as built,
 # once more for the core under AddressSanitizer and UndefinedBehaviorSanitizer,
-# checks that the benchmark program builds, and fuzzes the readers of outside input.
+# checks that the benchmark program builds, fuzzes the readers of outside input, and
+# tests the web page.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -22,3 +23,6 @@ cmake --build build-release -j "$jobs" --target lunovid-bench
 
 # The readers of outside input under libFuzzer, briefly (scripts/fuzz.sh SECONDS for longer).
 bash scripts/fuzz.sh 15
+
+# The web page: the core for WebAssembly, its parity with the command line, the browser.
+bash scripts/web-test.sh

@@ -3,6 +3,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "lunovid/places/text.h"
 #include "lunovid/places/zone_history.h"
@@ -12,6 +14,23 @@ namespace lunovid::places {
 namespace {
 
 constexpr std::string_view kDegreeSign = "\xC2\xB0";  // °
+
+// The value of a decimal written as digits with an optional '.' and more digits, or
+// nothing when the text is not all of one. WebAssembly's C++ library (libc++ 14) reads
+// no double with from_chars; its C library's strtod rounds as exactly.
+std::optional<double> DecimalValue(std::string_view text) {
+    double v = 0.0;
+#if defined(__cpp_lib_to_chars)
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+#else
+    const std::string s(text);
+    char* end = nullptr;
+    v = std::strtod(s.c_str(), &end);
+    if (s.empty() || end != s.c_str() + s.size()) return std::nullopt;
+#endif
+    return v;
+}
 
 // Digits with an optional fraction (comma or point) at text[i]; advances i.
 std::optional<double> Number(std::string_view text, std::size_t& i, int maxIntegerDigits) {
@@ -25,9 +44,7 @@ std::optional<double> Number(std::string_view text, std::size_t& i, int maxInteg
         ++i;
         while (i < text.size() && text[i] >= '0' && text[i] <= '9') s += text[i++];
     }
-    double v = 0.0;
-    std::from_chars(s.data(), s.data() + s.size(), v);
-    return v;
+    return DecimalValue(s);
 }
 
 void SkipSpaces(std::string_view text, std::size_t& i) {
@@ -44,8 +61,7 @@ std::optional<double> DegreesMinutesSeconds(std::string_view text) {
     std::size_t d = i;
     while (d < text.size() && text[d] >= '0' && text[d] <= '9') ++d;
     if (d == i || d - i > 3) return std::nullopt;
-    double degrees = 0.0;
-    std::from_chars(text.data() + i, text.data() + d, degrees);
+    const double degrees = DecimalValue(text.substr(i, d - i)).value_or(0.0);
     i = d;
     SkipSpaces(text, i);
     if (text.substr(i, kDegreeSign.size()) != kDegreeSign) return std::nullopt;
@@ -106,10 +122,9 @@ std::optional<double> ReadCoordinate(std::string_view text) {
     }
     if (!digits) return std::nullopt;
     if (s.front() == '.') s.insert(s.begin(), '0');
-    double v = 0.0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-    if (ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
-    return sign * v;
+    const auto v = DecimalValue(s);
+    if (!v || !std::isfinite(*v)) return std::nullopt;
+    return sign * *v;
 }
 
 std::optional<double> ReadPlaceCoordinate(std::string_view field) {

@@ -4,15 +4,61 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 namespace lunovid::report {
 
 namespace {
+
+const QColor kBirthDayBand(255, 210, 120);
+const QPen kBirthPen(QColor(210, 0, 0), 3);
+
 double Days(const lunar::LocalDateTime& t) { return t.ToTDateTime().days; }
+
+QString MinuteText(const lunar::LocalDateTime& t) {
+    return QStringLiteral("%1.%2.%3 %4:%5")
+        .arg(t.day, 2, 10, QLatin1Char('0'))
+        .arg(t.month, 2, 10, QLatin1Char('0'))
+        .arg(t.year, 4, 10, QLatin1Char('0'))
+        .arg(t.hour, 2, 10, QLatin1Char('0'))
+        .arg(t.minute, 2, 10, QLatin1Char('0'));
+}
+
+void DrawCross(QPainter& p, QPointF c) {
+    p.save();
+    p.setPen(QPen(QColor(170, 0, 0), 2));
+    p.drawLine(c + QPointF(-5, -5), c + QPointF(5, 5));
+    p.drawLine(c + QPointF(-5, 5), c + QPointF(5, -5));
+    p.restore();
+}
+
+// A moonrise: a mark rising from its foot on the axis.
+void DrawMoonrise(QPainter& p, QPointF foot, qreal height) {
+    p.setPen(QPen(QColor(40, 80, 160), 2));
+    p.drawLine(foot - QPointF(0, height), foot);
+}
+
+void DrawNewMoon(QPainter& p, QPointF c) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 30, 30));
+    p.drawEllipse(c, 7, 7);
+    p.restore();
+}
+
 }  // namespace
 
 QImage DrawLunation(const lunar::BirthInput& in, const lunar::LunarDayResult& r, QSize size) {
     if (!r.precedingNewMoon) return {};
+    QImage image(size, QImage::Format_RGB32);
+    PaintLunation(&image, in, r);
+    return image;
+}
+
+void PaintLunation(QPaintDevice* device, const lunar::BirthInput& in, const lunar::LunarDayResult& r) {
+    if (!r.precedingNewMoon) return;
+    const QSize size(device->width(), device->height());
     const lunar::LocalDateTime& newMoon = *r.precedingNewMoon;
     const double start = Days(lunar::AddDays(newMoon, 0));
     // The lunation runs to the next new moon; the axis covers whole dates.
@@ -25,22 +71,34 @@ QImage DrawLunation(const lunar::BirthInput& in, const lunar::LunarDayResult& r,
     }
     const double end = std::ceil(std::max(endMoment, Days(in.birth)) + 0.001);
 
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(QColor(252, 250, 244));
-    QPainter p(&image);
+    QPainter p(device);
+    p.fillRect(QRect(QPoint(0, 0), size), QColor(252, 250, 244));
     p.setRenderHint(QPainter::Antialiasing);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(12);
     p.setFont(font);
 
-    const int left = 40, right = size.width() - 20, axisY = size.height() - 70;
+    // The legend's entries, in as many lines as the width needs.
+    const QStringList legend = {QStringLiteral("новолуние"), QStringLiteral("восход Луны: начало лунного дня"),
+                                QStringLiteral("дата без восхода Луны"), QStringLiteral("рождение"),
+                                QStringLiteral("лунный день рождения")};
+    const int left = 40, right = size.width() - 20, lineHeight = 18;
+    auto entryWidth = [&](const QString& text) { return 20 + p.fontMetrics().horizontalAdvance(text) + 18; };
+    int legendLines = 1;
+    for (qreal at = left; const QString& text : legend) {
+        if (at > left && at + entryWidth(text) - 18 > right) {
+            ++legendLines;
+            at = left;
+        }
+        at += entryWidth(text);
+    }
+    // Below the axis: the dates, then the legend.
+    const int legendTop = size.height() - 8 - legendLines * lineHeight, axisY = legendTop - 60;
     auto x = [&](double days) { return left + (days - start) / (end - start) * (right - left); };
 
     p.setPen(QColor(40, 40, 40));
     p.drawText(QRect(0, 6, size.width(), 20), Qt::AlignCenter,
-               QStringLiteral("Лунация с новолуния %1 — лунный день %2")
-                   .arg(QString::fromStdString(lunar::ListingText(newMoon, false)))
-                   .arg(r.lunarDay));
+               QStringLiteral("Лунация с новолуния %1 — лунный день %2").arg(MinuteText(newMoon)).arg(r.lunarDay));
 
     // Lunar days as bands between their beginnings; the birth's day highlighted. Rises
     // are placed by their moment on the birth's clock, whatever clock their date kept.
@@ -52,7 +110,7 @@ QImage DrawLunation(const lunar::BirthInput& in, const lunar::LunarDayResult& r,
     for (std::size_t i = 0; i + 1 < begins.size(); ++i) {
         const QRectF band(x(begins[i]), 40, x(begins[i + 1]) - x(begins[i]), axisY - 40);
         const bool birthDay = static_cast<int>(i) + 1 == r.lunarDay;
-        p.fillRect(band, birthDay ? QColor(255, 210, 120) : (i % 2 ? QColor(236, 236, 246) : QColor(244, 244, 252)));
+        p.fillRect(band, birthDay ? kBirthDayBand : (i % 2 ? QColor(236, 236, 246) : QColor(244, 244, 252)));
         p.setPen(birthDay ? QColor(150, 60, 0) : QColor(90, 90, 120));
         p.drawText(QRectF(band.left(), band.top() + 4, band.width(), 16), Qt::AlignCenter, QString::number(i + 1));
     }
@@ -69,31 +127,42 @@ QImage DrawLunation(const lunar::BirthInput& in, const lunar::LunarDayResult& r,
         p.rotate(90);
         p.drawText(QPointF(0, 4), QStringLiteral("%1.%2").arg(e.moment.day, 2, 10, QLatin1Char('0')).arg(e.moment.month, 2, 10, QLatin1Char('0')));
         p.restore();
-        if (!e.rose) {
-            p.setPen(QPen(QColor(170, 0, 0), 2));
-            const QPointF c(x(d + 0.5), axisY - 12);
-            p.drawLine(c + QPointF(-5, -5), c + QPointF(5, 5));
-            p.drawLine(c + QPointF(-5, 5), c + QPointF(5, -5));
-            p.setPen(QColor(60, 60, 60));
-        }
+        if (!e.rose) DrawCross(p, QPointF(x(d + 0.5), axisY - 12));
     }
 
     // Moonrises: a mark on the axis.
-    p.setPen(QPen(QColor(40, 80, 160), 2));
     for (const lunar::MoonriseEntry& e : r.moonrises) {
         if (!e.rose || e.exact >= end) continue;
-        p.drawLine(QPointF(x(e.exact), axisY - 30), QPointF(x(e.exact), axisY));
+        DrawMoonrise(p, QPointF(x(e.exact), axisY), 30);
     }
-    // The new moon: a dark disc.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(30, 30, 30));
-    p.drawEllipse(QPointF(x(Days(newMoon)), axisY), 7, 7);
+    DrawNewMoon(p, QPointF(x(Days(newMoon)), axisY));
     // The birth: a red line.
-    p.setPen(QPen(QColor(210, 0, 0), 3));
+    p.setPen(kBirthPen);
     p.drawLine(QPointF(x(Days(in.birth)), 40), QPointF(x(Days(in.birth)), axisY));
     p.drawText(QPointF(std::min(x(Days(in.birth)) + 5, right - 80.0), 90), QStringLiteral("рождение"));
-    p.end();
-    return image;
+
+    // The legend: each mark with its meaning.
+    const std::function<void(QPointF)> marks[] = {
+        [&](QPointF c) { DrawNewMoon(p, c); },
+        [&](QPointF c) { DrawMoonrise(p, c + QPointF(0, 7), 14); },
+        [&](QPointF c) { DrawCross(p, c); },
+        [&](QPointF c) {
+            p.setPen(kBirthPen);
+            p.drawLine(c + QPointF(0, -8), c + QPointF(0, 6));
+        },
+        [&](QPointF c) { p.fillRect(QRectF(c - QPointF(7, 7), QSizeF(14, 14)), kBirthDayBand); },
+    };
+    qreal at = left, baseline = legendTop + lineHeight - 4;
+    for (int i = 0; i < legend.size(); ++i) {
+        if (at > left && at + entryWidth(legend[i]) - 18 > right) {
+            at = left;
+            baseline += lineHeight;
+        }
+        marks[i](QPointF(at + 8, baseline - 4));
+        p.setPen(QColor(40, 40, 40));
+        p.drawText(QPointF(at + 20, baseline), legend[i]);
+        at += entryWidth(legend[i]);
+    }
 }
 
 }  // namespace lunovid::report

@@ -1,0 +1,57 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Assembles the site from the page's sources and the module:
+//   node assemble_site.mjs SOURCES MODULE.wasm OUT
+// OUT/index.html holds everything the first calculation needs (style, scripts, the
+// module in hexadecimal, which gzip packs tighter than base64): on a slow network each further file would cost another round
+// trip before the page can compute. OUT/sw.js keeps the site for visits without a
+// network, its version drawn from the page's contents.
+import { createHash } from 'node:crypto';
+import { mkdir, readFile, writeFile } from 'node:fs/promises';
+import path from 'node:path';
+
+const [sources, modulePath, out] = process.argv.slice(2);
+if (!out) {
+  console.error('usage: node assemble_site.mjs SOURCES MODULE.wasm OUT');
+  process.exit(2);
+}
+const read = (name) => readFile(path.join(sources, name), 'utf8');
+
+// Replaces the one occurrence of `tag` in the page, or stops the build.
+function replaceOnce(text, tag, replacement) {
+  const at = text.indexOf(tag);
+  if (at < 0 || text.indexOf(tag, at + 1) >= 0) {
+    console.error(`assemble_site: index.html must hold ${tag} exactly once`);
+    process.exit(1);
+  }
+  return text.slice(0, at) + replacement + text.slice(at + tag.length);
+}
+
+function inlineScript(name, text) {
+  if (/<\/script/i.test(text)) {
+    console.error(`assemble_site: ${name} holds "</script", which would end the page's script early`);
+    process.exit(1);
+  }
+  return text;
+}
+
+const engine = inlineScript('engine.js', await read('engine.js'));
+const app = inlineScript('app.js', await read('app.js'));
+const wasm = await readFile(modulePath);
+let page = await read('index.html');
+page = replaceOnce(page, '<link rel="stylesheet" href="style.css">', `<style>\n${await read('style.css')}</style>`);
+// app.js imports ./engine.js; the import map hands it the text itself.
+const engineUrl = `data:text/javascript;base64,${Buffer.from(engine).toString('base64')}`;
+page = replaceOnce(page, '<script type="module" src="app.js"></script>',
+  `<script type="importmap">${JSON.stringify({ imports: { './engine.js': engineUrl } })}</script>\n` +
+  `<script type="module">\n${app}</script>`);
+page = replaceOnce(page, '<script type="application/wasm" id="lunovid-wasm"></script>',
+  `<script type="application/wasm" id="lunovid-wasm">${wasm.toString('hex')}</script>`);
+
+const version = createHash('sha256').update(page).digest('hex').slice(0, 16);
+const worker = (await read('sw.js'))
+  .replace('@LUNOVID_VERSION@', version)
+  .replace('@LUNOVID_FILES@', ["'./'", "'index.html'"].join(', '));
+
+await mkdir(out, { recursive: true });
+await writeFile(path.join(out, 'index.html'), page);
+await writeFile(path.join(out, 'sw.js'), worker);
