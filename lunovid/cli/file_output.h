@@ -2,18 +2,32 @@
 // Files the command line writes (an iCalendar file, a picture): whole or not at all.
 #pragma once
 
+#include <sys/types.h>
+
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace lunovid::cli {
 
+// The system calls that put the bytes on the disk; tests make them fail or write short.
+struct WriteCalls {
+    ssize_t (*write)(int fd, const void* bytes, size_t size);
+    int (*fsync)(int fd);
+    int (*close)(int fd);
+};
+const WriteCalls& SystemWriteCalls();
+
 // Writes bytes to path. A regular file (or a new one) is written to a temporary file
-// beside it, every write and the close checked, then renamed over it, so that a full
-// disk or a failure never leaves half a file nor harms the one that was there; a
-// symbolic link is followed to its file. A FIFO or a character device (/dev/stdout) is
-// written through as it is; anything else (a folder, a block device) is refused. An
+// beside it, every write, the sync and the close checked, then renamed over it, so that
+// a full disk or a failure never leaves half a file nor harms the one that was there; a
+// symbolic link is followed to its file, which keeps its permissions. A file the user
+// may not write is refused as it would be by writing it in place. A FIFO or a character
+// device (/dev/null) is written through as it is; the program's own standard output or
+// error (/dev/stdout, even when it is a file) is written through that descriptor; anything
+// else (a folder, a block device, a link to nothing) is refused and left as it is. An
 // error text (in English, with the reason) when it fails.
-std::optional<std::string> WriteFileWhole(const std::string& path, std::string_view bytes);
+std::optional<std::string> WriteFileWhole(const std::string& path, std::string_view bytes,
+                                          const WriteCalls& calls = SystemWriteCalls());
 
 }  // namespace lunovid::cli
