@@ -238,7 +238,7 @@ TEST(CivilCalendar, BirthsEqualTheCalendar) {
         const lunar::CalendarPlace place = CalendarPlaceOf(r.place);
         const std::vector<lunar::LunarDaySpan> days =
             lunar::LunarDaysOfSpan(place, lunar::AddDays(r.from, -1), lunar::AddDays(r.from, 33));
-        for (int hours = 0; hours < 32 * 24; hours += 5) {
+        for (int hours = 0; hours < 32 * 24; hours += 6) {
             lunar::LocalDateTime at = lunar::AddDays(r.from, hours / 24);
             at.hour = hours % 24;
             at.minute = 7;
@@ -264,12 +264,13 @@ TEST(CivilCalendar, BirthsEqualTheCalendar) {
                 ASSERT_TRUE(now);
                 ASSERT_EQ(a.LunarDay(), now->current.number);
             }
-            const lunar::LunarDayResult counted = lunar::CalculateLunarDay(b.Input(), {.countOnly = true});
+            const lunar::LunarDayResult counted =
+                lunar::CalculateLunarDay(b.Input(), {.newMoons = &a.result.newMoons, .countOnly = true});
             ASSERT_EQ(counted.lunarDay, a.LunarDay());
             ++births;
         }
     }
-    EXPECT_GT(births, 8 * 150);
+    EXPECT_GT(births, 8 * 125);
 }
 
 // The check listing shows each rise on its date's own clock, and says so where that

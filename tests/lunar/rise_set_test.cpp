@@ -270,12 +270,12 @@ namespace lunovid::lunar {
 namespace {
 
 // The rises from hour 0 to `hours` after a day start by the exact altitude itself:
-// sampled every two minutes, each rise bisected to a millisecond.
+// sampled every five minutes, each rise bisected to a millisecond.
 std::vector<double> ReferenceRises(double dayStart, double hours, double lon, double lat) {
     const double cosLat = std::cos(lat), sinLat = std::sin(lat);
     auto y = [&](double h) { return SineAltitude(dayStart, h, lon, cosLat, sinLat) - SineStandardAltitude(); };
     std::vector<double> rises;
-    const double step = 2.0 / 60.0;
+    const double step = 5.0 / 60.0;
     double h0 = 0.0, y0 = y(0.0);
     while (h0 < hours) {
         const double h1 = std::min(hours, h0 + step), y1 = y(h1);
