@@ -33,7 +33,7 @@ struct ShownRise {
 // The date's rises into its entry, each shown as riseOf shows the rise `hours` after
 // the date's start; the one that counts is the first after the new moon.
 template <class RiseOf>
-void TakeRises(MoonriseEntry& entry, const RiseSet& rs, double newMoonExact, RiseOf riseOf) {
+void TakeRises(MoonriseEntry& entry, const RiseSet& rs, double newMoonExact, RiseOf&& riseOf) {
     entry.setFound = rs.setFound;
     entry.aboveAtStart = rs.aboveAtStart;
     if (!rs.riseFound) return;
@@ -44,7 +44,7 @@ void TakeRises(MoonriseEntry& entry, const RiseSet& rs, double newMoonExact, Ris
         const auto slot = static_cast<std::size_t>(k);
         const ShownRise rise = riseOf(rs.riseHours[slot]);
         entry.riseHours[slot] = rise.reading;
-        entry.riseZoneMinutes[slot] = rise.zoneMinutes;
+        entry.riseZoneMinutes[slot] = static_cast<std::int16_t>(rise.zoneMinutes);
         if (!counting && rise.exact > newMoonExact) {
             counting = rise;
             entry.counting = k;
@@ -66,10 +66,15 @@ MoonriseEntry MoonriseOfDate(const MoonriseSearch& search, int i, RiseTracker& r
         // The date comes from calendar arithmetic, not from (UT midnight + zone), which
         // can land a rounding error before local midnight.
         entry.moment = AddDays(search.firstDate, i);
+        const RiseSet rs = rises.Date(i);
+        if (!rs.riseFound) {
+            TakeRises(entry, rs, search.newMoonExact, [](double) { return ShownRise{}; });
+            return entry;
+        }
         const double midnight = entry.moment.ToTDateTime().days;
         const double dayStart = search.dayStartMjdUT + i;
         const int zoneMinutes = static_cast<int>(std::lround(search.zoneHours * 60.0));
-        TakeRises(entry, rises.Date(i), search.newMoonExact, [&](double hour) {
+        TakeRises(entry, rs, search.newMoonExact, [&](double hour) {
             return ShownRise{hour, midnight + hour / 24.0, dayStart + hour / 24.0, zoneMinutes};
         });
         return entry;

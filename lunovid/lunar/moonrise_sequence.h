@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ struct MoonriseEntry {
     int riseCount = 0;
     int counting = 0;  // which of the rises is the one that counts
     std::array<double, kMaxRisesPerDate> riseHours{};  // the clock's reading, hours after the date's 00:00
-    std::array<int, kMaxRisesPerDate> riseZoneMinutes{};  // the clock minus Greenwich at each rise, east positive
+    std::array<std::int16_t, kMaxRisesPerDate> riseZoneMinutes{};  // the clock minus Greenwich at each rise, east positive
 };
 
 // The time a rounded rise is stored at: a rise in the last half minute of the day

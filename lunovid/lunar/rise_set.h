@@ -32,9 +32,10 @@ struct Rising {
 std::optional<Rising> RisingOf(const astro::UnitVector& v, double cosLat, double sinLat, double limit);
 
 inline constexpr int kWindowsPerDay = 12;
-// The rises a date can hold: one a window, and a date of up to 48 hours (the clocks put
-// back by a whole day) has twice the windows of an ordinary one.
-inline constexpr int kMaxRisesPerDate = 2 * kWindowsPerDay + 1;
+// The rises kept for a date: one a window, and a 25-hour date has a window more. A
+// longer date (the clocks put back by a whole day) has more windows, but the Moon rises
+// at most twice in a day, even where it grazes the horizon.
+inline constexpr int kMaxRisesPerDate = kWindowsPerDay + 1;
 
 // Within this latitude the Moon rises at least 24 hours after its last rise, so a date
 // has one rise at most. Measured over 1900-2100 (every date at longitude 0, both
