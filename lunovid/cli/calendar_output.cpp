@@ -6,7 +6,7 @@
 #include "lunovid/astro/timescale.h"
 #include "lunovid/birth/calendar.h"
 #include "lunovid/birth/fields.h"
-#include "lunovid/cli/file_output.h"
+#include "lunovid/files/whole_file.h"
 #include "lunovid/cli/messages.h"
 #include "lunovid/lunar/text_output.h"
 #include "lunovid/places/text.h"
@@ -99,7 +99,7 @@ int RunCalendar(const Options& o, const Data& data, std::int64_t now, std::ostre
     if (o.ics) {
         const std::string text =
             birth::IcsText(days, "Лунные дни: " + w.Description(), birth::PlaceKey(w), birth::UtcStamp(MjdOfUnix(now)));
-        if (auto e = WriteFileWhole(*o.ics, text)) {
+        if (auto e = files::WriteFileWhole(*o.ics, text)) {
             err << "lunovid-cli: --ics: " << *e << '\n';
             return 1;
         }

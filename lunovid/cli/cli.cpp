@@ -10,7 +10,7 @@
 #include "lunovid/cli/batch.h"
 #include "lunovid/cli/calendar_output.h"
 #include "lunovid/cli/data.h"
-#include "lunovid/cli/file_output.h"
+#include "lunovid/files/whole_file.h"
 #include "lunovid/cli/messages.h"
 #include "lunovid/cli/output.h"
 #include "lunovid/places/data_folder.h"
@@ -44,7 +44,7 @@ int RunSingle(const Options& o, const Data& data, std::ostream& out, std::ostrea
             err << "lunovid-cli: --chart: " << picture.error << '\n';
             return 1;
         }
-        if (auto e = WriteFileWhole(*o.chart, picture.png)) {
+        if (auto e = files::WriteFileWhole(*o.chart, picture.png)) {
             err << "lunovid-cli: --chart: " << *e << '\n';
             return 1;
         }

@@ -2,7 +2,7 @@
 #include "lunovid/birth/fields.h"
 #include "lunovid/cli/cli.h"
 #include "lunovid/cli/csv.h"
-#include "lunovid/cli/file_output.h"
+#include "lunovid/files/whole_file.h"
 #include "lunovid/places/text.h"
 
 #include <gtest/gtest.h>
@@ -509,7 +509,7 @@ struct FaultyDisk {
 };
 
 TEST(FileOutput, AFailedWriteLeavesTheOldFileAsItWas) {
-    const WriteCalls faulty{FaultyDisk::Write, FaultyDisk::Fsync, FaultyDisk::Close};
+    const files::WriteCalls faulty{FaultyDisk::Write, FaultyDisk::Fsync, FaultyDisk::Close};
     const std::string bytes(100000, 'n');
     struct Row {
         const char* name;
@@ -533,7 +533,7 @@ TEST(FileOutput, AFailedWriteLeavesTheOldFileAsItWas) {
         FaultyDisk::perWrite = r.perWrite;
         FaultyDisk::fsyncError = r.fsyncError;
         FaultyDisk::closeError = r.closeError;
-        const auto error = WriteFileWhole(path, bytes, faulty);
+        const auto error = files::WriteFileWhole(path, bytes, faulty);
         struct stat st {};
         ASSERT_EQ(::stat(path.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0640u);

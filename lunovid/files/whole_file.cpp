@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "file_output.h"
+#include "whole_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,14 +13,14 @@
 
 #include "lunovid/places/text.h"
 
-namespace lunovid::cli {
+namespace lunovid::files {
 
 namespace {
 
 // Paths are shown whole unless they are absurdly long.
 constexpr std::size_t kShownPath = 300;
 
-std::string Reason(int error) { return std::strerror(error); }
+std::optional<WriteProblem> Failed(int error) { return WriteProblem{WriteProblem::Kind::System, error, {}}; }
 
 // Every byte, however many writes it takes; errno set on failure.
 bool WriteAll(const WriteCalls& calls, int fd, std::string_view bytes) {
@@ -56,30 +56,29 @@ int OwnOutput(const struct stat& file) {
     return -1;
 }
 
-std::optional<std::string> WriteThrough(int fd, bool closeAfter, std::string_view bytes, const WriteCalls& calls,
-                                        const std::string& cannot) {
+std::optional<WriteProblem> WriteThrough(int fd, bool closeAfter, std::string_view bytes, const WriteCalls& calls) {
     const bool written = WriteAll(calls, fd, bytes);
     const int writeError = errno;
     const bool closed = !closeAfter || calls.close(fd) == 0;
-    if (!written) return cannot + Reason(writeError);
-    if (!closed) return cannot + Reason(errno);
+    if (!written) return Failed(writeError);
+    if (!closed) return Failed(errno);
     return std::nullopt;
 }
 
 // The bytes into a new file beside target, then renamed over it. old is the file being
 // replaced, or null for a new one.
-std::optional<std::string> Replace(const std::string& target, const struct stat* old, std::string_view bytes,
-                                   const WriteCalls& calls, const std::string& cannot) {
+std::optional<WriteProblem> Replace(const std::string& target, const struct stat* old, std::string_view bytes,
+                                    const WriteCalls& calls) {
     const std::string folder = Folder(target);
     const std::string pattern = (folder == "/" ? std::string() : folder) + "/.lunovid-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) return cannot + Reason(errno) + " (in " + places::Excerpt(folder, kShownPath) + ")";
+    if (fd < 0) return WriteProblem{WriteProblem::Kind::System, errno, folder};
     const std::string temp(name.data());
     auto fail = [&](int error) {
         ::unlink(temp.c_str());
-        return cannot + Reason(error);
+        return Failed(error);
     };
     mode_t mode = 0666;
     if (old) {
@@ -113,33 +112,57 @@ const WriteCalls& SystemWriteCalls() {
     return calls;
 }
 
-std::optional<std::string> WriteFileWhole(const std::string& path, std::string_view bytes, const WriteCalls& calls) {
-    const std::string cannot = "cannot write '" + places::Excerpt(path, kShownPath) + "': ";
-    if (path.empty()) return std::string("no file name was given");
+std::optional<WriteProblem> WriteWhole(const std::string& path, std::string_view bytes, const WriteCalls& calls) {
+    using Kind = WriteProblem::Kind;
+    if (path.empty()) return WriteProblem{Kind::NoName, 0, {}};
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         const int error = errno;
         struct stat link {};
-        if (error == ENOENT && ::lstat(path.c_str(), &link) == 0) {
-            return cannot + "it is a symbolic link to a file that does not exist";
-        }
-        if (error != ENOENT) return cannot + Reason(error);
-        return Replace(path, nullptr, bytes, calls, cannot);
+        if (error == ENOENT && ::lstat(path.c_str(), &link) == 0) return WriteProblem{Kind::DanglingLink, 0, {}};
+        if (error != ENOENT) return Failed(error);
+        return Replace(path, nullptr, bytes, calls);
     }
     if (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode)) {
         // Not a file to replace: the bytes go through it as they are.
         const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-        if (fd < 0) return cannot + Reason(errno);
-        return WriteThrough(fd, true, bytes, calls, cannot);
+        if (fd < 0) return Failed(errno);
+        return WriteThrough(fd, true, bytes, calls);
     }
-    if (S_ISDIR(st.st_mode)) return cannot + "it is a folder";
-    if (!S_ISREG(st.st_mode)) return cannot + "it is not a regular file";
+    if (S_ISDIR(st.st_mode)) return WriteProblem{Kind::Folder, 0, {}};
+    if (!S_ISREG(st.st_mode)) return WriteProblem{Kind::NotAFile, 0, {}};
     // /dev/stdout leading to a file: replacing that file would cut off the rest of the output.
-    if (const int own = OwnOutput(st); own >= 0) return WriteThrough(own, false, bytes, calls, cannot);
+    if (const int own = OwnOutput(st); own >= 0) return WriteThrough(own, false, bytes, calls);
     char resolved[PATH_MAX];
-    if (!::realpath(path.c_str(), resolved)) return cannot + Reason(errno);
-    if (::faccessat(AT_FDCWD, resolved, W_OK, AT_EACCESS) != 0) return cannot + Reason(errno);
-    return Replace(resolved, &st, bytes, calls, cannot);
+    if (!::realpath(path.c_str(), resolved)) return Failed(errno);
+    if (::faccessat(AT_FDCWD, resolved, W_OK, AT_EACCESS) != 0) return Failed(errno);
+    return Replace(resolved, &st, bytes, calls);
 }
 
-}  // namespace lunovid::cli
+std::string Describe(const WriteProblem& p, const std::string& path) {
+    using Kind = WriteProblem::Kind;
+    const std::string cannot = "cannot write '" + places::Excerpt(path, kShownPath) + "': ";
+    switch (p.kind) {
+        case Kind::NoName:
+            return "no file name was given";
+        case Kind::DanglingLink:
+            return cannot + "it is a symbolic link to a file that does not exist";
+        case Kind::Folder:
+            return cannot + "it is a folder";
+        case Kind::NotAFile:
+            return cannot + "it is not a regular file";
+        case Kind::System:
+            break;
+    }
+    std::string text = cannot + std::strerror(p.error);
+    if (!p.tempFolder.empty()) text += " (in " + places::Excerpt(p.tempFolder, kShownPath) + ")";
+    return text;
+}
+
+std::optional<std::string> WriteFileWhole(const std::string& path, std::string_view bytes, const WriteCalls& calls) {
+    const auto problem = WriteWhole(path, bytes, calls);
+    if (!problem) return std::nullopt;
+    return Describe(*problem, path);
+}
+
+}  // namespace lunovid::files
