@@ -18,7 +18,7 @@ namespace lunovid::birth {
 std::optional<std::pair<lunar::LocalDateTime, lunar::LocalDateTime>> ParseCalendarSpan(std::string_view text);
 
 struct CalendarText {
-    std::optional<std::string> place, latitude, longitude, zone;
+    std::optional<std::string> place, latitude, longitude, zone, placeId;
 };
 
 struct CalendarWhere {
