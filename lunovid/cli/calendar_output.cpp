@@ -21,11 +21,12 @@ double MjdOfUnix(std::int64_t seconds) { return static_cast<double>(seconds) / 8
 
 int Today(const Options& o, const birth::CalendarWhere& w, std::int64_t nowSeconds, std::ostream& out,
           std::ostream& err) {
-    // Now, on the place's clock.
+    // Now, on the place's clock to the minute; the lunar day of the moment itself, which
+    // a reading in an hour the clocks showed twice would not name.
     const double mjd = MjdOfUnix(nowSeconds);
     const lunar::DateTimeFields f = lunar::RoundedDateTime(mjd + w.where.zone(mjd) / 24.0 - 0.5 / 1440.0);
     const lunar::LocalDateTime now{f.year, f.month, f.day, f.hour, f.minute};
-    const auto day = lunar::LunarDayAt(w.where, now);
+    const auto day = lunar::LunarDayAt(w.where, mjd);
     if (!day) {
         err << "lunovid-cli: --today: the lunar day could not be found\n";
         return 2;

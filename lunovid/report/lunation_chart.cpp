@@ -100,10 +100,11 @@ void PaintLunation(QPaintDevice* device, const lunar::BirthInput& in, const luna
     p.drawText(QRect(0, 6, size.width(), 20), Qt::AlignCenter,
                QStringLiteral("Лунация с новолуния %1 — лунный день %2").arg(MinuteText(newMoon)).arg(r.lunarDay));
 
-    // Lunar days as bands between their beginnings; the birth's day highlighted.
+    // Lunar days as bands between their beginnings; the birth's day highlighted. Rises
+    // are placed by their moment on the birth's clock, whatever clock their date kept.
     std::vector<double> begins{Days(newMoon)};
     for (const lunar::MoonriseEntry& e : r.moonrises) {
-        if (e.rose && Days(e.moment) > Days(newMoon) && Days(e.moment) < endMoment) begins.push_back(Days(e.moment));
+        if (e.rose && e.exact > r.precedingNewMoonExact && e.exact < endMoment) begins.push_back(e.exact);
     }
     begins.push_back(endMoment);
     for (std::size_t i = 0; i + 1 < begins.size(); ++i) {
@@ -131,8 +132,8 @@ void PaintLunation(QPaintDevice* device, const lunar::BirthInput& in, const luna
 
     // Moonrises: a mark on the axis.
     for (const lunar::MoonriseEntry& e : r.moonrises) {
-        if (!e.rose || Days(e.moment) >= end) continue;
-        DrawMoonrise(p, QPointF(x(Days(e.moment)), axisY), 30);
+        if (!e.rose || e.exact >= end) continue;
+        DrawMoonrise(p, QPointF(x(e.exact), axisY), 30);
     }
     DrawNewMoon(p, QPointF(x(Days(newMoon)), axisY));
     // The birth: a red line.
