@@ -1,0 +1,324 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The launcher's documents say what the programs do: every message they quote in «…» is
+// a text the programs show, every option of lunovid-cli they name is in its --help, and
+// every file and setting they name is installed or kept by the programs.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <functional>
+
+namespace {
+
+const QString kSource = QStringLiteral(LUNOVID_SOURCE);
+
+// Quotes of the documents that are no text of the programs, each with the reason.
+const struct {
+    const char* quote;
+    const char* why;
+} kNotProgramTexts[] = {
+    {"правь", "a word of the old language"},
+    {"право", "a word of the old language"},
+    {"правда", "a word of the old language"},
+    {"править", "a word of the old language"},
+    {"земные", "a word of the documents' own"},
+    {"е", "a letter"},
+    {"ё", "a letter"},
+    {"нью й", "what the user types"},
+    {"петер", "what the user types"},
+    {"Київ", "what the user types"},
+    {"Kyiv", "what the user types"},
+    {"Название, область, страна", "the form of the place labels, from the atlas"},
+    {"Троицк, Московская область, Россия (Подольск, 17 км)", "a place label, from the atlas"},
+    {"Огненному кругу Верхнего мира (Прави)", "a result line, from the table's circle and world"},
+};
+
+// A placeholder of the program's texts (%1) and an omission of the documents (…):
+// either stands for any text of the other side.
+constexpr QChar kProgramGap = QChar(0x1);
+constexpr QChar kQuoteGap = QChar(0x2026);
+
+QString Normalized(QString text) {
+    text.replace(QRegularExpression(QStringLiteral("\\s+")), QStringLiteral(" "));
+    return text.trimmed();
+}
+
+QString ReadText(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// The string literals of a C++ file, neighbours joined as the compiler joins them.
+QStringList Literals(const QString& code) {
+    QStringList found;
+    QString current;
+    bool open = false;  // a literal may still be continued
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const QChar c = code[i];
+        if (c == QLatin1Char('/') && i + 1 < code.size() && code[i + 1] == QLatin1Char('/')) {
+            i = code.indexOf(QLatin1Char('\n'), i);
+            if (i < 0) break;
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < code.size() && code[i + 1] == QLatin1Char('*')) {
+            i = code.indexOf(QStringLiteral("*/"), i + 2);
+            if (i < 0) break;
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('\'')) {  // a character literal, '"' among them
+            i = code.indexOf(QLatin1Char('\''), i + 1 + (code[i + 1] == QLatin1Char('\\') ? 2 : 1));
+            if (i < 0) break;
+            continue;
+        }
+        if (c == QLatin1Char('R') && code.mid(i, 2) == QStringLiteral("R\"")) {  // regular expressions
+            i = code.indexOf(QStringLiteral(")\""), i);
+            if (i < 0) break;
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('"')) {
+            QString literal;
+            for (++i; i < code.size() && code[i] != QLatin1Char('"'); ++i) {
+                if (code[i] == QLatin1Char('\\') && i + 1 < code.size()) {
+                    ++i;
+                    literal += code[i] == QLatin1Char('n') ? QChar(QLatin1Char(' ')) : code[i];
+                } else {
+                    literal += code[i];
+                }
+            }
+            current = open ? current + literal : literal;
+            open = true;
+            continue;
+        }
+        if (c.isSpace()) continue;
+        if (open) found << current;
+        open = false;
+    }
+    if (open) found << current;
+    return found;
+}
+
+// Every text the programs can show: the literals of their sources, the launcher's
+// document list and the menu entries.
+const QStringList& ProgramTexts() {
+    static const QStringList texts = [] {
+        QStringList all;
+        for (const QString& dir : {QStringLiteral("lunovid"), QStringLiteral("start")}) {
+            QDirIterator it(kSource + "/" + dir, {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) all << Literals(ReadText(it.next()));
+        }
+        for (const QString& file : {QStringLiteral("data/docs/documents.ini"),
+                                    QStringLiteral("packaging/lunovid.desktop.in"),
+                                    QStringLiteral("packaging/lunovid-start.desktop.in")}) {
+            for (const QString& line : ReadText(kSource + "/" + file).split(QLatin1Char('\n'))) {
+                const qsizetype eq = line.indexOf(QLatin1Char('='));
+                if (eq > 0) all << line.mid(eq + 1);
+            }
+        }
+        static const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
+        for (QString& t : all) t = Normalized(t.replace(placeholder, QString(kProgramGap)));
+        return all;
+    }();
+    return texts;
+}
+
+// Whether the quote is the text, or a part of it, each gap of either side standing for
+// any text of the other.
+bool Within(const QString& quote, const QString& text) {
+    std::function<bool(qsizetype, qsizetype)> match = [&](qsizetype q, qsizetype t) -> bool {
+        if (q == quote.size()) return true;
+        if (quote[q] == kQuoteGap) {
+            for (qsizetype k = t; k <= text.size(); ++k)
+                if (match(q + 1, k)) return true;
+            return false;
+        }
+        if (t == text.size()) return false;
+        if (text[t] == kProgramGap) {
+            for (qsizetype k = q + 1; k <= quote.size(); ++k)
+                if (match(k, t + 1)) return true;
+            return false;
+        }
+        return quote[q] == text[t] && match(q + 1, t + 1);
+    };
+    for (qsizetype start = 0; start < text.size(); ++start)
+        if (match(0, start)) return true;
+    return false;
+}
+
+bool ProgramShows(const QString& quote) {
+    for (const QString& text : ProgramTexts())
+        if (Within(quote, text)) return true;
+    return false;
+}
+
+struct Document {
+    QString name;
+    QString text;
+};
+
+std::vector<Document> Documents() {
+    std::vector<Document> docs;
+    const QDir dir(kSource + "/data/docs");
+    for (const QString& name : dir.entryList({QStringLiteral("0*.md")}, QDir::Files, QDir::Name))
+        docs.push_back({name, ReadText(dir.filePath(name))});
+    return docs;
+}
+
+// The «…» quotes of a text, a quote inside a quote kept whole.
+QStringList Quotes(const QString& text) {
+    QStringList quotes;
+    int depth = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == QChar(0x00AB) && depth++ == 0) start = i + 1;
+        if (text[i] == QChar(0x00BB) && depth > 0 && --depth == 0) quotes << Normalized(text.mid(start, i - start));
+    }
+    return quotes;
+}
+
+bool NotAProgramText(const QString& quote) {
+    for (const auto& n : kNotProgramTexts)
+        if (quote == QString::fromUtf8(n.quote)) return true;
+    return false;
+}
+
+TEST(Documents, ThereAreEight) { EXPECT_EQ(Documents().size(), 8u); }
+
+TEST(Documents, QuoteWhatTheProgramsShow) {
+    int checked = 0;
+    for (const Document& d : Documents()) {
+        SCOPED_TRACE(d.name.toStdString());
+        for (const QString& q : Quotes(d.text)) {
+            if (NotAProgramText(q)) continue;
+            ++checked;
+            EXPECT_TRUE(ProgramShows(q)) << "«" << q.toStdString() << "» is no text of the programs";
+        }
+    }
+    EXPECT_GT(checked, 40);
+}
+
+TEST(Documents, ListOnlyQuotesTheyHave) {
+    QSet<QString> all;
+    for (const Document& d : Documents())
+        for (const QString& q : Quotes(d.text)) all.insert(q);
+    for (const auto& n : kNotProgramTexts) {
+        EXPECT_TRUE(all.contains(QString::fromUtf8(n.quote))) << n.quote << ": listed, but no document quotes it";
+        EXPECT_FALSE(ProgramShows(QString::fromUtf8(n.quote)) && QString::fromUtf8(n.quote).size() > 2)
+            << n.quote << ": listed as no program text, but the programs show it";
+    }
+}
+
+TEST(Documents, MatchGapsOfBothSides) {
+    const struct {
+        const char* quote;
+        const char* text;
+        bool within;
+    } cases[] = {
+        {"лунный день меняется …", "Внимание: лунный день меняется всего в \x01 мин", true},
+        {"Печать…", "Печать...", true},
+        {"18 — весь день", "\x01 — весь день", true},
+        {"18 — весь день", "\x01 — вся ночь", false},
+        {"Вначале запускается start.exe", "Вначале запускается start", false},
+        {"расчет", "расчёт", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.quote);
+        EXPECT_EQ(Within(QString::fromUtf8(c.quote), QString::fromUtf8(c.text)), c.within);
+    }
+}
+
+TEST(Documents, NameOptionsOfTheCommandLine) {
+    QProcess cli;
+    cli.start(QStringLiteral(LUNOVID_CLI), {QStringLiteral("--help")});
+    ASSERT_TRUE(cli.waitForFinished(20000));
+    const QString help = QString::fromUtf8(cli.readAllStandardOutput());
+    ASSERT_TRUE(help.contains(QStringLiteral("--help")));
+    static const QRegularExpression option(QStringLiteral("(?<![\\w-])--[a-z][a-z-]*[a-z]"));
+    int named = 0;
+    for (const Document& d : Documents()) {
+        SCOPED_TRACE(d.name.toStdString());
+        for (auto m = option.globalMatch(d.text); m.hasNext();) {
+            const QString name = m.next().captured();
+            ++named;
+            EXPECT_TRUE(help.contains(QRegularExpression(QRegularExpression::escape(name) + QStringLiteral("(?![\\w-])"))))
+                << name.toStdString() << " is not in lunovid-cli --help";
+        }
+    }
+    EXPECT_GT(named, 5);
+}
+
+// The files of an install, relative to its prefix.
+QStringList InstalledFiles(const QTemporaryDir& dest) {
+    QProcess install;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DESTDIR"), dest.path());
+    install.setProcessEnvironment(env);
+    install.start(QStringLiteral(CMAKE_COMMAND),
+                  {QStringLiteral("--install"), QStringLiteral(LUNOVID_BUILD), QStringLiteral("--prefix"), QStringLiteral("/usr")});
+    if (!install.waitForFinished(120000) || install.exitCode() != 0) return {};
+    QStringList files;
+    const QString root = dest.path() + QStringLiteral("/usr/");
+    for (QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) files << it.next().mid(root.size());
+    return files;
+}
+
+TEST(Documents, NameFilesAndSettingsThatExist) {
+    QTemporaryDir dest;
+    ASSERT_TRUE(dest.isValid());
+    const QStringList installed = InstalledFiles(dest);
+    ASSERT_FALSE(installed.isEmpty()) << "cmake --install failed";
+    QString code;
+    for (const QString& dir : {QStringLiteral("lunovid"), QStringLiteral("start")}) {
+        for (QDirIterator it(kSource + "/" + dir, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+             it.hasNext();)
+            code += ReadText(it.next());
+    }
+    // The settings file of QSettings("Lunovid", "lunovid") on Linux.
+    const QString settingsFile = QStringLiteral("~/.config/Lunovid/lunovid.conf");
+    const bool settingsKept = code.contains(QStringLiteral("QSettings>(QStringLiteral(\"Lunovid\"), QStringLiteral(\"lunovid\"))"));
+
+    static const QRegularExpression file(QStringLiteral("(?<![\\w./~-])(~?[\\w./-]*[\\w-]\\.(ini|sqlite|conf|pdf|md|png|desktop))(?![\\w])"));
+    static const QRegularExpression key(QStringLiteral("(?<![\\w./-])([a-z]+/[a-z]+)(?![\\w./-])"));
+    int named = 0;
+    for (const Document& d : Documents()) {
+        SCOPED_TRACE(d.name.toStdString());
+        for (auto m = file.globalMatch(d.text); m.hasNext();) {
+            const QString name = m.next().captured(1);
+            ++named;
+            if (name == settingsFile) {
+                EXPECT_TRUE(settingsKept) << "the settings are no longer kept in " << name.toStdString();
+            } else if (name.startsWith(QStringLiteral("data/"))) {  // of the sources, named as such
+                EXPECT_TRUE(QFileInfo::exists(kSource + "/" + name)) << name.toStdString();
+            } else {
+                const bool there = std::any_of(installed.begin(), installed.end(), [&](const QString& f) {
+                    return f == name || f.endsWith(QLatin1Char('/') + name);
+                });
+                EXPECT_TRUE(there) << name.toStdString() << " is not installed";
+            }
+        }
+        for (auto m = key.globalMatch(d.text); m.hasNext();) {
+            const QString name = m.next().captured(1);
+            ++named;
+            EXPECT_TRUE(code.contains(QStringLiteral("QStringLiteral(\"%1\")").arg(name)))
+                << name.toStdString() << " is no setting of the programs";
+        }
+    }
+    EXPECT_GT(named, 10);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
