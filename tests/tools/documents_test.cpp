@@ -298,6 +298,10 @@ TEST(Documents, NameFilesAndSettingsThatExist) {
                 EXPECT_TRUE(settingsKept) << "the settings are no longer kept in " << name.toStdString();
             } else if (name.startsWith(QStringLiteral("data/"))) {  // of the sources, named as such
                 EXPECT_TRUE(QFileInfo::exists(kSource + "/" + name)) << name.toStdString();
+            } else if (name.startsWith(QLatin1Char('/'))) {  // a path of an install, either prefix
+                static const QRegularExpression prefix(QStringLiteral("^/usr/(local/)?"));
+                const QString inPrefix = QString(name).remove(prefix);
+                EXPECT_TRUE(inPrefix != name && installed.contains(inPrefix)) << name.toStdString() << " is not installed";
             } else {
                 const bool there = std::any_of(installed.begin(), installed.end(), [&](const QString& f) {
                     return f == name || f.endsWith(QLatin1Char('/') + name);
