@@ -8,12 +8,15 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -38,6 +41,7 @@ const struct {
     {"Название, область, страна", "the form of the place labels, from the atlas"},
     {"Троицк, Московская область, Россия (Подольск, 17 км)", "a place label, from the atlas"},
     {"Огненному кругу Верхнего мира (Прави)", "a result line, from the table's circle and world"},
+    {"°", "the degree sign of the place list's lines"},
 };
 
 // A placeholder of the program's texts (%1) and an omission of the documents (…):
@@ -55,11 +59,21 @@ QString ReadText(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
-// The string literals of a C++ file, neighbours joined as the compiler joins them.
+// The string literals of a C++ file, neighbours joined as the compiler joins them; a
+// text put together with + (as "день " + number + " лунный") also whole, a gap for
+// each part between.
 QStringList Literals(const QString& code) {
     QStringList found;
-    QString current;
-    bool open = false;  // a literal may still be continued
+    QString current, chain;
+    bool open = false;     // a literal may still be continued
+    bool joining = false;  // a + followed the last literal of the chain
+    auto close = [&] {
+        if (!open) return;
+        found << current;
+        chain = joining ? chain + kProgramGap + current : current;
+        if (joining) found << chain;
+        open = joining = false;
+    };
     for (qsizetype i = 0; i < code.size(); ++i) {
         const QChar c = code[i];
         if (c == QLatin1Char('/') && i + 1 < code.size() && code[i + 1] == QLatin1Char('/')) {
@@ -73,17 +87,7 @@ QStringList Literals(const QString& code) {
             ++i;
             continue;
         }
-        if (c == QLatin1Char('\'')) {  // a character literal, '"' among them
-            i = code.indexOf(QLatin1Char('\''), i + 1 + (code[i + 1] == QLatin1Char('\\') ? 2 : 1));
-            if (i < 0) break;
-            continue;
-        }
-        if (c == QLatin1Char('R') && code.mid(i, 2) == QStringLiteral("R\"")) {  // regular expressions
-            i = code.indexOf(QStringLiteral(")\""), i);
-            if (i < 0) break;
-            ++i;
-            continue;
-        }
+        if (c.isSpace()) continue;
         if (c == QLatin1Char('"')) {
             QString literal;
             for (++i; i < code.size() && code[i] != QLatin1Char('"'); ++i) {
@@ -98,11 +102,26 @@ QStringList Literals(const QString& code) {
             open = true;
             continue;
         }
-        if (c.isSpace()) continue;
-        if (open) found << current;
-        open = false;
+        const bool wasOpen = open;
+        close();
+        if (c == QLatin1Char('+') && (wasOpen || joining)) {
+            joining = !chain.isEmpty();
+        } else if (c == QLatin1Char(';') || c == QLatin1Char(',') || c == QLatin1Char('{') || c == QLatin1Char('}') ||
+                   c == QLatin1Char('?') ||
+                   (c == QLatin1Char(':') && code.mid(i - 1, 3).count(QLatin1Char(':')) == 1)) {
+            chain.clear();
+            joining = false;
+        }
+        if (c == QLatin1Char('\'')) {  // a character literal, '"' among them
+            i = code.indexOf(QLatin1Char('\''), i + 1 + (code[i + 1] == QLatin1Char('\\') ? 2 : 1));
+            if (i < 0) break;
+        } else if (c == QLatin1Char('R') && code.mid(i, 2) == QStringLiteral("R\"")) {  // regular expressions
+            i = code.indexOf(QStringLiteral(")\""), i);
+            if (i < 0) break;
+            ++i;
+        }
     }
-    if (open) found << current;
+    close();
     return found;
 }
 
@@ -132,25 +151,31 @@ const QStringList& ProgramTexts() {
 }
 
 // Whether the quote is the text, or a part of it, each gap of either side standing for
-// any text of the other.
+// any text of the other; at least two thirds of the quote must be the text's own words,
+// so that a gap cannot stand for the whole.
 bool Within(const QString& quote, const QString& text) {
-    std::function<bool(qsizetype, qsizetype)> match = [&](qsizetype q, qsizetype t) -> bool {
-        if (q == quote.size()) return true;
-        if (quote[q] == kQuoteGap) {
-            for (qsizetype k = t; k <= text.size(); ++k)
-                if (match(q + 1, k)) return true;
-            return false;
+    const qsizetype width = text.size() + 1;
+    // The most characters matched word for word from (q, t) to the quote's end; -1: none.
+    std::vector<int> memo((quote.size() + 1) * width, -2);
+    std::function<int(qsizetype, qsizetype)> match = [&](qsizetype q, qsizetype t) -> int {
+        int& best = memo[q * width + t];
+        if (best != -2) return best;
+        best = -1;
+        if (q == quote.size()) {
+            best = 0;
+        } else if (quote[q] == kQuoteGap) {
+            for (qsizetype k = t; k <= text.size(); ++k) best = std::max(best, match(q + 1, k));
+        } else if (t < text.size() && text[t] == kProgramGap) {
+            for (qsizetype k = q + 1; k <= quote.size(); ++k) best = std::max(best, match(k, t + 1));
+        } else if (t < text.size() && quote[q] == text[t]) {
+            const int rest = match(q + 1, t + 1);
+            if (rest >= 0) best = rest + 1;
         }
-        if (t == text.size()) return false;
-        if (text[t] == kProgramGap) {
-            for (qsizetype k = q + 1; k <= quote.size(); ++k)
-                if (match(k, t + 1)) return true;
-            return false;
-        }
-        return quote[q] == text[t] && match(q + 1, t + 1);
+        return best;
     };
+    const qsizetype words = quote.size() - quote.count(kQuoteGap);
     for (qsizetype start = 0; start < text.size(); ++start)
-        if (match(0, start)) return true;
+        if (3 * match(0, start) >= 2 * words && words > 0) return true;
     return false;
 }
 
@@ -229,6 +254,8 @@ TEST(Documents, MatchGapsOfBothSides) {
         {"18 — весь день", "\x01 — вся ночь", false},
         {"Вначале запускается start.exe", "Вначале запускается start", false},
         {"расчет", "расчёт", false},
+        {"нью й", "\x01-window-\x01.lock", false},
+        {"является 7 лунным днем", " является \x01 лунным днем, что", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.quote);
@@ -286,7 +313,8 @@ TEST(Documents, NameFilesAndSettingsThatExist) {
     const QString settingsFile = QStringLiteral("~/.config/Lunovid/lunovid.conf");
     const bool settingsKept = code.contains(QStringLiteral("QSettings>(QStringLiteral(\"Lunovid\"), QStringLiteral(\"lunovid\"))"));
 
-    static const QRegularExpression file(QStringLiteral("(?<![\\w./~-])(~?[\\w./-]*[\\w-]\\.(ini|sqlite|conf|pdf|md|png|desktop))(?![\\w])"));
+    static const QRegularExpression file(QStringLiteral(
+        "(?<![\\w./~-])(~?[\\w./-]*[\\w-]\\.(ini|sqlite|conf|pdf|md|png|desktop)|/usr/[\\w./-]*[\\w-])(?![\\w])"));
     static const QRegularExpression key(QStringLiteral("(?<![\\w./-])([a-z]+/[a-z]+)(?![\\w./-])"));
     int named = 0;
     for (const Document& d : Documents()) {
@@ -298,10 +326,13 @@ TEST(Documents, NameFilesAndSettingsThatExist) {
                 EXPECT_TRUE(settingsKept) << "the settings are no longer kept in " << name.toStdString();
             } else if (name.startsWith(QStringLiteral("data/"))) {  // of the sources, named as such
                 EXPECT_TRUE(QFileInfo::exists(kSource + "/" + name)) << name.toStdString();
-            } else if (name.startsWith(QLatin1Char('/'))) {  // a path of an install, either prefix
+            } else if (name.startsWith(QLatin1Char('/'))) {  // a file or folder of an install, either prefix
                 static const QRegularExpression prefix(QStringLiteral("^/usr/(local/)?"));
                 const QString inPrefix = QString(name).remove(prefix);
-                EXPECT_TRUE(inPrefix != name && installed.contains(inPrefix)) << name.toStdString() << " is not installed";
+                const bool there = std::any_of(installed.begin(), installed.end(), [&](const QString& f) {
+                    return f == inPrefix || f.startsWith(inPrefix + QLatin1Char('/'));
+                });
+                EXPECT_TRUE(inPrefix != name && there) << name.toStdString() << " is not installed";
             } else {
                 const bool there = std::any_of(installed.begin(), installed.end(), [&](const QString& f) {
                     return f == name || f.endsWith(QLatin1Char('/') + name);
