@@ -39,7 +39,7 @@ const struct {
     {"Київ", "what the user types"},
     {"Kyiv", "what the user types"},
     {"Название, область, страна", "the form of the place labels, from the atlas"},
-    {"Троицк, Московская область, Россия (Подольск, 17 км)", "a place label, from the atlas"},
+    {"Ивановка, Николаевская область, Украина (Южное, 43 км)", "a place label, from the atlas"},
     {"Огненному кругу Верхнего мира (Прави)", "a result line, from the table's circle and world"},
     {"°", "the degree sign of the place list's lines"},
 };
