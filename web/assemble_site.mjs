@@ -2,11 +2,13 @@
 // Assembles the site from the page's sources and the module:
 //   node assemble_site.mjs SOURCES MODULE.wasm OUT
 // OUT/index.html holds everything the first calculation needs (style, scripts, the
-// module in hexadecimal, which gzip packs tighter than base64): on a slow network each further file would cost another round
-// trip before the page can compute. OUT/sw.js keeps the site for visits without a
-// network, its version drawn from the page's contents.
+// module in hexadecimal, which gzip packs tighter than base64): on a slow network each
+// further file would cost another round trip before the page can compute. The data the
+// build wrote into OUT beforehand (atlas.ini, horoscope.csv, zones/, atlas/) is fetched
+// when first needed. OUT/sw.js keeps the site for visits without a network, its
+// versions drawn from the page's and the data's contents.
 import { createHash } from 'node:crypto';
-import { mkdir, readFile, writeFile } from 'node:fs/promises';
+import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
 
 const [sources, modulePath, out] = process.argv.slice(2);
@@ -34,23 +36,41 @@ function inlineScript(name, text) {
   return text;
 }
 
-const engine = inlineScript('engine.js', await read('engine.js'));
+// Every file under a folder of OUT, as site paths, sorted (Debian's node 18 has no
+// recursive readdir).
+async function filesUnder(folder) {
+  const files = [];
+  for (const e of await readdir(path.join(out, folder), { withFileTypes: true })) {
+    const name = `${folder}/${e.name}`;
+    if (e.isDirectory()) files.push(...await filesUnder(name));
+    else if (e.isFile()) files.push(name);
+  }
+  return files.sort();
+}
+
 const app = inlineScript('app.js', await read('app.js'));
 const wasm = await readFile(modulePath);
 let page = await read('index.html');
 page = replaceOnce(page, '<link rel="stylesheet" href="style.css">', `<style>\n${await read('style.css')}</style>`);
-// app.js imports ./engine.js; the import map hands it the text itself.
-const engineUrl = `data:text/javascript;base64,${Buffer.from(engine).toString('base64')}`;
+// app.js imports ./engine.js and ./lunation.js; the import map hands it their texts.
+const imports = {};
+for (const name of ['engine.js', 'lunation.js']) {
+  imports[`./${name}`] = `data:text/javascript;base64,${Buffer.from(inlineScript(name, await read(name))).toString('base64')}`;
+}
 page = replaceOnce(page, '<script type="module" src="app.js"></script>',
-  `<script type="importmap">${JSON.stringify({ imports: { './engine.js': engineUrl } })}</script>\n` +
-  `<script type="module">\n${app}</script>`);
+  `<script type="importmap">${JSON.stringify({ imports })}</script>\n<script type="module">\n${app}</script>`);
 page = replaceOnce(page, '<script type="application/wasm" id="lunovid-wasm"></script>',
   `<script type="application/wasm" id="lunovid-wasm">${wasm.toString('hex')}</script>`);
 
-const version = createHash('sha256').update(page).digest('hex').slice(0, 16);
+// The data's version: a new atlas, zone or table renews the copies of the data alone.
+const dataFiles = ['atlas.ini', 'horoscope.csv', ...await filesUnder('zones'), ...await filesUnder('atlas')];
+const data = createHash('sha256');
+for (const file of dataFiles) data.update(file).update('\0').update(await readFile(path.join(out, file)));
+const dataVersion = data.digest('hex').slice(0, 16);
+const pageVersion = createHash('sha256').update(page).digest('hex').slice(0, 16);
 const worker = (await read('sw.js'))
-  .replace('@LUNOVID_VERSION@', version)
-  .replace('@LUNOVID_FILES@', ["'./'", "'index.html'"].join(', '));
+  .replace('@LUNOVID_VERSION@', pageVersion)
+  .replace('@LUNOVID_DATA_VERSION@', dataVersion);
 
 await mkdir(out, { recursive: true });
 await writeFile(path.join(out, 'index.html'), page);

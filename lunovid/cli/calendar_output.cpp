@@ -19,10 +19,7 @@ double MjdOfUnix(std::int64_t seconds) { return static_cast<double>(seconds) / 8
 
 int Today(const Options& o, const birth::CalendarWhere& w, std::int64_t nowSeconds, std::ostream& out,
           std::ostream& err) {
-    // Now, on the place's clock.
-    const double mjd = MjdOfUnix(nowSeconds);
-    const lunar::DateTimeFields f = lunar::RoundedDateTime(mjd + w.where.zone(mjd) / 24.0 - 0.5 / 1440.0);
-    const lunar::LocalDateTime now{f.year, f.month, f.day, f.hour, f.minute};
+    const lunar::LocalDateTime now = birth::LocalNow(w, nowSeconds);
     const auto day = lunar::LunarDayAt(w.where, now);
     if (!day) {
         err << "lunovid-cli: --today: the lunar day could not be found\n";

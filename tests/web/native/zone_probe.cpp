@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// For each zone named on standard input (one a line), the readings of its clock that
+// tell a zone history apart: one minute either side of both readings of every change of
+// 1900-2100 (where a skipped or doubled hour begins and ends), and a reading in every
+// year; for each, what the system's zone database makes of it, as the window shows it:
+//   ZONE YYYY-MM-DDTHH:MM OFFSET_MINUTES KIND SUMMER UNCERTAIN
+// KIND is ordinary, skipped or repeated; SUMMER and UNCERTAIN are 0 or 1. A zone the
+// database does not have is written as "ZONE unknown".
+#include <cstdio>
+#include <iostream>
+#include <set>
+#include <string>
+
+#include "lunovid/astro/timescale.h"
+#include "lunovid/lunar/local_time.h"
+#include "lunovid/lunar/text_output.h"
+#include "lunovid/places/system_zone.h"
+#include "lunovid/places/zone_history.h"
+
+namespace {
+
+using namespace lunovid;
+
+constexpr std::int64_t kFrom = -2208988800 + 2 * 86400;  // 1900-01-03 UTC: the tables' first state settled
+constexpr std::int64_t kTo = 4133980800 - 2 * 86400;     // 2100-12-30 UTC
+
+// The reading of a clock (seconds since 1970 on that clock), to the minute below.
+lunar::LocalDateTime Reading(std::int64_t seconds) {
+    const std::int64_t minutes = (seconds >= 0 ? seconds : seconds - 59) / 60;
+    const double mjd = static_cast<double>(minutes) / 1440.0 + astro::kUnixEpochMjd;
+    const lunar::DateTimeFields f = lunar::RoundedDateTime(mjd);
+    return {f.year, f.month, f.day, f.hour, f.minute};
+}
+
+const char* Kind(places::LocalTimeKind k) {
+    switch (k) {
+        case places::LocalTimeKind::Ordinary: return "ordinary";
+        case places::LocalTimeKind::Skipped: return "skipped";
+        case places::LocalTimeKind::Repeated: return "repeated";
+    }
+    return "";
+}
+
+}  // namespace
+
+int main() {
+    std::string name;
+    while (std::getline(std::cin, name)) {
+        if (name.empty()) continue;
+        const auto zone = places::SystemZone(name);
+        if (!zone) {
+            std::printf("%s unknown\n", name.c_str());
+            continue;
+        }
+        std::set<lunar::LocalDateTime> readings;
+        const auto changes = places::ZoneTransitions(*zone, kFrom, kTo);
+        for (std::size_t i = 1; i < changes.size(); ++i) {
+            const std::int64_t at = changes[i].fromUnixSeconds;
+            for (const int offset : {changes[i - 1].offsetSeconds, changes[i].offsetSeconds}) {
+                for (const std::int64_t step : {-60, 0, 60}) readings.insert(Reading(at + offset + step));
+            }
+        }
+        // A reading a year, its day and hour drifting, for the stretches without changes.
+        for (int year = 1901; year <= 2100; ++year) {
+            readings.insert({year, 1 + year % 12, 1 + (year * 7) % 28, (year * 5) % 24, (year * 13) % 60});
+        }
+        for (const lunar::LocalDateTime& r : readings) {
+            const places::PlaceZone z = places::ZoneOfPlace(*zone, r);
+            std::printf("%s %s %d %s %d %d\n", name.c_str(), lunar::IsoText(r).c_str(), z.offsetMinutes, Kind(z.kind),
+                        z.summerTime ? 1 : 0, z.uncertain ? 1 : 0);
+        }
+    }
+    return 0;
+}
