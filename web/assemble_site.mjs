@@ -2,7 +2,7 @@
 // Assembles the site from the page's sources and the module:
 //   node assemble_site.mjs SOURCES MODULE.wasm OUT
 // OUT/index.html holds everything the first calculation needs (style, scripts, the
-// module in hexadecimal, which gzip packs tighter than base64): on a slow network each
+// module gzipped in base64): on a slow network each
 // further file would cost another round trip before the page can compute. The data the
 // build wrote into OUT beforehand (atlas.ini, horoscope.csv, zones/, atlas/) is fetched
 // when first needed. OUT/sw.js keeps the site for visits without a network, its
@@ -10,6 +10,7 @@
 import { createHash } from 'node:crypto';
 import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
+import { gzipSync } from 'node:zlib';
 
 const [sources, modulePath, out] = process.argv.slice(2);
 if (!out) {
@@ -48,19 +49,33 @@ async function filesUnder(folder) {
   return files.sort();
 }
 
-const app = inlineScript('app.js', await read('app.js'));
+// One script: engine.js and lunation.js, then app.js without its imports of them (an
+// import map of data: addresses would carry them in base64, which gzip packs badly).
+const parts = [];
+const names = new Map();
+for (const name of ['engine.js', 'lunation.js', 'app.js']) {
+  let text = inlineScript(name, await read(name));
+  if (name === 'app.js') text = text.replace(/^import \{[^}]*\} from '\.\/(engine|lunation)\.js';\n/gm, '');
+  else text = text.replace(/^export /gm, '');
+  if (/^(import|export) /m.test(text)) {
+    console.error(`assemble_site: ${name} imports or exports beyond the page's own files`);
+    process.exit(1);
+  }
+  for (const [, declared] of text.matchAll(/^(?:const|let|var|class|function|async function) ([\w$]+)/gm)) {
+    if (names.has(declared)) {
+      console.error(`assemble_site: ${declared} is declared in ${names.get(declared)} and in ${name}`);
+      process.exit(1);
+    }
+    names.set(declared, name);
+  }
+  parts.push(`// ---- ${name}\n${text}`);
+}
 const wasm = await readFile(modulePath);
 let page = await read('index.html');
 page = replaceOnce(page, '<link rel="stylesheet" href="style.css">', `<style>\n${await read('style.css')}</style>`);
-// app.js imports ./engine.js and ./lunation.js; the import map hands it their texts.
-const imports = {};
-for (const name of ['engine.js', 'lunation.js']) {
-  imports[`./${name}`] = `data:text/javascript;base64,${Buffer.from(inlineScript(name, await read(name))).toString('base64')}`;
-}
-page = replaceOnce(page, '<script type="module" src="app.js"></script>',
-  `<script type="importmap">${JSON.stringify({ imports })}</script>\n<script type="module">\n${app}</script>`);
+page = replaceOnce(page, '<script type="module" src="app.js"></script>', `<script type="module">\n${parts.join('\n')}</script>`);
 page = replaceOnce(page, '<script type="application/wasm" id="lunovid-wasm"></script>',
-  `<script type="application/wasm" id="lunovid-wasm">${wasm.toString('hex')}</script>`);
+  `<script type="application/wasm" id="lunovid-wasm">${gzipSync(wasm, { level: 9 }).toString('base64')}</script>`);
 
 // The data's version: a new atlas, zone or table renews the copies of the data alone.
 const dataFiles = ['atlas.ini', 'horoscope.csv', ...await filesUnder('zones'), ...await filesUnder('atlas')];

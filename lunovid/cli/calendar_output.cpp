@@ -62,7 +62,7 @@ void PrintCsv(const std::vector<lunar::LunarDaySpan>& days, std::ostream& out) {
 }  // namespace
 
 int RunCalendar(const Options& o, const Data& data, std::int64_t now, std::ostream& out, std::ostream& err) {
-    auto read = birth::ReadCalendarPlace({o.place, o.lat, o.lon, o.zone}, data.Places(), SystemZones());
+    auto read = birth::ReadCalendarPlace({o.place, o.lat, o.lon, o.zone, std::nullopt, false}, data.Places(), SystemZones());
     if (auto* e = std::get_if<birth::FieldError>(&read)) {
         err << "lunovid-cli: " << Describe(*e, true) << '\n';
         return 2;

@@ -2,7 +2,7 @@
 // The page: reads the form's texts, hands them to the engine (the project's C++ domain),
 // fetches the data the engine asks for, and shows the answers in the window's words.
 // Every reading, check and calculation is the engine's.
-import { bytesFromHex, loadEngine, partFile } from './engine.js';
+import { bytesFromPage, loadEngine, partFile } from './engine.js';
 import { drawLunation } from './lunation.js';
 
 const $ = (id) => document.getElementById(id);
@@ -526,7 +526,7 @@ async function start() {
   const status = $('status');
   try {
     // The module comes inside the page.
-    engine = await loadEngine(bytesFromHex($('lunovid-wasm').textContent));
+    engine = await loadEngine(await bytesFromPage($('lunovid-wasm').textContent));
   } catch (error) {
     status.textContent = `Расчет не загрузился: ${error.message}. Обновите страницу.`;
     return;

@@ -97,14 +97,12 @@ export class Engine {
   today(request) { return this.#text('lunovid_today', request); }  // --today --json
 }
 
-// The module's bytes from the hexadecimal text the page carries them in.
-export function bytesFromHex(text) {
-  const digit = (c) => (c <= 57 ? c - 48 : (c | 32) - 87);
-  const bytes = new Uint8Array(text.length >> 1);
-  for (let i = 0; i < bytes.length; ++i) {
-    bytes[i] = (digit(text.charCodeAt(2 * i)) << 4) | digit(text.charCodeAt(2 * i + 1));
-  }
-  return bytes;
+// The module's bytes from the text the page carries them in: gzip, in base64 (the page
+// travels gzipped too, but gzip packs the module better before base64 than after).
+export async function bytesFromPage(text) {
+  const packed = Uint8Array.from(atob(text.trim()), (c) => c.charCodeAt(0));
+  const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+  return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 
 // bytes: lunovid.wasm.

@@ -1,4 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The desktop's zones for the web page's checks.
+//
+//   zone_probe < NAMES
 // For each zone named on standard input (one a line), the readings of its clock that
 // tell a zone history apart: one minute either side of both readings of every change of
 // 1900-2100 (where a skipped or doubled hour begins and ends), and a reading in every
@@ -6,16 +9,26 @@
 //   ZONE YYYY-MM-DDTHH:MM OFFSET_MINUTES KIND SUMMER UNCERTAIN
 // KIND is ordinary, skipped or repeated; SUMMER and UNCERTAIN are 0 or 1. A zone the
 // database does not have is written as "ZONE unknown".
+//
+//   zone_probe --table OUT NAME_LIST...
+// The zone table (zone_table.h) of every zone named in the lists (one a line, '#'
+// comments), 1900-2100 with two days either side: the tests' zones where there is no
+// zone database.
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <set>
 #include <string>
+#include <vector>
+
+#include <memory>
 
 #include "lunovid/astro/timescale.h"
 #include "lunovid/lunar/local_time.h"
 #include "lunovid/lunar/text_output.h"
 #include "lunovid/places/system_zone.h"
 #include "lunovid/places/zone_history.h"
+#include "lunovid/places/zone_table.h"
 
 namespace {
 
@@ -41,9 +54,37 @@ const char* Kind(places::LocalTimeKind k) {
     return "";
 }
 
+int WriteTable(int argc, char** argv) {
+    std::vector<std::shared_ptr<const places::ZoneHistory>> zones;
+    for (int i = 3; i < argc; ++i) {
+        std::ifstream list(argv[i]);
+        if (!list) {
+            std::fprintf(stderr, "zone_probe: %s cannot be read\n", argv[i]);
+            return 1;
+        }
+        for (std::string name; std::getline(list, name);) {
+            if (name.empty() || name[0] == '#') continue;
+            auto zone = places::SystemZone(name);
+            if (!zone) {
+                std::fprintf(stderr, "zone_probe: %s is not in the system's zone database\n", name.c_str());
+                return 1;
+            }
+            zones.push_back(std::move(zone));
+        }
+    }
+    std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
+    out << places::WriteZoneTable(zones, kFrom - 4 * 86400, kTo + 4 * 86400);
+    return out.flush() ? 0 : 1;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc >= 3 && std::string(argv[1]) == "--table") return WriteTable(argc, argv);
+    if (argc != 1) {
+        std::fprintf(stderr, "usage: zone_probe < NAMES, or zone_probe --table OUT NAME_LIST...\n");
+        return 2;
+    }
     std::string name;
     while (std::getline(std::cin, name)) {
         if (name.empty()) continue;
