@@ -4,7 +4,8 @@
 //   OUT/atlas.ini      the place list, as it is
 //   OUT/horoscope.csv  the horoscope table's source, checked as the database build checks it
 //   OUT/zones/NAME     each zone the place list and the world atlas use, from the
-//                      system's zone database: every transition of 1900-2100 (zone_table.h)
+//                      system's zone database: every transition of 1800-2199, the years
+//                      the desktop reads from its own table of the database (zone_table.h)
 //
 //   make_web_data PLACE_LIST ATLAS_SOURCE_FOLDER HOROSCOPE_CSV OUT
 //
@@ -29,8 +30,8 @@ namespace {
 
 using namespace lunovid;
 
-constexpr std::int64_t kFrom1900 = -2208988800;  // 1900-01-01 00:00 UTC
-constexpr std::int64_t kTo2101 = 4133980800;     // 2101-01-01 00:00 UTC
+constexpr std::int64_t kFrom1800 = -5364662400;  // 1800-01-01 00:00 UTC
+constexpr std::int64_t kTo2200 = 7258118400;     // 2200-01-01 00:00 UTC
 
 [[noreturn]] void Fail(const std::string& message) {
     std::fprintf(stderr, "make_web_data: %s\n", message.c_str());
@@ -89,7 +90,7 @@ int main(int argc, char** argv) {
             continue;
         }
         // IsZoneName holds for every name SystemZone opens: a safe relative path.
-        WriteWhole(out / "zones" / name, places::WriteZoneTable({zone}, kFrom1900, kTo2101));
+        WriteWhole(out / "zones" / name, places::WriteZoneTable({zone}, kFrom1800, kTo2200));
     }
     return 0;
 }

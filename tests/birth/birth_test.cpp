@@ -321,8 +321,12 @@ TEST(Lunation, BandsDatesAndTheBirth) {
         SCOPED_TRACE(i);
         EXPECT_EQ(c.bands[i].number, static_cast<int>(i) + 1);
         EXPECT_EQ(c.bands[i].birth, c.bands[i].number == 11);
-        if (i > 0) EXPECT_EQ(c.bands[i].from, c.bands[i - 1].to);
-        if (c.bands[i].birth) EXPECT_TRUE(c.bands[i].from <= c.birthAt && c.birthAt < c.bands[i].to);
+        if (i > 0) {
+            EXPECT_EQ(c.bands[i].from, c.bands[i - 1].to);
+        }
+        if (c.bands[i].birth) {
+            EXPECT_TRUE(c.bands[i].from <= c.birthAt && c.birthAt < c.bands[i].to);
+        }
     }
     // Every date of the listing before the axis ends, at its midnight.
     ASSERT_FALSE(c.dates.empty());

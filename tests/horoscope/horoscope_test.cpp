@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "fixture.h"
+#include "lunovid/horoscope/interpretation.h"
 #include "lunovid/horoscope/sqlite_table.h"
 
 namespace lunovid::horoscope {

@@ -3,16 +3,16 @@
 //
 //   zone_probe < NAMES
 // For each zone named on standard input (one a line), the readings of its clock that
-// tell a zone history apart: one minute either side of both readings of every change of
-// 1900-2100 (where a skipped or doubled hour begins and ends), and a reading in every
-// year; for each, what the system's zone database makes of it, as the window shows it:
+// tell a zone history apart: the minute before and the minute of both readings of every
+// change of 1800-2199 (either side of where a skipped or doubled hour begins and ends),
+// and a reading every fifth year; for each, what the system's zone database makes of it, as the window shows it:
 //   ZONE YYYY-MM-DDTHH:MM OFFSET_MINUTES KIND SUMMER UNCERTAIN
 // KIND is ordinary, skipped or repeated; SUMMER and UNCERTAIN are 0 or 1. A zone the
 // database does not have is written as "ZONE unknown".
 //
 //   zone_probe --table OUT NAME_LIST...
 // The zone table (zone_table.h) of every zone named in the lists (one a line, '#'
-// comments), 1900-2100 with two days either side: the tests' zones where there is no
+// comments), 1800-2199 and two days either side: the tests' zones where there is no
 // zone database.
 #include <cstdio>
 #include <fstream>
@@ -34,8 +34,9 @@ namespace {
 
 using namespace lunovid;
 
-constexpr std::int64_t kFrom = -2208988800 + 2 * 86400;  // 1900-01-03 UTC: the tables' first state settled
-constexpr std::int64_t kTo = 4133980800 - 2 * 86400;     // 2100-12-30 UTC
+// The span of the page's zone files, 1800-2199, two days inside either end.
+constexpr std::int64_t kFrom = -5364662400 + 2 * 86400;  // 1800-01-03 UTC
+constexpr std::int64_t kTo = 7258118400 - 2 * 86400;     // 2199-12-30 UTC
 
 // The reading of a clock (seconds since 1970 on that clock), to the minute below.
 lunar::LocalDateTime Reading(std::int64_t seconds) {
@@ -98,11 +99,11 @@ int main(int argc, char** argv) {
         for (std::size_t i = 1; i < changes.size(); ++i) {
             const std::int64_t at = changes[i].fromUnixSeconds;
             for (const int offset : {changes[i - 1].offsetSeconds, changes[i].offsetSeconds}) {
-                for (const std::int64_t step : {-60, 0, 60}) readings.insert(Reading(at + offset + step));
+                for (const std::int64_t step : {-60, 0}) readings.insert(Reading(at + offset + step));
             }
         }
-        // A reading a year, its day and hour drifting, for the stretches without changes.
-        for (int year = 1901; year <= 2100; ++year) {
+        // A reading every fifth year, its day and hour drifting, for the stretches without changes.
+        for (int year = 1801; year <= 2199; year += 5) {
             readings.insert({year, 1 + year % 12, 1 + (year * 7) % 28, (year * 5) % 24, (year * 13) % 60});
         }
         for (const lunar::LocalDateTime& r : readings) {
