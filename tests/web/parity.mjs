@@ -72,7 +72,7 @@ const FLAG_FIELDS = { date: 'date', time: 'time', zone: 'zone', lat: 'latitude',
 const CLASSES = [
   [/^missing$|^give a place or (--)?lat and (--)?lon$/, 'missing'],
   [/is not a lunar day/, 'lunarDay'],
-  [/is not a (date|time|decimal number|offset)/, 'notAValue'],
+  [/is not an? (date|time|decimal number|offset)/, 'notAValue'],
   [/^no such date/, 'noSuchDate'],
   [/^must lie between/, 'outOfRange'],
   [/is not in the place list/, 'notInPlaceList'],
