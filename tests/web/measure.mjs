@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the page in Debian's Chromium (figures to read, not a test):
 //   - ready to compute, the network throttled to DevTools' "fast 3G" (562.5 ms latency,
-//     180 kB/s down, 84 kB/s up), first visits: counted from the first byte of the
-//     page's body (DevTools' throttling answers the headers at once and holds the body
-//     back by the latency, where a real network holds back both) and, as well, from the
-//     headers (responseStart);
+//     180 kB/s down, 84 kB/s up), first visits: counted from the first byte of the page
+//     as the page gets it (a mark at the top of its head: DevTools' throttling hands
+//     over the headers at once and holds back the body by the latency, where a real
+//     network holds back both), and, as well, from the headers (responseStart);
 //   - later visits (the service worker's copy), from the start of the navigation;
 //   - one birth in the page (the module's whole answer, as the page asks for it and as
 //     the command line's --json gives it), against the native whole calculation and
@@ -71,20 +71,14 @@ for (let visit = 0; visit < Number(options.visits); ++visit) {
     await cdp.send('Network.enable');
     await cdp.send('Network.emulateNetworkConditions', FAST_3G);
     let bytes = 0;
-    let documentId = null;
-    const doc = {};
-    cdp.on('Network.requestWillBeSent', (e) => { if (e.type === 'Document' && !documentId) documentId = e.requestId; });
-    cdp.on('Network.responseReceived', (e) => { if (e.requestId === documentId) doc.headers = e.timestamp; });
-    cdp.on('Network.dataReceived', (e) => { if (e.requestId === documentId) doc.body ??= e.timestamp; });
     cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
     await page.goto(server.url);
     await pageReady(page);
-    const ready = await page.evaluate(() => {
+    results.firstVisit.push(await page.evaluate(() => {
       const at = performance.getEntriesByName('lunovid-ready')[0].startTime;
-      return { afterHeaders: at - performance.getEntriesByType('navigation')[0].responseStart, fromStart: at };
-    });
-    ready.afterBody = ready.afterHeaders - (doc.body - doc.headers) * 1000;
-    results.firstVisit.push(ready);
+      return { afterBody: at - performance.getEntriesByName('lunovid-first-byte')[0].startTime,
+        afterHeaders: at - performance.getEntriesByType('navigation')[0].responseStart, fromStart: at };
+    }));
     // The first calculation: typed and computed, the table fetched on the way.
     for (const [id, text] of [['date', '08.03.1990'], ['time', '12:00'], ['lat', '55,75'], ['lon', '37,62'], ['zone', '+03:00']]) {
       await page.locator(`#${id}`).fill(text);
@@ -154,7 +148,7 @@ if (options.bench) {
 }
 
 const first = results.firstVisit;
-console.log(`first visit, fast 3G: ready ${ms(median(first.map((r) => r.afterBody)))} after the first byte of the page's body ` +
+console.log(`first visit, fast 3G: ready ${ms(median(first.map((r) => r.afterBody)))} after the page's first byte ` +
   `(${first.map((r) => ms(r.afterBody)).join(', ')}); ${ms(median(first.map((r) => r.afterHeaders)))} after its headers; ` +
   `${ms(median(first.map((r) => r.fromStart)))} from the navigation's start`);
 console.log(`later visits: ready ${ms(median(results.laterVisit))} from the navigation's start ` +

@@ -253,12 +253,7 @@ std::string BirthView(const birth::Answer& a, bool checkListing) {
     } else {
         j.Null();
     }
-    j.Key("lunation");
-    if (a.birth.userLunarDay == 0) {
-        WriteLunation(j, a);
-    } else {
-        j.Null();
-    }
+    j.Key("hasLunation").Bool(a.birth.userLunarDay == 0 && a.result.precedingNewMoon.has_value());
     j.EndObject();
     // The answer as the command line's --json gives it, whole.
     std::string view = j.Text();
@@ -420,7 +415,8 @@ LUNOVID_EXPORT(lunovid_answer) void LunovidAnswer() {
                                                           : birth::AnswerJson(std::get<birth::Answer>(a));
 }
 
-// A birth's texts → what the page shows: {"answer", "birth", "offset", "lines", ...}.
+// A birth's texts → what the page shows: {"answer", "birth", "offset", "lunarDay",
+// "found", "lines", "boundary", "listing", "hasLunation"}.
 LUNOVID_EXPORT(lunovid_birth) void LunovidBirth() {
     const Reading in = ReadInput();
     if (!in.request) {
@@ -431,6 +427,24 @@ LUNOVID_EXPORT(lunovid_birth) void LunovidBirth() {
     output = std::holds_alternative<birth::FieldError>(a)
                  ? ErrorJson(std::get<birth::FieldError>(a))
                  : BirthView(std::get<birth::Answer>(a), in.request->Flag("checkListing"));
+}
+
+// The same texts → the numbers of the lunation's picture, or null (a typed lunar day);
+// asked for when the picture is shown.
+LUNOVID_EXPORT(lunovid_lunation) void LunovidLunation() {
+    const Reading in = ReadInput();
+    if (!in.request) {
+        output = in.fault;
+        return;
+    }
+    const auto a = AnswerOf(*in.request);
+    JsonWriter j;
+    if (const auto* answer = std::get_if<birth::Answer>(&a); answer && answer->birth.userLunarDay == 0) {
+        WriteLunation(j, *answer);
+    } else {
+        j.Null();
+    }
+    output = j.Text();
 }
 
 // A place ({"place"} or {"lat", "lon", "zone"}, "zoneName") and a span ("2027-03",

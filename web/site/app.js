@@ -11,9 +11,10 @@ let engine = null;
 
 // ---- The data, fetched when first needed and kept by the service worker -------------
 
+// A file the site does not have is "missing"; any other failure is the network's.
 async function fetchBytes(path) {
   const response = await fetch(path);
-  if (!response.ok) throw new Error(`${path}: ${response.status}`);
+  if (!response.ok) throw Object.assign(new Error(`${path}: ${response.status}`), { missing: response.status === 404 });
   return new Uint8Array(await response.arrayBuffer());
 }
 
@@ -54,6 +55,10 @@ function zoneDescription(z) {
   if (z.uncertain) text += '; до 1970 года база часовых поясов здесь неточна, проверьте';
   return text;
 }
+
+const zoneNotLoaded = (name, error) => (error?.missing
+  ? `часовой пояс ${name} неизвестен системе: введите разницу с гринвичем`
+  : `часовой пояс ${name} не загрузился: нет связи с сайтом. Введите разницу с гринвичем`);
 
 function updateZoneFromPlace() {
   if (!place.zoneFromPlace) return;
@@ -146,9 +151,11 @@ async function pickPlace(p) {
   $('zone-source').textContent = '';
   try {
     await loadZone(p.zone);
-  } catch {
-    // The engine then says the zone is unknown, as the window does for a zone the
-    // system lacks; offline, the typed difference serves.
+  } catch (error) {
+    // Offline, a zone never fetched is not here: the difference is typed by hand.
+    place.zoneFromPlace = false;
+    $('zone-source').textContent = zoneNotLoaded(p.zone, error);
+    return;
   }
   updateZoneFromPlace();
 }
@@ -284,9 +291,9 @@ function line(text, className) {
   return p;
 }
 
-let shown = null;  // the answer on the page: the lunation picture follows it
+let shown = null;  // the request of the answer on the page: the lunation picture follows it
 
-function showBirth(view, rowsMissing) {
+function showBirth(view, request, rowsMissing) {
   const listing = $('listing');
   listing.hidden = !view.listing;
   listing.textContent = view.listing ? view.listing.join('\n') : '';
@@ -313,9 +320,10 @@ function showBirth(view, rowsMissing) {
     showMessage('К сожалению соответствие не найдено, обратитесь к разработчику');
   }
   result.dataset.lunarDay = String(view.lunarDay);
-  shown = view;
-  $('show-lunation').disabled = !view.lunation;
-  if ($('lunation').hidden || !view.lunation) {
+  shown = view.hasLunation ? request : null;
+  $('show-lunation').disabled = !shown;
+  // An open picture follows every new answer.
+  if ($('lunation').hidden || !shown) {
     $('lunation').hidden = true;
   } else {
     showLunation();
@@ -336,8 +344,9 @@ async function computeBirth() {
     try {
       await loadZone(view.error.zoneName);
       view = engine.birth(request);
-    } catch {
-      // Said as unknown below.
+    } catch (error) {
+      showMessage(zoneNotLoaded(view.error.zoneName, error), 'zone');
+      return;
     }
   }
   if (view.error) {
@@ -345,7 +354,7 @@ async function computeBirth() {
     return;
   }
   showMessage(null);
-  showBirth(view, rowsMissing);
+  showBirth(view, request, rowsMissing);
 }
 
 form.addEventListener('submit', (event) => {
@@ -355,8 +364,9 @@ form.addEventListener('submit', (event) => {
 });
 
 function showLunation() {
-  if (!shown?.lunation) return;
-  const { svg, title } = drawLunation(shown.lunation);
+  const chart = shown && engine.lunation(shown);
+  if (!chart) return;
+  const { svg, title } = drawLunation(chart);
   const figure = $('lunation');
   $('lunation-title').textContent = title;
   figure.querySelector('svg')?.remove();

@@ -47,7 +47,7 @@ export class Engine {
   }
 
   static #checked(answer) {
-    if (answer.fault) throw new Error(`lunovid.wasm: ${answer.fault}`);
+    if (answer?.fault) throw new Error(`lunovid.wasm: ${answer.fault}`);
     return answer;
   }
 
@@ -81,8 +81,10 @@ export class Engine {
 
   // A birth's texts ({ date, time, zone, lat, lon, lunarDay, place, zoneName,
   // decimalComma, asWindow, checkListing }) → { answer, birth, offset, lunarDay, found,
-  // lines, boundary, listing, lunation } or { error: { field, problem, typed, ... } }.
+  // lines, boundary, listing, hasLunation } or { error: { field, problem, typed, ... } }.
   birth(request) { return this.#json('lunovid_birth', request); }
+  // The same texts → the numbers of the lunation's picture (null for a typed lunar day).
+  lunation(request) { return this.#json('lunovid_lunation', request); }
   // The same texts → the command line's --json answer, or the error, as text.
   answer(request) { return this.#text('lunovid_answer', request); }
 
