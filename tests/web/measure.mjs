@@ -154,7 +154,7 @@ console.log(`first visit, fast 3G: ready ${ms(median(first.map((r) => r.afterBod
 console.log(`later visits: ready ${ms(median(results.laterVisit))} from the navigation's start ` +
   `(${ms(Math.max(...results.laterVisit))} at most of ${results.laterVisit.length})`);
 const versus = (v, name) => (native[name] ? `; native ${name} ${ms(native[name])}: ${(v / native[name]).toFixed(2)}x` : '');
-console.log(`one birth in Chromium, the page's answer (with listing and lunation): ${ms(median(birth.view))}` +
+console.log(`one birth in Chromium, the page's answer (with the check listing): ${ms(median(birth.view))}` +
   versus(median(birth.view), 'BirthAnswer') + versus(median(birth.view), 'WholeCalculation'));
 console.log(`one birth in Chromium, the --json answer: ${ms(median(birth.answer))}` +
   versus(median(birth.answer), 'BirthAnswer') + versus(median(birth.answer), 'WholeCalculation'));
