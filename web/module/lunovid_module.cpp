@@ -221,9 +221,10 @@ std::string BirthView(const birth::Answer& a, bool checkListing) {
     JsonWriter j;
     j.BeginObject();
     const lunar::LocalDateTime& m = a.birth.moment;
-    j.Key("birth").String(TwoDigits(m.day) + "." + TwoDigits(m.month) + "." + std::to_string(m.year) + " " +
-                          TwoDigits(m.hour) + ":" + TwoDigits(m.minute));
-    j.Key("offset").String(places::OffsetText(a.birth.zoneMinutes));
+    // A typed lunar day needs neither a time nor a zone: what was not given is not shown.
+    j.Key("birth").String(TwoDigits(m.day) + "." + TwoDigits(m.month) + "." + std::to_string(m.year) +
+                          (a.birth.hasTime ? " " + TwoDigits(m.hour) + ":" + TwoDigits(m.minute) : ""));
+    j.Key("offset").StringOrNull(a.birth.hasZone, places::OffsetText(a.birth.zoneMinutes));
     j.Key("lunarDay").Integer(a.LunarDay());
     j.Key("found").Bool(a.horoscope && a.horoscope->found);
     j.Key("lines").BeginArray();

@@ -298,8 +298,8 @@ function showBirth(view, request, rowsMissing) {
   listing.hidden = !view.listing;
   listing.textContent = view.listing ? view.listing.join('\n') : '';
   const result = $('result');
-  result.replaceChildren(line(`Рождение: ${view.birth}, ${placeShown(view.answer)}, разница с гринвичем ${view.offset}`,
-    'heading'));
+  result.replaceChildren(line(`Рождение: ${view.birth}, ${placeShown(view.answer)}, разница с гринвичем ` +
+    `${view.offset ?? 'не указана'}`, 'heading'));
   for (const l of view.lines) {
     const p = line(l.text.trim(), 'result-line');
     p.style.fontSize = `${l.pointSize}pt`;

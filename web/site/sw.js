@@ -7,13 +7,13 @@ const VERSION = '@LUNOVID_VERSION@';
 const DATA_VERSION = '@LUNOVID_DATA_VERSION@';
 const PAGE = `lunovid-page-${VERSION}`;
 const DATA = `lunovid-data-${DATA_VERSION}`;
-// What the page needs to compute a birth at typed coordinates, with its table.
-const PAGE_FILES = ['./', 'index.html'];
+// The page (kept once: index.html is the same file) and what it fetches once ready.
+const PAGE_FILE = './';
 const FIRST_DATA = ['horoscope.csv', 'atlas.ini'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
-    await (await caches.open(PAGE)).addAll(PAGE_FILES);
+    await (await caches.open(PAGE)).add(PAGE_FILE);
     const data = await caches.open(DATA);
     for (const file of FIRST_DATA) {
       if (!(await data.match(file))) await data.add(file);
@@ -36,12 +36,11 @@ self.addEventListener('fetch', (event) => {
   const request = event.request;
   const url = new URL(request.url);
   if (request.method !== 'GET' || url.origin !== self.location.origin) return;
+  const file = url.pathname.slice(new URL(self.registration.scope).pathname.length);
   event.respondWith((async () => {
-    const cached = await caches.match(request, { ignoreSearch: true });
+    const cached = await caches.match(file === 'index.html' ? PAGE_FILE : request, { ignoreSearch: true });
     if (cached) return cached;
     const response = await fetch(request);
-    const scope = new URL(self.registration.scope);
-    const file = url.pathname.slice(scope.pathname.length);
     if (response.ok && (FIRST_DATA.includes(file) || file.startsWith('zones/') || file.startsWith('atlas/'))) {
       await (await caches.open(DATA)).put(request, response.clone());
     }
