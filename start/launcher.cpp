@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "launcher.h"
-#include "pdf_viewer.h"
 
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QMessageBox>
 #include <QDir>
 #include <QFileInfo>
@@ -16,6 +14,10 @@
 #include <QUrl>
 
 #include <iostream>
+
+#include "lunovid/desktop/buttons.h"
+#include "lunovid/desktop/documents.h"
+#include "lunovid/desktop/window_fit.h"
 
 namespace lunovid::start {
 
@@ -49,32 +51,41 @@ QVector<DocumentEntry> LoadDocumentList(const QString& path) {
 }
 
 void ClickableLabel::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton) emit clicked();
+    pressed_ = e->button() == Qt::LeftButton;
     QLabel::mousePressEvent(e);
 }
 
+void ClickableLabel::mouseReleaseEvent(QMouseEvent* e) {
+    if (pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
+    pressed_ = false;
+    QLabel::mouseReleaseEvent(e);
+}
+
 void ClickableLabel::mouseDoubleClickEvent(QMouseEvent* e) {
-    // Not passed on: the base class would treat it as one more press, and a real double
-    // click (press, release, double click, release) would open the document three times.
-    if (e->button() == Qt::LeftButton) emit doubleClicked();
+    // The second press of a double click: its first click has opened the document already.
+    pressed_ = false;
     e->accept();
 }
 
-TForm1::TForm1(const QString& folder, QWidget* parent) : QWidget(parent), folder_(folder) {
+TForm1::TForm1(const QString& folder, QWidget* parent, const QString& programFolder, const QString& slotFolder)
+    : QWidget(parent),
+      folder_(folder),
+      programFolder_(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder),
+      slot_(slotFolder, QStringLiteral("lunovid-start")) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Составление Славянского гороскопа в Мире Прави"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    move(192, 103);
-    setFixedSize(862, 512);  // 870 x 539 with the frame
+    // 870 x 539 with the frame at (192, 103) where the screen holds it.
+    QWidget* page = desktop::MakeScrollingPage(this, QSize(862, 512));
     const QString family = FontFamily();
     setFont(QFont(family));
 
-    openDocument = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+    openDocument = [](const QString& path) { return desktop::OpenThroughDesktop(QUrl::fromLocalFile(path)); };
     showMessage = [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("Луновид"), text); };
 
     auto button = [&](const char* name, int x, int y, int w, int h, int pixels) {
-        auto* b = new QPushButton(this);
+        auto* b = new QPushButton(page);
         b->setObjectName(QString::fromLatin1(name));
         b->setGeometry(x, y, w, h);
         QFont f(family);
@@ -94,19 +105,19 @@ TForm1::TForm1(const QString& folder, QWidget* parent) : QWidget(parent), folder
     Button1 = button("Button1", 16, 461, 193, 41, 16);
     Button1->setText(QStringLiteral("Выход"));
 
-    Image1 = new ClickableLabel(this);
+    Image1 = new ClickableLabel(page);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(664, 8, 153, 145);
     Image1->setScaledContents(true);
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->setToolTip(QStringLiteral("Щелкните, чтобы узнать больше"));
 
-    RxGIFAnimator1 = new QLabel(this);
+    RxGIFAnimator1 = new QLabel(page);
     RxGIFAnimator1->setObjectName(QStringLiteral("RxGIFAnimator1"));
     RxGIFAnimator1->setGeometry(64, 8, 109, 109);
     RxGIFAnimator1->setAttribute(Qt::WA_TranslucentBackground);
 
-    Label1 = new QLabel(this);
+    Label1 = new QLabel(page);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(340, 491, 515, 16);
     QFont small(family);
@@ -114,7 +125,7 @@ TForm1::TForm1(const QString& folder, QWidget* parent) : QWidget(parent), folder
     Label1->setFont(small);
     Label1->setText(QStringLiteral("для посмотра материала требуется программа, поддерживающая формат PDF"));
 
-    Label2 = new QLabel(this);
+    Label2 = new QLabel(page);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setGeometry(128, 16, 568, 58);
     QFont heading(family);
@@ -136,11 +147,14 @@ TForm1::TForm1(const QString& folder, QWidget* parent) : QWidget(parent), folder
         connect(documentButtons[i], &QPushButton::clicked, this, [this, i] { OpenDocument(i + 1); });
     }
     connect(Image1, &ClickableLabel::clicked, this, [this] { OpenDocument(8); });
-    connect(Image1, &ClickableLabel::doubleClicked, this, [this] { OpenDocument(8); });
     connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    desktop::PressWithEnter(this);
+    desktop::FitPage(this, QPoint(192, 103), slot_.Offset());
     FormCreate();
 }
+
+TForm1::~TForm1() = default;
 
 void TForm1::FormCreate() {
     const QDir dir(folder_);
@@ -173,34 +187,35 @@ void TForm1::OpenDocument(int entry) {
         showMessage(QStringLiteral("Документ «%1» не открыт: файл %2 лежит вне папки db").arg(d.caption, path));
         return;
     }
-    if (openDocument(target)) return;
-    // No PDF viewer on this desktop: the launcher shows the document itself.
-    auto* viewer = new PdfViewer(this);
-    if (viewer->Open(target)) {
-        viewer->show();
+    // Only a PDF is handed on: a file of another kind in db/ (a .desktop file) would be
+    // run by the desktop.
+    if (!desktop::IsPdfFile(target)) {
+        std::cerr << "start: document " << entry << " is no PDF: " << target.toStdString() << '\n';
+        showMessage(QStringLiteral("Документ «%1» не открыт: файл %2 не является документом PDF").arg(d.caption, target));
         return;
     }
-    delete viewer;
-    showMessage(QStringLiteral("Документ %1 не удалось открыть: на компьютере не найдена программа для просмотра "
-                               "PDF, а сам файл не читается как PDF")
-                    .arg(target));
+    if (pdfWindows_.Find(target) || !openDocument(target)) {
+        // No PDF viewer on this desktop: the launcher shows the document itself.
+        if (pdfWindows_.Show(target)) return;
+        showMessage(QStringLiteral("Документ %1 не удалось открыть: на компьютере не найдена программа для "
+                                   "просмотра PDF, а сам файл не читается как PDF")
+                        .arg(target));
+    }
 }
 
-QString CalculatorPath(const QString& folder) {
+QString CalculatorPath(const QString& programFolder) {
     // The assembled folder keeps it in Lunovid/; an install puts it beside the launcher.
-    const QString own = QCoreApplication::applicationDirPath();
-    for (const QString& candidate : {QDir(folder).absoluteFilePath(QStringLiteral("Lunovid/lunovid")),
-                                     QDir(own).absoluteFilePath(QStringLiteral("Lunovid/lunovid")),
-                                     QDir(own).absoluteFilePath(QStringLiteral("lunovid"))}) {
+    for (const QString& candidate : {QDir(programFolder).absoluteFilePath(QStringLiteral("Lunovid/lunovid")),
+                                     QDir(programFolder).absoluteFilePath(QStringLiteral("lunovid"))}) {
         if (QFileInfo(candidate).isExecutable() && QFileInfo(candidate).isFile()) return candidate;
     }
     return {};
 }
 
 void TForm1::Button4Click() {
-    const QString program = CalculatorPath(folder_);
+    const QString program = CalculatorPath(programFolder_);
     if (program.isEmpty()) {
-        const QString expected = QDir(folder_).absoluteFilePath(QStringLiteral("Lunovid/lunovid"));
+        const QString expected = QDir(programFolder_).absoluteFilePath(QStringLiteral("Lunovid/lunovid"));
         std::cerr << "start: the calculator is missing: " << expected.toStdString() << '\n';
         showMessage(QStringLiteral("Не найдена программа расчета: нет файла %1").arg(expected));
         return;

@@ -8,6 +8,10 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+
+#include "lunovid/desktop/pdf_viewer.h"
+#include "lunovid/desktop/window_slot.h"
 
 class QPushButton;
 
@@ -23,32 +27,47 @@ struct DocumentEntry {
 // caption, hint and file. Missing entries come back empty.
 QVector<DocumentEntry> LoadDocumentList(const QString& path);
 
-// A picture that reports a click and a double click.
+// A picture that reports a click: a press and its release on it. A double click is one
+// click, not two.
 class ClickableLabel : public QLabel {
     Q_OBJECT
 public:
     using QLabel::QLabel;
 signals:
     void clicked();
-    void doubleClicked();
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+
+private:
+    bool pressed_ = false;
 };
+
+// The calculator that this launcher starts: the one of its own assembled folder
+// (programFolder/Lunovid/lunovid) or the one installed beside it (programFolder/lunovid),
+// never one found through the data folder. Empty when there is none.
+QString CalculatorPath(const QString& programFolder);
 
 class TForm1 : public QWidget {
     Q_OBJECT
 public:
-    // folder holds db/ and Lunovid/ (the launcher's current directory).
-    explicit TForm1(const QString& folder, QWidget* parent = nullptr);
+    // folder holds db/ (the launcher's current directory); the calculator is looked for
+    // in programFolder, the launcher's own.
+    explicit TForm1(const QString& folder, QWidget* parent = nullptr, const QString& programFolder = {},
+                    const QString& slotFolder = desktop::RuntimeFolder());
+    ~TForm1() override;
 
-    // How a document reaches the desktop's default handler; tests record it instead.
+    // How a document reaches the desktop's PDF viewer: false when the desktop has none
+    // (the launcher then shows it itself). Tests record it instead.
     std::function<bool(const QString& absolutePath)> openDocument;
     // Tells the user what went wrong (a message box; tests record it).
     std::function<void(const QString&)> showMessage;
 
     qint64 LastStartedPid() const { return lastStartedPid_; }
+    // The launcher's own window of a document, when it shows one.
+    desktop::PdfViewer* DocumentWindow(const QString& path) const { return pdfWindows_.Find(path); }
 
 public slots:
     void FormCreate();
@@ -58,6 +77,9 @@ public slots:
 
 private:
     QString folder_;
+    QString programFolder_;
+    desktop::WindowSlot slot_;
+    desktop::PdfWindows pdfWindows_{this};
     QVector<DocumentEntry> documents_;
     qint64 lastStartedPid_ = 0;
 

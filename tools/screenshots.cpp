@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QPushButton>
 #include <QScreen>
-#include <QTimeEdit>
 #include <QTimer>
 
 #include <cstdio>
@@ -18,6 +17,7 @@
 #include "lunovid/app/date_field.h"
 #include "lunovid/app/main_window.h"
 #include "lunovid/app/month_view.h"
+#include "lunovid/app/time_field.h"
 #include "lunovid/app/viewer.h"
 
 namespace {
@@ -48,12 +48,12 @@ int main(int argc, char** argv) {
     form.show();
     form.findChild<QComboBox*>("ComboBox1")->setCurrentIndex(0);  // Москва
     form.findChild<lunovid::app::DateField*>("DateTimePicker1")->setDate(QDate(1985, 7, 15));
-    form.findChild<QTimeEdit*>("DateTimePicker2")->setTime(QTime(9, 30));
+    form.findChild<lunovid::app::TimeField*>("DateTimePicker2")->setTime(QTime(9, 30));
     form.findChild<QCheckBox*>("CheckBox1")->setChecked(false);
     form.Calculate();
     bool ok = Shoot(&form, out.filePath("main-window.png"));
     form.ShowLunation();
-    if (auto* d = form.findChild<QDialog*>("LunationDialog")) {
+    if (QWidget* d = form.LunationWindow()) {
         d->move(60, 60);
         ok &= Shoot(d, out.filePath("lunation.png"));
         d->hide();

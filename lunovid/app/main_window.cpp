@@ -23,12 +23,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSettings>
+#include <QShortcut>
 #include <QStandardPaths>
 #include <QStringListModel>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
-#include <QTimeEdit>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -39,8 +39,11 @@
 #include "lunovid/app/month_view.h"
 #include "lunovid/app/viewer.h"
 #include "lunovid/app/zone_spin_box.h"
+#include "lunovid/app/time_field.h"
 #include "lunovid/app/zone_text.h"
 #include "lunovid/birth/fields.h"
+#include "lunovid/desktop/buttons.h"
+#include "lunovid/desktop/window_fit.h"
 #include "lunovid/lunar/listings.h"
 #include "lunovid/places/system_zone.h"
 #include "lunovid/report/lunation_chart.h"
@@ -97,7 +100,11 @@ std::shared_ptr<const places::ZoneHistory> ZoneNamed(std::string_view name) { re
 }  // namespace
 
 TForm1::TForm1(const QString& dataDir, Messenger messenger, Environment environment, QWidget* parent)
-    : QWidget(parent), showMessage(std::move(messenger)), dataDir_(dataDir), environment_(std::move(environment)) {
+    : QWidget(parent),
+      showMessage(std::move(messenger)),
+      dataDir_(dataDir),
+      environment_(std::move(environment)),
+      slot_(environment_.windowSlots, QStringLiteral("lunovid")) {
     if (!environment_.settings) {
         environment_.settings = [] { return std::make_unique<QSettings>(QStringLiteral("Lunovid"), QStringLiteral("lunovid")); };
     }
@@ -108,15 +115,26 @@ TForm1::TForm1(const QString& dataDir, Messenger messenger, Environment environm
     QFont font(WindowFontFamily());
     font.setPixelSize(11);  // 8 points at 96 dpi
     setFont(font);
-    move(198, 125);
-    setFixedSize(948, 512);  // 956 x 539 with the frame
+    // 956 x 539 with the frame at (198, 125) where the screen holds it; a later calculator
+    // lower and to the right, so that the one under it shows.
+    page_ = desktop::MakeScrollingPage(this, QSize(948, 512));
 
     if (!showMessage) {
         showMessage = [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("Луновид"), text); };
     }
     askSavePath = [this](const QString& suggested) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить результат"), suggested,
-                                            QStringLiteral("PDF (*.pdf)"));
+        QFileDialog dialog(this, QStringLiteral("Сохранить результат"), QFileInfo(suggested).absolutePath(),
+                           QStringLiteral("PDF (*.pdf)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // The dialog adds .pdf before it asks whether to replace a file.
+        dialog.setDefaultSuffix(QStringLiteral("pdf"));
+        dialog.selectFile(QFileInfo(suggested).fileName());
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                         : QString();
+    };
+    confirmReplace = [this](const QString& path) {
+        return QMessageBox::question(this, QStringLiteral("Луновид"),
+                                     QStringLiteral("Файл %1 уже есть. Заменить его?").arg(path)) == QMessageBox::Yes;
     };
     BuildBirthInputs();
     BuildPlaceGroup();
@@ -124,6 +142,8 @@ TForm1::TForm1(const QString& dataDir, Messenger messenger, Environment environm
     BuildButtons();
     ConnectControls();
     NameControlsForScreenReaders();
+    desktop::PressWithEnter(this);
+    desktop::FitPage(this, QPoint(198, 125), slot_.Offset());
     viewer_ = new TForm2(this);
     Start();
 }
@@ -131,33 +151,33 @@ TForm1::TForm1(const QString& dataDir, Messenger messenger, Environment environm
 TForm1::~TForm1() = default;
 
 void TForm1::BuildBirthInputs() {
-    calculateButton_ = MakeButton(this, "Button1", 16, 24, 129, 33, QStringLiteral("расчет"));
-    dateTimeLabel_ = MakeLabel(this, "Label1", 193, 20, 87, 26, QStringLiteral("на дату и время        рождения"));
+    calculateButton_ = MakeButton(page_, "Button1", 16, 24, 129, 33, QStringLiteral("расчет"));
+    dateTimeLabel_ = MakeLabel(page_, "Label1", 193, 20, 87, 26, QStringLiteral("на дату и время        рождения"));
     // Typed digits stay as typed; a date that does not exist is refused with a message.
-    dateBox_ = Make<DateField>(this, "DateTimePicker1", 289, 21, 84, 21);
-    dateBox_->setDateRange(QDate(1583, 1, 1), QDate(9998, 12, 31));
-    timeBox_ = Make<QTimeEdit>(this, "DateTimePicker2", 377, 21, 57, 21);
-    timeBox_->setDisplayFormat(QStringLiteral("HH:mm"));
-    lunarDayLabel_ = MakeLabel(this, "Label4", 195, 55, 170, 52,
+    dateBox_ = Make<DateField>(page_, "DateTimePicker1", 289, 21, 84, 21);
+    dateBox_->setDateRange(QDate(birth::kFirstYear, 1, 1), QDate(birth::kLastYear, 12, 31));
+    // Typed as people type a time; nothing jumps from the hours out of the box.
+    timeBox_ = Make<TimeField>(page_, "DateTimePicker2", 377, 21, 57, 21);
+    lunarDayLabel_ = MakeLabel(page_, "Label4", 195, 55, 170, 52,
                                QStringLiteral("лунный день для рассчета, если  хотите исползьзовать собственный "
                                               "расчет лунного дня (желательно по эфемеридам)"));
-    lunarDayBox_ = Make<QLineEdit>(this, "Edit1", 395, 64, 27, 21);
+    lunarDayBox_ = Make<QLineEdit>(page_, "Edit1", 395, 64, 27, 21);
     lunarDayBox_->setMaxLength(2);
     lunarDayBox_->setAlignment(Qt::AlignRight);
-    zoneLabel_ = MakeLabel(this, "Label2", 193, 110, 185, 25,
+    zoneLabel_ = MakeLabel(page_, "Label2", 193, 110, 185, 25,
                            QStringLiteral("разница в часах по времени места рождения с  гринвичем"));
     // Hours and minutes, so that +05:30 and +05:45 can be entered.
-    zoneBox_ = Make<ZoneSpinBox>(this, "CSpinEdit1", 385, 112, 64, 22);
-    computerZoneLabel_ = Make<QLabel>(this, "Label10", 193, 146, 400, 16);
-    zoneSourceLabel_ = Make<QLabel>(this, "zoneSourceLabel", 193, 164, 480, 30);
+    zoneBox_ = Make<ZoneSpinBox>(page_, "CSpinEdit1", 385, 112, 64, 22);
+    computerZoneLabel_ = Make<QLabel>(page_, "Label10", 193, 146, 400, 16);
+    zoneSourceLabel_ = Make<QLabel>(page_, "zoneSourceLabel", 193, 164, 480, 30);
     zoneSourceLabel_->setWordWrap(true);
     zoneSourceLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    maleButton_ = Make<QRadioButton>(this, "RadioButton1", 40, 88, 113, 17);
+    maleButton_ = Make<QRadioButton>(page_, "RadioButton1", 40, 88, 113, 17);
     maleButton_->setText(QStringLiteral("Мужской"));
     maleButton_->setChecked(true);
-    femaleButton_ = Make<QRadioButton>(this, "RadioButton2", 40, 112, 113, 17);
+    femaleButton_ = Make<QRadioButton>(page_, "RadioButton2", 40, 112, 113, 17);
     femaleButton_->setText(QStringLiteral("Женский"));
-    checkDatesBox_ = Make<QCheckBox>(this, "CheckBox1", 8, 160, 177, 17);
+    checkDatesBox_ = Make<QCheckBox>(page_, "CheckBox1", 8, 160, 177, 17);
     checkDatesBox_->setText(QStringLiteral("добавить даты для проверки"));
     checkDatesBox_->setToolTip(QStringLiteral(
         "Возможность посмотреть даты новолуний и восходов лун по которым считается лунный день"));
@@ -166,7 +186,7 @@ void TForm1::BuildBirthInputs() {
 void TForm1::BuildPlaceGroup() {
     const QString placeHint = QStringLiteral(
         "Выберите населенный пункт из списка или если его нет - введите данные широты и долготы вручную");
-    placeGroup_ = Make<QGroupBox>(this, "GroupBox1", 465, 16, 177, 99);
+    placeGroup_ = Make<QGroupBox>(page_, "GroupBox1", 465, 16, 177, 99);
     placeGroup_->setTitle(QStringLiteral("Географическое положение"));
     placeGroup_->setToolTip(placeHint);
     placeBox_ = Make<QComboBox>(placeGroup_, "ComboBox1", 16, 18, 145, 21);
@@ -191,7 +211,7 @@ void TForm1::BuildPlaceGroup() {
 }
 
 void TForm1::BuildResultArea() {
-    resultBox_ = Make<QTextEdit>(this, "RichEdit1", 8, 216, 817, 137);
+    resultBox_ = Make<QTextEdit>(page_, "RichEdit1", 8, 216, 817, 137);
     resultBox_->setFrameStyle(QFrame::NoFrame);
     resultBox_->setReadOnly(true);
     QPalette pal = resultBox_->palette();
@@ -199,7 +219,7 @@ void TForm1::BuildResultArea() {
     resultBox_->setPalette(pal);
 
     const QString site = SiteAddress();
-    siteLink_ = Make<QLabel>(this, "Label7", 760, 490, 180, 16);
+    siteLink_ = Make<QLabel>(page_, "Label7", 760, 490, 180, 16);
     siteLink_->setTextFormat(Qt::RichText);
     // Without a maker's site in the settings the link opens the program's own document.
     const QString linkText = site.isEmpty() ? QStringLiteral("О программе") : site;
@@ -214,23 +234,25 @@ void TForm1::BuildResultArea() {
 }
 
 void TForm1::BuildButtons() {
-    periodButton_ = MakeButton(this, "Button3", 687, 16, 129, 33, QStringLiteral("Значение периода"));
-    massageButton_ = MakeButton(this, "Button4", 687, 67, 129, 33, QStringLiteral("Оберегающий массаж"));
-    gymnasticsButton_ = MakeButton(this, "Button5", 687, 118, 129, 33, QStringLiteral("Гимнастика"));
-    amuletButton_ = MakeButton(this, "Button6", 688, 168, 129, 33, QStringLiteral("Оберег"));
-    quitButton_ = MakeButton(this, "Button2", 11, 472, 129, 33, QStringLiteral("Выход"));
-    lunationButton_ = MakeButton(this, "lunationButton", 8, 366, 160, 28, QStringLiteral("Картина лунации"));
+    periodButton_ = MakeButton(page_, "Button3", 687, 16, 129, 33, QStringLiteral("Значение периода"));
+    massageButton_ = MakeButton(page_, "Button4", 687, 67, 129, 33, QStringLiteral("Оберегающий массаж"));
+    gymnasticsButton_ = MakeButton(page_, "Button5", 687, 118, 129, 33, QStringLiteral("Гимнастика"));
+    amuletButton_ = MakeButton(page_, "Button6", 688, 168, 129, 33, QStringLiteral("Оберег"));
+    quitButton_ = MakeButton(page_, "Button2", 11, 472, 129, 33, QStringLiteral("Выход"));
+    lunationButton_ = MakeButton(page_, "lunationButton", 8, 366, 160, 28, QStringLiteral("Картина лунации"));
     lunationButton_->setToolTip(QStringLiteral("Новолуние, восходы Луны и лунный день рождения на одной картине"));
-    printButton_ = MakeButton(this, "printButton", 176, 366, 130, 28, QStringLiteral("Печать..."));
-    savePdfButton_ = MakeButton(this, "savePdfButton", 314, 366, 150, 28, QStringLiteral("Сохранить в PDF..."));
+    printButton_ = MakeButton(page_, "printButton", 176, 366, 130, 28, QStringLiteral("Печать..."));
+    savePdfButton_ = MakeButton(page_, "savePdfButton", 314, 366, 150, 28, QStringLiteral("Сохранить в PDF..."));
     lunarCalendarButton_ =
-        MakeButton(this, "lunarCalendarButton", 472, 366, 170, 28, QStringLiteral("Лунный календарь"));
+        MakeButton(page_, "lunarCalendarButton", 472, 366, 170, 28, QStringLiteral("Лунный календарь"));
     lunarCalendarButton_->setToolTip(QStringLiteral("Лунные дни месяца в выбранном месте: когда начинается каждый"));
 
-    // Both sex buttons: Tab reaches whichever is checked.
-    QWidget* tabOrder[] = {calculateButton_, dateBox_,       timeBox_,          lunarDayBox_,  zoneBox_,
-                           maleButton_,      femaleButton_,  checkDatesBox_,    placeBox_,     latitudeBox_,
-                           longitudeBox_,    periodButton_,  massageButton_,    gymnasticsButton_, amuletButton_,
+    // Both sex buttons: Tab reaches whichever is checked. The lunar day of one's own comes
+    // after the place: it replaces the astronomy, so nothing typed on from the time may
+    // land in it.
+    QWidget* tabOrder[] = {calculateButton_, dateBox_,       timeBox_,          zoneBox_,      maleButton_,
+                           femaleButton_,    checkDatesBox_, placeBox_,         latitudeBox_,  longitudeBox_,
+                           lunarDayBox_,     periodButton_,  massageButton_,    gymnasticsButton_, amuletButton_,
                            lunationButton_,  printButton_,   savePdfButton_,    lunarCalendarButton_, quitButton_};
     for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i) setTabOrder(tabOrder[i], tabOrder[i + 1]);
 }
@@ -251,7 +273,11 @@ void TForm1::ConnectControls() {
     connect(placeBox_->lineEdit(), &QLineEdit::textEdited, this, &TForm1::FindPlaces);
     connect(placeFinder_, qOverload<const QString&>(&QCompleter::activated), this, &TForm1::PickPlace);
     connect(dateBox_, &DateField::dateChanged, this, &TForm1::UpdateZoneFromPlace);
-    connect(timeBox_, &QTimeEdit::timeChanged, this, &TForm1::UpdateZoneFromPlace);
+    connect(timeBox_, &TimeField::timeChanged, this, &TForm1::UpdateZoneFromPlace);
+    // A long coordinate shows from its start once it is typed: "-118.2436", not "18.243683".
+    for (QLineEdit* box : {latitudeBox_, longitudeBox_, lunarDayBox_}) {
+        connect(box, &QLineEdit::editingFinished, box, [box] { box->setCursorPosition(0); });
+    }
     connect(zoneBox_, &QSpinBox::valueChanged, this, &TForm1::ZoneEdited);
     connect(zoneBox_, &ZoneSpinBox::outOfRange, this, [this](const QString& typed) { showMessage(ZoneRangeMessage(typed)); });
     // Tab lands on the checked sex button, whichever it is; the arrows switch between them.
@@ -339,7 +365,7 @@ void TForm1::AppendLine(const QString& line, const QTextCharFormat& format) {
 birth::BirthText TForm1::ReadBoxes() const {
     birth::BirthText t;
     t.date = dateBox_->text().toStdString();
-    t.time = timeBox_->time().toString(QStringLiteral("HH:mm")).toStdString();
+    t.time = timeBox_->text().toStdString();
     t.zone = zoneBox_->text().toStdString();
     t.latitude = latitudeBox_->text().toStdString();
     t.longitude = longitudeBox_->text().toStdString();
@@ -362,8 +388,18 @@ QString TForm1::MessageFor(const birth::FieldError& e) const {
     }
     switch (e.field) {
         case Field::Date:
-            return QStringLiteral("Такой даты нет: «%1». Введите дату рождения в виде ДД.ММ.ГГГГ (годы от 1583 до 9998)")
-                .arg(dateBox_->text());
+            if (e.problem == Problem::OutOfRange) {
+                return QStringLiteral("Дата «%1» лежит вне расчетного диапазона программы: введите дату рождения "
+                                      "с 01.01.%2 по 31.12.%3")
+                    .arg(dateBox_->text())
+                    .arg(birth::kFirstYear)
+                    .arg(birth::kLastYear);
+            }
+            if (e.problem == Problem::NotAValue) {
+                return QStringLiteral("Дата введена не полностью: «%1». Введите дату рождения в виде ДД.ММ.ГГГГ")
+                    .arg(dateBox_->text());
+            }
+            return QStringLiteral("Такой даты нет: «%1». Введите дату рождения в виде ДД.ММ.ГГГГ").arg(dateBox_->text());
         case Field::Time:
             return QStringLiteral("Такого времени нет: «%1». Введите время рождения в виде ЧЧ:ММ").arg(typed);
         case Field::Zone:
@@ -387,7 +423,11 @@ QString TForm1::MessageFor(const birth::FieldError& e) const {
 
 void TForm1::Calculate() {
     const auto read = birth::ReadBirth(ReadBoxes(), &places_, ZoneNamed, {.placeFirst = true});
-    if (const auto* e = std::get_if<birth::FieldError>(&read)) return showMessage(MessageFor(*e));
+    if (const auto* e = std::get_if<birth::FieldError>(&read)) {
+        const QString message = MessageFor(*e);
+        MarkLunationAsPrevious(message);
+        return showMessage(message);
+    }
     answer_ = birth::Calculate(std::get<birth::Birth>(read), table_.get());
     PrintCheckTexts(answer_);
     if (answer_.horoscope && !answer_.horoscope->found) {
@@ -524,6 +564,8 @@ void TForm1::UpdateZoneFromPlace() {
     }
     const QDate d = dateBox_->date();
     const QTime t = timeBox_->time();
+    // Half typed: the zone follows once the date and the time are whole.
+    if (!d.isValid() || !t.isValid()) return;
     const places::PlaceZone z = places::ZoneOfPlace(*zone, {d.year(), d.month(), d.day(), t.hour(), t.minute()});
     settingZone_ = true;
     zoneBox_->setValue(z.offsetMinutes);
@@ -540,7 +582,9 @@ void TForm1::ZoneEdited() {
 
 QImage TForm1::LunationPicture() const {
     if (!answer_.result.precedingNewMoon || answer_.birth.userLunarDay != 0) return {};
-    return report::DrawLunation(answer_.birth.Input(), answer_.result);
+    const QSize size = lunationWindow_ ? lunationWindow_->property("chartSize").toSize() : QSize();
+    return size.isValid() ? report::DrawLunation(answer_.birth.Input(), answer_.result, size)
+                          : report::DrawLunation(answer_.birth.Input(), answer_.result);
 }
 
 void TForm1::ShowLunarCalendar() {
@@ -571,6 +615,12 @@ void TForm1::ShowLunarCalendar() {
     if (!monthView_) {
         monthView_ = new MonthView(environment_.now, environment_.settings, this);
         monthView_->showMessage = showMessage;
+        monthView_->confirmReplace = confirmReplace;
+        // Over the middle of this window, as large as it is meant to be where it fits.
+        const QRect main = desktop::FrameRect(this);
+        const QSize wanted = monthView_->size().grownBy(desktop::FrameMargins(monthView_));
+        desktop::PlaceWindow(monthView_, main.center() - QPoint(wanted.width() / 2, wanted.height() / 2),
+                             monthView_->size());
     }
     monthView_->SetPlace(place, where);
     const QDate shown = dateBox_->date().isValid() ? dateBox_->date() : environment_.now().date();
@@ -580,32 +630,76 @@ void TForm1::ShowLunarCalendar() {
 }
 
 void TForm1::RefreshLunation() {
-    auto* dialog = findChild<QDialog*>(QStringLiteral("LunationDialog"));
-    if (!dialog || !dialog->isVisible()) return;
+    if (!lunationWindow_ || !lunationWindow_->isVisible()) return;
     // An open picture always shows the calculation in the result box.
     if (LunationPicture().isNull()) {
-        dialog->hide();
+        lunationWindow_->hide();
     } else {
         ShowLunation();
     }
 }
 
+void TForm1::MarkLunationAsPrevious(const QString& why) {
+    if (!lunationWindow_ || !lunationWindow_->isVisible()) return;
+    // The picture stays, but never passes for the calculation that just failed.
+    auto* note = lunationWindow_->findChild<QLabel*>(QStringLiteral("LunationNote"));
+    note->setText(QStringLiteral("Это картина предыдущего расчета (рождение %1). Новый расчет не выполнен: %2")
+                      .arg(document_.birth, why));
+    note->show();
+    lunationWindow_->setWindowTitle(QStringLiteral("Лунация — предыдущий расчет"));
+    // The note makes the window taller: it stays on the screen all the same.
+    lunationWindow_->adjustSize();
+    const QRect frame = desktop::FrameRect(lunationWindow_.get());
+    lunationWindow_->move(desktop::Inside(frame, desktop::AvailableArea(frame.center())).topLeft());
+}
+
 void TForm1::ShowLunation() {
-    const QImage picture = LunationPicture();
-    if (picture.isNull()) return;
-    auto* dialog = findChild<QDialog*>(QStringLiteral("LunationDialog"));
-    if (!dialog) {
-        dialog = new QDialog(this);
-        dialog->setObjectName(QStringLiteral("LunationDialog"));
-        dialog->setWindowTitle(QStringLiteral("Лунация"));
-        auto* layout = new QVBoxLayout(dialog);
-        auto* label = new QLabel(dialog);
+    if (!answer_.result.precedingNewMoon || answer_.birth.userLunarDay != 0) return;
+    if (!lunationWindow_) {
+        // An ordinary window of its own: it never stays above the inputs of this one.
+        lunationWindow_ = std::make_unique<QWidget>(nullptr, Qt::Window);
+        lunationWindow_->setObjectName(QStringLiteral("LunationWindow"));
+        lunationWindow_->setAttribute(Qt::WA_QuitOnClose, false);
+        lunationWindow_->setFont(font());
+        auto* layout = new QVBoxLayout(lunationWindow_.get());
+        layout->setContentsMargins(6, 6, 6, 6);
+        auto* note = new QLabel(lunationWindow_.get());
+        note->setObjectName(QStringLiteral("LunationNote"));
+        note->setWordWrap(true);
+        note->setStyleSheet(QStringLiteral("color: #a00000; font-weight: bold"));
+        note->hide();
+        layout->addWidget(note);
+        auto* label = new QLabel(lunationWindow_.get());
         label->setObjectName(QStringLiteral("LunationPicture"));
         layout->addWidget(label);
+        auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), lunationWindow_.get());
+        connect(escape, &QShortcut::activated, lunationWindow_.get(), &QWidget::close);
+        PlaceLunationWindow();
     }
-    dialog->findChild<QLabel*>(QStringLiteral("LunationPicture"))->setPixmap(QPixmap::fromImage(picture));
-    dialog->adjustSize();
-    dialog->show();
+    lunationWindow_->findChild<QLabel*>(QStringLiteral("LunationNote"))->hide();
+    lunationWindow_->setWindowTitle(QStringLiteral("Лунация"));
+    lunationWindow_->findChild<QLabel*>(QStringLiteral("LunationPicture"))->setPixmap(QPixmap::fromImage(LunationPicture()));
+    lunationWindow_->adjustSize();
+    lunationWindow_->show();
+    lunationWindow_->raise();
+}
+
+void TForm1::PlaceLunationWindow() {
+    // Beside this window where the screen has room for the whole picture; else below the
+    // inputs, over the result box, with the picture made to fit.
+    const QRect main = desktop::FrameRect(this);
+    const QRect area = desktop::AvailableArea(main.center());
+    const QMargins frame = desktop::FrameMargins(lunationWindow_.get());
+    const QSize extra(12 + frame.left() + frame.right(), 12 + frame.top() + frame.bottom());
+    const int keepVisible = resultBox_->mapTo(this, QPoint(0, 0)).y() + desktop::FrameMargins(this).top();
+    QSize chart(std::min(1000, area.width() - extra.width()), 360);
+    QPoint at = desktop::BesideOf(main, chart + extra, area, keepVisible);
+    if (QRect(at, chart + extra).intersects(main)) {
+        chart.setHeight(std::clamp(area.bottom() + 1 - (main.top() + keepVisible) - extra.height(), 200, 360));
+        at = desktop::BesideOf(main, chart + extra, area, keepVisible);
+    }
+    lunationWindow_->setProperty("chartSize", chart);
+    lunationWindow_->move(at);
 }
 
 void TForm1::PrintResult(QPrinter& printer) {
@@ -627,7 +721,9 @@ void TForm1::SaveResultDialog() {
     const auto settings = environment_.settings();
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString folder = settings->value(QStringLiteral("paths/save"), documents).toString();
-    const QString path = askSavePath(QDir(folder).filePath(QStringLiteral("луновид.pdf")));
+    const QString chosen = askSavePath(QDir(folder).filePath(QStringLiteral("луновид.pdf")));
+    if (chosen.isEmpty()) return;
+    const QString path = desktop::PdfTarget(chosen, confirmReplace);
     if (path.isEmpty()) return;
     settings->setValue(QStringLiteral("paths/save"), QFileInfo(path).absolutePath());
     if (const auto error = report::WriteResultPdf(document_, path)) {
@@ -652,14 +748,27 @@ void TForm1::OpenSite() {
         if (!QFileInfo(about).isFile()) {
             return showMessage(QStringLiteral("Документ «О программе» не найден: нет файла %1").arg(about));
         }
-        if (!openUrl(QUrl::fromLocalFile(about))) {
+        if (!desktop::IsPdfFile(about)) {
+            return showMessage(QStringLiteral("Документ «О программе» не открыт: файл %1 не является документом PDF").arg(about));
+        }
+        // The program's own window when the desktop has no PDF viewer.
+        if (pdfWindows_.Find(about) || !openUrl(QUrl::fromLocalFile(about))) {
+            if (pdfWindows_.Show(about)) return;
             showMessage(QStringLiteral("Документ %1 не удалось открыть: на компьютере не найдена программа для "
-                                       "просмотра PDF (его можно открыть из программы запуска)")
+                                       "просмотра PDF, а сам файл не читается как PDF")
                             .arg(about));
         }
         return;
     }
-    if (!openUrl(QUrl(site))) {
+    // Only a web address: anything else in the settings (file:, a program's scheme) could
+    // open or run what the user never meant to.
+    const QUrl url(site, QUrl::StrictMode);
+    if (!desktop::IsWebAddress(url)) {
+        return showMessage(QStringLiteral("Адрес «%1» из настроек не открыт: открываются только адреса, которые "
+                                          "начинаются с https:// или http://")
+                               .arg(site));
+    }
+    if (!openUrl(url)) {
         showMessage(QStringLiteral("Не удалось открыть адрес %1: на компьютере не найдена программа для "
                                    "просмотра веб-страниц").arg(site));
     }
@@ -669,6 +778,11 @@ QString ZoneRangeMessage(const QString& typed) {
     return QStringLiteral("Разница с гринвичем должна лежать между -12:00 и +14:00 (например +03:00 или 5:30), "
                           "а введено «%1»")
         .arg(typed);
+}
+
+void TForm1::closeEvent(QCloseEvent* e) {
+    if (lunationWindow_) lunationWindow_->close();
+    QWidget::closeEvent(e);
 }
 
 void TForm1::keyPressEvent(QKeyEvent* e) {

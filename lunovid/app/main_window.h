@@ -5,7 +5,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QDesktopServices>
 #include <QImage>
 #include <QTimeZone>
 #include <QUrl>
@@ -15,6 +14,9 @@
 #include <memory>
 
 #include "lunovid/birth/birth.h"
+#include "lunovid/desktop/documents.h"
+#include "lunovid/desktop/pdf_viewer.h"
+#include "lunovid/desktop/window_slot.h"
 #include "lunovid/horoscope/sqlite_table.h"
 #include "lunovid/places/place_index.h"
 #include "lunovid/report/result_document.h"
@@ -32,13 +34,13 @@ class QRadioButton;
 class QSettings;
 class QTextCharFormat;
 class QTextEdit;
-class QTimeEdit;
 
 namespace lunovid::app {
 
 class DateField;
 class MonthView;
 class TForm2;
+class TimeField;
 class ZoneSpinBox;
 
 // What the window takes from the world around it; tests give their own.
@@ -47,6 +49,8 @@ struct Environment {
     QTimeZone computerZone = QTimeZone::systemTimeZone();
     // The settings (site/url, paths/save); the user's own unless a test gives a file.
     std::function<std::unique_ptr<QSettings>()> settings;
+    // Where the open calculators note their places, so that a later one opens apart.
+    QString windowSlots = desktop::RuntimeFolder();
 };
 
 class TForm1 : public QWidget {
@@ -66,13 +70,19 @@ public:
     Messenger showMessage;
     // Asks where to save the PDF, starting at the suggested path; empty when cancelled.
     std::function<QString(const QString& suggested)> askSavePath;
-    // Hands an address to the desktop; false when nothing there can open it.
-    std::function<bool(const QUrl&)> openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+    // Hands a PDF or a web address to the desktop; false when nothing there can open it.
+    std::function<bool(const QUrl&)> openUrl = desktop::OpenThroughDesktop;
+    // Asked before a file is replaced that the save dialog did not ask about.
+    std::function<bool(const QString& path)> confirmReplace;
 
     // The last calculation shown in the result box.
     const birth::Answer& LastAnswer() const { return answer_; }
     TForm2* Viewer() const { return viewer_; }
     MonthView* LunarCalendar() const { return monthView_; }
+    // The lunation's own window, once it has been opened.
+    QWidget* LunationWindow() const { return lunationWindow_.get(); }
+    // The program's own window of a PDF document, when it shows one.
+    desktop::PdfViewer* DocumentWindow(const QString& path) const { return pdfWindows_.Find(path); }
 
     // The picture of the last calculated lunation (null before one).
     QImage LunationPicture() const;
@@ -97,6 +107,7 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     // Building the window, part by part.
@@ -115,6 +126,8 @@ private:
     QString PlaceShown() const;
     void PrintCheckTexts(const birth::Answer& a) const;
     void RefreshLunation();
+    void MarkLunationAsPrevious(const QString& why);
+    void PlaceLunationWindow();
     void UpdateZoneFromPlace();
     void ZoneEdited();
     void ShowPicture(horoscope::PictureField field, const QString& caption, bool a5);
@@ -124,6 +137,7 @@ private:
 
     QString dataDir_;
     Environment environment_;
+    desktop::WindowSlot slot_;
     bool ready_ = false;
     std::unique_ptr<horoscope::SqliteTable> table_;
     places::PlaceIndex places_;
@@ -134,6 +148,7 @@ private:
     bool settingZone_ = false;
     QString pickedLatitude_, pickedLongitude_;  // as the last pick wrote them
 
+    QWidget* page_;                     // the controls at their places; scrolls on small screens
     QPushButton* calculateButton_;      // Button1
     QPushButton* quitButton_;           // Button2
     QPushButton* periodButton_;         // Button3
@@ -148,7 +163,7 @@ private:
     QLabel* latitudeLabel_;             // Label11
     QLabel* longitudeLabel_;            // Label12
     DateField* dateBox_;                // DateTimePicker1
-    QTimeEdit* timeBox_;                // DateTimePicker2
+    TimeField* timeBox_;                // DateTimePicker2
     QLineEdit* lunarDayBox_;            // Edit1
     QLineEdit* latitudeBox_;            // Edit2
     QLineEdit* longitudeBox_;           // Edit3
@@ -167,6 +182,8 @@ private:
     QPushButton* lunarCalendarButton_;
     TForm2* viewer_;                    // Form2
     MonthView* monthView_ = nullptr;
+    std::unique_ptr<QWidget> lunationWindow_;
+    desktop::PdfWindows pdfWindows_{this};
 };
 
 // The message for a difference to Greenwich outside -12..+14 hours.

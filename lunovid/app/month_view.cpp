@@ -5,7 +5,6 @@
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
@@ -17,6 +16,9 @@
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
+
+#include "lunovid/desktop/buttons.h"
+#include "lunovid/desktop/documents.h"
 
 namespace lunovid::app {
 
@@ -60,11 +62,19 @@ MonthView::MonthView(std::function<QDateTime()> now, std::function<std::unique_p
                                       QStringLiteral("Пт"), QStringLiteral("Сб"), QStringLiteral("Вс")});
     grid_->verticalHeader()->hide();
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // One Tab stop for the grid, the arrows inside it; no cell looks chosen, the focus
+    // frame shows where the arrows are.
+    grid_->setTabKeyNavigation(false);
+    grid_->setSelectionMode(QAbstractItemView::NoSelection);
     grid_->setWordWrap(true);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    grid_->setMinimumSize(820, 520);
+    grid_->setMinimumSize(420, 270);
     layout->addWidget(grid_, 1);
+    auto* legend = new QLabel(report::MonthLegend(), this);
+    legend->setObjectName(QStringLiteral("monthLegend"));
+    legend->setWordWrap(true);
+    layout->addWidget(legend);
 
     auto* foot = new QHBoxLayout;
     QPushButton* print = button("printMonth", QStringLiteral("Печать..."), QStringLiteral("Напечатать месяц"));
@@ -94,10 +104,22 @@ MonthView::MonthView(std::function<QDateTime()> now, std::function<std::unique_p
     setTabOrder(print, pdf);
     setTabOrder(pdf, close);
 
+    desktop::PressWithEnter(this);
+    resize(842, 618);
+
     showMessage = [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("Луновид"), text); };
     askSavePath = [this](const QString& suggested) {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Сохранить календарь"), suggested,
-                                            QStringLiteral("PDF (*.pdf)"));
+        QFileDialog dialog(this, QStringLiteral("Сохранить календарь"), QFileInfo(suggested).absolutePath(),
+                           QStringLiteral("PDF (*.pdf)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(QStringLiteral("pdf"));
+        dialog.selectFile(QFileInfo(suggested).fileName());
+        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
+                                                                                         : QString();
+    };
+    confirmReplace = [this](const QString& path) {
+        return QMessageBox::question(this, QStringLiteral("Луновид"),
+                                     QStringLiteral("Файл %1 уже есть. Заменить его?").arg(path)) == QMessageBox::Yes;
     };
 }
 
@@ -132,7 +154,9 @@ void MonthView::ShowMonth(int year, int month) {
         }
         grid_->setItem(index / 7, index % 7, item);
     }
-    grid_->setCurrentCell(lead / 7, lead % 7);
+    // The arrows start from today in its month, else from the 1st.
+    const int start = lead + (today.year() == year && today.month() == month ? today.day() : 1) - 1;
+    grid_->setCurrentCell(start / 7, start % 7);
 }
 
 void MonthView::PreviousMonth() { ShowMonth(month_ == 1 ? year_ - 1 : year_, month_ == 1 ? 12 : month_ - 1); }
@@ -157,7 +181,9 @@ void MonthView::SaveMonthPdf() {
                                            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
                                .toString();
     const QString name = QStringLiteral("лунный-календарь-%1-%2.pdf").arg(year_).arg(month_, 2, 10, QLatin1Char('0'));
-    const QString path = askSavePath(QDir(folder).filePath(name));
+    const QString chosen = askSavePath(QDir(folder).filePath(name));
+    if (chosen.isEmpty()) return;
+    const QString path = desktop::PdfTarget(chosen, confirmReplace);
     if (path.isEmpty()) return;
     settings->setValue(QStringLiteral("paths/save"), QFileInfo(path).absolutePath());
     if (const auto error = report::WriteMonthPdf(Html(), path)) {
@@ -165,6 +191,5 @@ void MonthView::SaveMonthPdf() {
     }
 }
 
-void MonthView::keyPressEvent(QKeyEvent* e) { QDialog::keyPressEvent(e); }
 
 }  // namespace lunovid::app

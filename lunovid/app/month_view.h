@@ -36,6 +36,8 @@ public:
 
     // Where to save the PDF (empty: cancelled); a dialog unless tests replace it.
     std::function<QString(const QString& suggested)> askSavePath;
+    // Asked before a file is replaced that the save dialog did not ask about.
+    std::function<bool(const QString& path)> confirmReplace;
     std::function<void(const QString&)> showMessage;
 
 public slots:
@@ -43,9 +45,6 @@ public slots:
     void NextMonth();
     void PrintMonth();
     void SaveMonthPdf();
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     std::function<QDateTime()> now_;

@@ -7,8 +7,10 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
-#include <QScreen>
 #include <QVBoxLayout>
+
+#include "lunovid/desktop/buttons.h"
+#include "lunovid/desktop/window_fit.h"
 
 namespace lunovid::app {
 
@@ -23,7 +25,8 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Form2"));
     setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setToolTip(QStringLiteral("по ESC можно закрыть рисунок"));
-    setGeometry(229, 108, 567, 821);
+    move(229, 108);
+    resize(567, 821);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -37,6 +40,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
     printButton_->setObjectName(QStringLiteral("PrintButton"));
     connect(printButton_, &QPushButton::clicked, this, &TForm2::PrintPage);
     layout->addWidget(printButton_);
+    desktop::PressWithEnter(this);
 }
 
 QSize TForm2::PageSize() const { return paper_ == PaperSize::A4 ? kA4 : kA5; }
@@ -63,25 +67,24 @@ void TForm2::Layout() {
     canvas.fill(Qt::white);
     QPainter p(&canvas);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    const QSize area = page - QSize(2 * kMarginPx, 2 * kMarginPx);
-    const QSize scaled = picture_.size().scaled(area, Qt::KeepAspectRatio);
+    const QSize printable = page - QSize(2 * kMarginPx, 2 * kMarginPx);
+    const QSize scaled = picture_.size().scaled(printable, Qt::KeepAspectRatio);
     p.drawImage(QRect(QPoint((page.width() - scaled.width()) / 2, (page.height() - scaled.height()) / 2), scaled),
                 picture_);
     p.end();
     // The page at 100 % when the screen has room; else smaller, in its proportions, so
     // that the whole page and the print button stay on the screen.
+    const QRect area = desktop::AvailableArea(desktop::FrameRect(this).center());
+    const QSize room = area.size().shrunkBy(desktop::FrameMargins(this)) - QSize(0, printButton_->sizeHint().height());
     QSize shown = page;
-    if (const QScreen* sc = screen()) {
-        const int frame = 40;  // title bar and borders
-        const QSize room(sc->availableGeometry().width() - frame,
-                         sc->availableGeometry().height() - frame - printButton_->sizeHint().height());
-        if (shown.width() > room.width() || shown.height() > room.height()) shown.scale(room, Qt::KeepAspectRatio);
-    }
+    if (shown.width() > room.width() || shown.height() > room.height()) shown.scale(room, Qt::KeepAspectRatio);
     QRImage1->setPixmap(shown == page ? canvas
                                       : canvas.scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     QRImage1->setFixedSize(shown);
     adjustSize();
     setFixedSize(sizeHint());
+    // Where it was, unless that puts part of it off the screen: then inside.
+    move(desktop::Inside(desktop::FrameRect(this), area).topLeft());
 }
 
 void TForm2::PrintPage() {

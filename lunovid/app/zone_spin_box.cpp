@@ -20,7 +20,7 @@ QString ZoneMinutesText(int minutes) { return QString::fromStdString(places::Off
 
 ZoneSpinBox::ZoneSpinBox(QWidget* parent) : QSpinBox(parent) {
     setRange(-12 * 60, 14 * 60);
-    setSingleStep(15);  // quarter hours reach +05:45 and +12:45
+    setSingleStep(60);  // the arrows step whole hours; +05:30 and +05:45 are typed
     setWrapping(false);
 }
 

@@ -3,6 +3,8 @@
 // before any window, and Qt's own words in Russian.
 #pragma once
 
+#include <QString>
+
 #include <optional>
 
 class QApplication;
@@ -13,7 +15,12 @@ namespace lunovid::desktop {
 // nothing when the program goes on.
 std::optional<int> AnswerVersionOrHelp(int argc, char** argv, const char* versionLine, const char* helpText);
 
-// Qt's own dialogs and buttons in Russian, as the rest of the windows.
+// Qt's own dialogs and buttons in Russian, as the rest of the windows: Debian's
+// translation of Qt, and our own words where it has none (the file dialog's "Folder"
+// and its sizes in KiB).
 void SpeakRussian(QApplication& app);
+
+// A file size as the file dialog shows it: "512 байт", "2,93 КБ".
+QString FileSizeText(qint64 bytes);
 
 }  // namespace lunovid::desktop

@@ -4,39 +4,99 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "lunovid/birth/lunation.h"
 
 namespace lunovid::report {
 
+namespace {
+
+const QColor kBirthDayBand(255, 210, 120);
+const QPen kBirthPen(QColor(210, 0, 0), 3);
+
+QString MinuteText(const lunar::LocalDateTime& t) {
+    return QStringLiteral("%1.%2.%3 %4:%5")
+        .arg(t.day, 2, 10, QLatin1Char('0'))
+        .arg(t.month, 2, 10, QLatin1Char('0'))
+        .arg(t.year, 4, 10, QLatin1Char('0'))
+        .arg(t.hour, 2, 10, QLatin1Char('0'))
+        .arg(t.minute, 2, 10, QLatin1Char('0'));
+}
+
+void DrawCross(QPainter& p, QPointF c) {
+    p.save();
+    p.setPen(QPen(QColor(170, 0, 0), 2));
+    p.drawLine(c + QPointF(-5, -5), c + QPointF(5, 5));
+    p.drawLine(c + QPointF(-5, 5), c + QPointF(5, -5));
+    p.restore();
+}
+
+// A moonrise: a mark rising from its foot on the axis.
+void DrawMoonrise(QPainter& p, QPointF foot, qreal height) {
+    p.setPen(QPen(QColor(40, 80, 160), 2));
+    p.drawLine(foot - QPointF(0, height), foot);
+}
+
+void DrawNewMoon(QPainter& p, QPointF c) {
+    p.save();
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(30, 30, 30));
+    p.drawEllipse(c, 7, 7);
+    p.restore();
+}
+
+}  // namespace
+
 QImage DrawLunation(const lunar::BirthInput& in, const lunar::LunarDayResult& r, QSize size) {
+    if (!r.precedingNewMoon) return {};
+    QImage image(size, QImage::Format_RGB32);
+    PaintLunation(&image, in, r);
+    return image;
+}
+
+void PaintLunation(QPaintDevice* device, const lunar::BirthInput& in, const lunar::LunarDayResult& r) {
     const std::optional<birth::LunationChart> chart = birth::Lunation(in, r);
-    if (!chart) return {};
+    if (!chart) return;
     const birth::LunationChart& c = *chart;
+    const QSize size(device->width(), device->height());
     const double start = c.start, end = c.end;
 
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(QColor(252, 250, 244));
-    QPainter p(&image);
+    QPainter p(device);
+    p.fillRect(QRect(QPoint(0, 0), size), QColor(252, 250, 244));
     p.setRenderHint(QPainter::Antialiasing);
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(12);
     p.setFont(font);
 
-    const int left = 40, right = size.width() - 20, axisY = size.height() - 70;
+    // The legend's entries, in as many lines as the width needs.
+    const QStringList legend = {QStringLiteral("новолуние"), QStringLiteral("восход Луны: начало лунного дня"),
+                                QStringLiteral("дата без восхода Луны"), QStringLiteral("рождение"),
+                                QStringLiteral("лунный день рождения")};
+    const int left = 40, right = size.width() - 20, lineHeight = 18;
+    auto entryWidth = [&](const QString& text) { return 20 + p.fontMetrics().horizontalAdvance(text) + 18; };
+    int legendLines = 1;
+    for (qreal at = left; const QString& text : legend) {
+        if (at > left && at + entryWidth(text) - 18 > right) {
+            ++legendLines;
+            at = left;
+        }
+        at += entryWidth(text);
+    }
+    // Below the axis: the dates, then the legend.
+    const int legendTop = size.height() - 8 - legendLines * lineHeight, axisY = legendTop - 60;
     auto x = [&](double days) { return left + (days - start) / (end - start) * (right - left); };
 
     p.setPen(QColor(40, 40, 40));
     p.drawText(QRect(0, 6, size.width(), 20), Qt::AlignCenter,
-               QStringLiteral("Лунация с новолуния %1 — лунный день %2")
-                   .arg(QString::fromStdString(lunar::ListingText(c.newMoon, false)))
-                   .arg(c.lunarDay));
+               QStringLiteral("Лунация с новолуния %1 — лунный день %2").arg(MinuteText(c.newMoon)).arg(c.lunarDay));
 
     // Lunar days as bands between their beginnings; the birth's day highlighted.
     for (std::size_t i = 0; i < c.bands.size(); ++i) {
         const birth::LunationChart::Band& b = c.bands[i];
         const QRectF band(x(b.from), 40, x(b.to) - x(b.from), axisY - 40);
-        p.fillRect(band, b.birth ? QColor(255, 210, 120) : (i % 2 ? QColor(236, 236, 246) : QColor(244, 244, 252)));
+        p.fillRect(band, b.birth ? kBirthDayBand : (i % 2 ? QColor(236, 236, 246) : QColor(244, 244, 252)));
         p.setPen(b.birth ? QColor(150, 60, 0) : QColor(90, 90, 120));
         p.drawText(QRectF(band.left(), band.top() + 4, band.width(), 16), Qt::AlignCenter, QString::number(b.number));
     }
@@ -52,28 +112,39 @@ QImage DrawLunation(const lunar::BirthInput& in, const lunar::LunarDayResult& r,
         p.rotate(90);
         p.drawText(QPointF(0, 4), QStringLiteral("%1.%2").arg(date.day, 2, 10, QLatin1Char('0')).arg(date.month, 2, 10, QLatin1Char('0')));
         p.restore();
-        if (!date.rose) {
-            p.setPen(QPen(QColor(170, 0, 0), 2));
-            const QPointF cross(x(d + 0.5), axisY - 12);
-            p.drawLine(cross + QPointF(-5, -5), cross + QPointF(5, 5));
-            p.drawLine(cross + QPointF(-5, 5), cross + QPointF(5, -5));
-            p.setPen(QColor(60, 60, 60));
-        }
+        if (!date.rose) DrawCross(p, QPointF(x(d + 0.5), axisY - 12));
     }
 
     // Moonrises: a mark on the axis.
-    p.setPen(QPen(QColor(40, 80, 160), 2));
-    for (const double rise : c.rises) p.drawLine(QPointF(x(rise), axisY - 30), QPointF(x(rise), axisY));
-    // The new moon: a dark disc.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(30, 30, 30));
-    p.drawEllipse(QPointF(x(c.newMoonAt), axisY), 7, 7);
+    for (const double rise : c.rises) DrawMoonrise(p, QPointF(x(rise), axisY), 30);
+    DrawNewMoon(p, QPointF(x(c.newMoonAt), axisY));
     // The birth: a red line.
-    p.setPen(QPen(QColor(210, 0, 0), 3));
+    p.setPen(kBirthPen);
     p.drawLine(QPointF(x(c.birthAt), 40), QPointF(x(c.birthAt), axisY));
     p.drawText(QPointF(std::min(x(c.birthAt) + 5, right - 80.0), 90), QStringLiteral("рождение"));
-    p.end();
-    return image;
+
+    // The legend: each mark with its meaning.
+    const std::function<void(QPointF)> marks[] = {
+        [&](QPointF c) { DrawNewMoon(p, c); },
+        [&](QPointF c) { DrawMoonrise(p, c + QPointF(0, 7), 14); },
+        [&](QPointF c) { DrawCross(p, c); },
+        [&](QPointF c) {
+            p.setPen(kBirthPen);
+            p.drawLine(c + QPointF(0, -8), c + QPointF(0, 6));
+        },
+        [&](QPointF c) { p.fillRect(QRectF(c - QPointF(7, 7), QSizeF(14, 14)), kBirthDayBand); },
+    };
+    qreal at = left, baseline = legendTop + lineHeight - 4;
+    for (int i = 0; i < legend.size(); ++i) {
+        if (at > left && at + entryWidth(legend[i]) - 18 > right) {
+            at = left;
+            baseline += lineHeight;
+        }
+        marks[i](QPointF(at + 8, baseline - 4));
+        p.setPen(QColor(40, 40, 40));
+        p.drawText(QPointF(at + 20, baseline), legend[i]);
+        at += entryWidth(legend[i]);
+    }
 }
 
 }  // namespace lunovid::report

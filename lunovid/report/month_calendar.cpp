@@ -18,6 +18,8 @@ QList<CalendarCell> MonthCells(const std::vector<lunar::LunarDaySpan>& days, int
             }
             cell.lines << QStringLiteral("%1 — %2").arg(s.number).arg(time);
         }
+        // No lunar day begins: the one in force goes on the whole date.
+        if (g.starts.empty() && g.inForce > 0) cell.lines << QStringLiteral("%1 — весь день").arg(g.inForce);
         cells.append(cell);
     }
     return cells;
@@ -29,13 +31,19 @@ QString MonthTitle(int year, int month) {
     return QString::fromUtf8(kMonths[month - 1]) + QLatin1Char(' ') + QString::number(year);
 }
 
+QString MonthLegend() {
+    return QStringLiteral("«11 — 14:51»: в 14:51 начинается 11-й лунный день; «11 — весь день»: весь день идет "
+                          "11-й лунный день; ● — новолуние, с него начинается 1-й лунный день.");
+}
+
 QString MonthHtml(const QList<CalendarCell>& cells, int year, int month, const QString& place, QDate today) {
     QString html = QStringLiteral("<h2>Лунный календарь: %1</h2><p>%2</p>")
                        .arg(MonthTitle(year, month).toHtmlEscaped(), place.toHtmlEscaped());
-    html += QStringLiteral("<p>В каждой дате — лунные дни, которые в неё начинаются, и время их начала.</p>");
+    html += QStringLiteral("<p>%1</p>").arg(MonthLegend().toHtmlEscaped());
     html += QStringLiteral("<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\"><tr>");
+    // Seven equal columns, whatever the longest line of a column.
     for (const char* name : {"Пн", "Вт", "Ср", "Чт", "Пт", "Сб", "Вс"}) {
-        html += QStringLiteral("<th>%1</th>").arg(QString::fromUtf8(name));
+        html += QStringLiteral("<th width=\"14%\">%1</th>").arg(QString::fromUtf8(name));
     }
     html += QStringLiteral("</tr><tr>");
     const int lead = QDate(year, month, 1).dayOfWeek() - 1;

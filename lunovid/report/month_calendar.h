@@ -17,7 +17,7 @@ namespace lunovid::report {
 // What one date of the month shows.
 struct CalendarCell {
     QDate date;
-    QStringList lines;  // "12 — 05:31", "новолуние 12:29"
+    QStringList lines;  // "12 — 05:31", "● новолуние 12:29"; "11 — весь день" when none begins
     bool newMoon = false;
 };
 
@@ -27,6 +27,9 @@ QList<CalendarCell> MonthCells(const std::vector<lunar::LunarDaySpan>& days, int
 
 // "Март 2027".
 QString MonthTitle(int year, int month);
+
+// What the lines of a date mean, under the grid and the page.
+QString MonthLegend();
 
 QString MonthHtml(const QList<CalendarCell>& cells, int year, int month, const QString& place, QDate today);
 

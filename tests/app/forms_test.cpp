@@ -20,23 +20,29 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
-#include <QTimeEdit>
 
+#include "fake_desktop.h"
 #include "fixture.h"
 #include "lunovid/app/date_field.h"
 #include "lunovid/app/main_window.h"
 #include "lunovid/app/month_view.h"
+#include "lunovid/app/time_field.h"
 #include "lunovid/app/viewer.h"
 #include "lunovid/app/zone_spin_box.h"
 
 #include <QDialog>
 
 using namespace lunovid::app;
+namespace desktop = lunovid::desktop;
 namespace test = lunovid::test;
+
+// The tests' own "now": no test reads the real clock.
+const QDateTime kNow(QDate(2024, 5, 17), QTime(14, 23));
 
 class FormsTest : public QObject {
     Q_OBJECT
@@ -44,6 +50,24 @@ class FormsTest : public QObject {
     QTemporaryDir dir_;
     std::unique_ptr<TForm1> form_;
     QStringList messages_;
+
+    // A fixed clock, and window places kept apart from the user's own.
+    Environment Env() {
+        Environment e;
+        e.now = [] { return kNow; };
+        e.windowSlots = dir_.filePath("runtime");
+        return e;
+    }
+    void ShowForm() {
+        form_->show();
+        form_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form_.get()));
+    }
+    // A click where the user clicks, then the keys.
+    static void ClickAndType(QWidget* box, const QString& keys, int x = 6) {
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(x, box->height() / 2));
+        QTest::keyClicks(box, keys);
+    }
 
     template <typename T>
     T* W(const char* name) {
@@ -54,7 +78,7 @@ class FormsTest : public QObject {
     QString Result() { return W<QTextEdit>("RichEdit1")->toPlainText(); }
     void Birth(QDate date, QTime time, int zone, const QString& lat, const QString& lon) {
         W<DateField>("DateTimePicker1")->setDate(date);
-        W<QTimeEdit>("DateTimePicker2")->setTime(time);
+        W<TimeField>("DateTimePicker2")->setTime(time);
         W<QSpinBox>("CSpinEdit1")->setValue(zone * 60);
         W<QLineEdit>("Edit2")->setText(lat);
         W<QLineEdit>("Edit3")->setText(lon);
@@ -71,7 +95,7 @@ private slots:
     }
     void init() {
         messages_.clear();
-        form_ = std::make_unique<TForm1>(dir_.path(), [this](const QString& m) { messages_ << m; });
+        form_ = std::make_unique<TForm1>(dir_.path(), [this](const QString& m) { messages_ << m; }, Env());
         QVERIFY(form_->Ready());
     }
     void cleanup() { form_.reset(); }
@@ -106,9 +130,9 @@ private slots:
         };
         QString got;
         for (const Case& c : cases) {
-            TForm1 form(dir_.path(), [&](const QString& m) { got += "MESSAGE " + m + "\n"; });
+            TForm1 form(dir_.path(), [&](const QString& m) { got += "MESSAGE " + m + "\n"; }, Env());
             form.findChild<DateField*>("DateTimePicker1")->setDate(QDate::fromString(c.date, "dd.MM.yyyy"));
-            form.findChild<QTimeEdit*>("DateTimePicker2")->setTime(QTime::fromString(c.time, "HH:mm"));
+            form.findChild<TimeField*>("DateTimePicker2")->setTime(QTime::fromString(c.time, "HH:mm"));
             form.findChild<QSpinBox*>("CSpinEdit1")->setValue(c.zoneMinutes);
             form.findChild<QLineEdit*>("Edit2")->setText(c.lat);
             form.findChild<QLineEdit*>("Edit3")->setText(c.lon);
@@ -147,7 +171,8 @@ private slots:
         QVERIFY(Result().isEmpty());
         QVERIFY(W<QRadioButton>("RadioButton1")->isChecked());
         QCOMPARE(W<QComboBox>("ComboBox1")->count(), 4);
-        QCOMPARE(W<DateField>("DateTimePicker1")->date(), QDate::currentDate());
+        QCOMPARE(W<DateField>("DateTimePicker1")->date(), kNow.date());
+        QCOMPARE(W<TimeField>("DateTimePicker2")->text(), QString("14:23"));
         // The zone starts at this computer's own (TZ=Europe/Moscow for this test).
         QCOMPARE(W<QSpinBox>("CSpinEdit1")->value(), 180);
         QCOMPARE(W<QSpinBox>("CSpinEdit1")->text(), QString("+03:00"));
@@ -180,7 +205,7 @@ private slots:
         QTemporaryDir noTable;
         test::MakeDataFolder(noTable.path(), {.tableT = false});
         QStringList shown;
-        TForm1 form(noTable.path(), [&](const QString& m) { shown << m; });
+        TForm1 form(noTable.path(), [&](const QString& m) { shown << m; }, Env());
         QVERIFY(!form.Ready());
         QCOMPARE(shown, QStringList{"Вначале запускается start"});
     }
@@ -342,7 +367,7 @@ private slots:
         QTemporaryDir other;
         test::MakeDataFolder(other.path(), {.emptyFemaleAmulet = true});
         QStringList shown;
-        TForm1 form(other.path(), [&](const QString& m) { shown << m; });
+        TForm1 form(other.path(), [&](const QString& m) { shown << m; }, Env());
         form.findChild<DateField*>("DateTimePicker1")->setDate(QDate(2001, 7, 15));
         form.findChild<QLineEdit*>("Edit1")->setText("3");
         form.findChild<QLineEdit*>("Edit2")->setText("1");
@@ -412,7 +437,7 @@ private slots:
         QFETCH(QString, label);
         W<QSpinBox>("CSpinEdit1")->setValue(0);
         W<QComboBox>("ComboBox1")->setCurrentIndex(0);  // Москва, Europe/Moscow
-        W<QTimeEdit>("DateTimePicker2")->setTime(time);
+        W<TimeField>("DateTimePicker2")->setTime(time);
         W<DateField>("DateTimePicker1")->setDate(date);  // a later change of date follows too
         QCOMPARE(W<QSpinBox>("CSpinEdit1")->text(), offset);
         QVERIFY2(W<QLabel>("zoneSourceLabel")->text().contains(label), qPrintable(W<QLabel>("zoneSourceLabel")->text()));
@@ -479,7 +504,7 @@ private slots:
         for (const auto& e : form_->LastAnswer().result.moonrises) noRise |= !e.rose;
         QVERIFY(noRise);
         Click("lunationButton");
-        auto* dialog = form_->findChild<QDialog*>("LunationDialog");
+        QWidget* dialog = form_->LunationWindow();
         QVERIFY(dialog && dialog->isVisible());
         const QImage picture = form_->LunationPicture();
         QVERIFY(picture.width() > 500);
@@ -575,7 +600,7 @@ private slots:
         QVERIFY2(text.contains("08.03.1990 12:00"), qPrintable(text));
         QVERIFY(!text.contains("15.07.2001"));
         Click("Button1");
-        auto* picture = form_->findChild<QLabel*>("LunationPicture");
+        auto* picture = form_->LunationWindow()->findChild<QLabel*>("LunationPicture");
         QVERIFY(picture && picture->isVisible());
         QVERIFY(picture->pixmap().toImage() != first.convertToFormat(picture->pixmap().toImage().format()));
         QCOMPARE(picture->pixmap().toImage(), form_->LunationPicture().convertToFormat(picture->pixmap().toImage().format()));
@@ -590,7 +615,7 @@ private slots:
         QList<QUrl> opened;
         bool canOpen = true;
         {
-            TForm1 form(dir_.path(), [&](const QString& m) { shown << m; });
+            TForm1 form(dir_.path(), [&](const QString& m) { shown << m; }, Env());
             form.openUrl = [&](const QUrl& u) {
                 opened << u;
                 return canOpen;
@@ -614,7 +639,7 @@ private slots:
         settings.setValue("site/url", "https://example.net/lunovid");
         settings.sync();
         {
-            TForm1 form(dir_.path(), [&](const QString& m) { shown << m; });
+            TForm1 form(dir_.path(), [&](const QString& m) { shown << m; }, Env());
             form.openUrl = [&](const QUrl& u) {
                 opened << u;
                 return false;
@@ -758,9 +783,9 @@ private slots:
         QTest::mouseClick(view->findChild<QPushButton*>("previousMonth"), Qt::LeftButton);
         QCOMPARE(view->Month(), 2);
         // Today is highlighted in its own month.
-        view->ShowMonth(QDate::currentDate().year(), QDate::currentDate().month());
-        const int lead = QDate(QDate::currentDate().year(), QDate::currentDate().month(), 1).dayOfWeek() - 1;
-        const int index = lead + QDate::currentDate().day() - 1;
+        view->ShowMonth(kNow.date().year(), kNow.date().month());
+        const int lead = QDate(kNow.date().year(), kNow.date().month(), 1).dayOfWeek() - 1;
+        const int index = lead + kNow.date().day() - 1;
         QCOMPARE(grid->item(index / 7, index % 7)->toolTip(), QString("сегодня"));
 
         const QString pdf = dir_.filePath("month.pdf");
@@ -795,6 +820,446 @@ private slots:
         QVERIFY(viewer->rect().contains(print->geometry()));
         const QSize page = viewer->findChild<QLabel*>("QRImage1")->size();
         QVERIFY(qAbs(double(page.width()) / page.height() - 794.0 / 1123.0) < 0.01);
+    }
+
+    // A time typed after a click anywhere in the box, or over a selection, is the time
+    // calculated; a time that does not exist gets a message.
+    void typingATime_data() {
+        QTest::addColumn<QString>("how");    // where the click lands, or Ctrl+A
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");  // empty: no such time, a message
+        QTest::newRow("1030 after a click on the hours") << "hours" << "1030" << "10:30";
+        QTest::newRow("10:30 after a click on the hours") << "hours" << "10:30" << "10:30";
+        QTest::newRow("10.30 after a click on the minutes") << "minutes" << "10.30" << "10:30";
+        QTest::newRow("9:5 after a click on the minutes") << "minutes" << "9:5" << "09:05";
+        QTest::newRow("930 after a click between") << "colon" << "930" << "09:30";
+        QTest::newRow("10:30 after Ctrl+A") << "all" << "10:30" << "10:30";
+        QTest::newRow("45 after a click on the minutes") << "minutes" << "45" << "";
+        QTest::newRow("25:00") << "hours" << "25:00" << "";
+        QTest::newRow("10:75") << "all" << "10:75" << "";
+    }
+    void typingATime() {
+        ShowForm();
+        Birth(QDate(1990, 3, 8), QTime(14, 23), 3, "55,75", "37,62");
+        QFETCH(QString, how);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        auto* time = W<TimeField>("DateTimePicker2");
+        const int x = how == "minutes" ? time->width() - 8 : how == "colon" ? time->width() / 2 : 5;
+        QTest::mouseClick(time, Qt::LeftButton, {}, QPoint(x, time->height() / 2));
+        if (how == "all") {
+            // A second click puts the cursor in; Ctrl+A selects everything again.
+            QTest::mouseClick(time, Qt::LeftButton, {}, QPoint(x, time->height() / 2));
+            QTest::keyClick(time, Qt::Key_A, Qt::ControlModifier);
+        }
+        QTest::keyClicks(time, typed);
+        QTest::keyClick(time, Qt::Key_Return);
+        if (shown.isEmpty()) {
+            QCOMPARE(messages_.size(), 1);
+            QVERIFY2(messages_[0].startsWith("Такого времени нет: «" + typed), qPrintable(messages_[0]));
+            QVERIFY(Result().isEmpty());
+            return;
+        }
+        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+        QCOMPARE(time->text(), shown);
+        const auto& m = form_->LastAnswer().birth.moment;
+        QCOMPARE(QTime(m.hour, m.minute).toString("HH:mm"), shown);
+        QVERIFY(Result().startsWith("Рождение: 08.03.1990 " + shown));
+    }
+
+    // Tab into the time, 12, Tab, 14, Enter: 12:14 with the astronomy, nothing in the
+    // lunar-day box. Tab from the whole time goes to the difference to Greenwich.
+    void tabFromTheHoursGoesToTheMinutes() {
+        ShowForm();
+        Birth(QDate(1990, 3, 8), QTime(9, 0), 3, "55,75", "37,62");
+        QTest::mouseClick(W<DateField>("DateTimePicker1")->lineEdit(), Qt::LeftButton);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        auto* time = W<TimeField>("DateTimePicker2");
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(time));
+        QTest::keyClicks(time, "12");
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(time));  // no jump of its own
+        QTest::keyClick(time, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(time));
+        QTest::keyClicks(QApplication::focusWidget(), "14");
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+        QVERIFY(W<QLineEdit>("Edit1")->text().isEmpty());
+        QCOMPARE(form_->LastAnswer().birth.userLunarDay, 0);
+        QCOMPARE(form_->LastAnswer().birth.moment.hour, 12);
+        QCOMPARE(form_->LastAnswer().birth.moment.minute, 14);
+        QVERIFY(Result().contains("расчетный период соответствует"));
+        QTest::keyClick(time, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(W<QSpinBox>("CSpinEdit1")));
+        // Tab with hours alone and then nothing: the hours alone.
+        time->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(time, "7");
+        QTest::keyClick(time, Qt::Key_Tab);
+        QTest::keyClick(time, Qt::Key_Tab);
+        QCOMPARE(time->text(), QString("07:00"));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(W<QSpinBox>("CSpinEdit1")));
+    }
+
+    // Typed into the small box, 0 is an empty box: the lunar day is computed.
+    void zeroTypedAsTheLunarDay() {
+        ShowForm();
+        Birth(QDate(1990, 3, 8), QTime(12, 0), 3, "55,75", "37,62");
+        ClickAndType(W<QLineEdit>("Edit1"), "0");
+        QTest::mouseClick(W<QPushButton>("Button1"), Qt::LeftButton);
+        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+        QCOMPARE(form_->LastAnswer().birth.userLunarDay, 0);
+        QCOMPARE(form_->LastAnswer().LunarDay(), 11);
+        for (const char* refused : {"31", "45", "-3"}) {
+            messages_.clear();
+            W<QLineEdit>("Edit1")->clear();
+            ClickAndType(W<QLineEdit>("Edit1"), refused);
+            QTest::keyClick(W<QLineEdit>("Edit1"), Qt::Key_Return);
+            QCOMPARE(messages_.size(), 1);
+            QVERIFY2(messages_[0].contains("от 1 до 30"), qPrintable(messages_[0]));
+        }
+    }
+
+    // With a lunar day typed, typed coordinates are checked all the same.
+    void typedCoordinatesAreCheckedWithATypedLunarDay_data() {
+        QTest::addColumn<QString>("lat");
+        QTest::addColumn<QString>("lon");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("latitude abc") << "abc" << "37" << "Широта должна быть числом, а введено «abc»";
+        QTest::newRow("longitude 999") << "55" << "999" << "Долгота должна лежать между -180 и 180 градусами, а введено «999»";
+        QTest::newRow("latitude -91") << "-91" << "37" << "Широта должна лежать между -90 и 90 градусами, а введено «-91»";
+    }
+    void typedCoordinatesAreCheckedWithATypedLunarDay() {
+        ShowForm();
+        Birth(QDate(2001, 3, 8), QTime(12, 0), 3, "", "");
+        QFETCH(QString, lat);
+        QFETCH(QString, lon);
+        QFETCH(QString, message);
+        ClickAndType(W<QLineEdit>("Edit1"), "7");
+        ClickAndType(W<QLineEdit>("Edit2"), lat);
+        ClickAndType(W<QLineEdit>("Edit3"), lon);
+        QTest::mouseClick(W<QPushButton>("Button1"), Qt::LeftButton);
+        QCOMPARE(messages_, QStringList{message});
+        QVERIFY(Result().isEmpty());
+        QVERIFY(!W<QPushButton>("savePdfButton")->isEnabled());
+    }
+
+    // A calculation that fails leaves no picture passing for its own.
+    void failedCalculationMarksTheLunationAsPrevious() {
+        ShowForm();
+        Birth(QDate(1990, 3, 8), QTime(12, 0), 3, "55,75", "37,62");
+        Click("Button1");
+        Click("lunationButton");
+        QWidget* lunation = form_->LunationWindow();
+        QVERIFY(lunation && lunation->isVisible());
+        auto* note = lunation->findChild<QLabel*>("LunationNote");
+        QVERIFY(note->isHidden());
+        auto* date = W<DateField>("DateTimePicker1")->lineEdit();
+        QTest::mouseDClick(date, Qt::LeftButton, {}, QPoint(6, date->height() / 2));
+        QTest::keyClicks(date, "31022001");
+        QTest::keyClick(date, Qt::Key_Return);
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY(lunation->isVisible());
+        QVERIFY(!note->isHidden());
+        QVERIFY(lunation->screen()->availableGeometry().contains(lunation->frameGeometry()));
+        QVERIFY2(note->text().contains("предыдущего расчета") && note->text().contains("08.03.1990 12:00"),
+                 qPrintable(note->text()));
+        QVERIFY(lunation->windowTitle().contains("предыдущий расчет"));
+        // The next calculation that succeeds is the picture's own again.
+        Birth(QDate(1990, 3, 9), QTime(12, 0), 3, "55,75", "37,62");
+        Click("Button1");
+        QVERIFY(note->isHidden());
+        QCOMPARE(lunation->windowTitle(), QString("Лунация"));
+    }
+
+    // A date outside the program's range exists: the message names the range, and the
+    // box takes the range's own ends.
+    void dateOutsideTheRange_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("inRange");
+        QTest::newRow("01.01.1500") << "01011500" << false;
+        QTest::newRow("31.12.1582") << "31121582" << false;
+        QTest::newRow("01.01.1583") << "01011583" << true;
+        QTest::newRow("31.12.9999") << "31129999" << true;
+    }
+    void dateOutsideTheRange() {
+        ShowForm();
+        Birth(QDate(1990, 3, 8), QTime(12, 0), 3, "55,75", "37,62");
+        QFETCH(QString, typed);
+        QFETCH(bool, inRange);
+        auto* date = W<DateField>("DateTimePicker1")->lineEdit();
+        QTest::mouseDClick(date, Qt::LeftButton, {}, QPoint(6, date->height() / 2));
+        QTest::keyClicks(date, typed);
+        QTest::keyClick(date, Qt::Key_Return);
+        QCOMPARE(W<DateField>("DateTimePicker1")->date().isValid(), inRange);
+        if (inRange) {
+            for (const QString& m : messages_) QVERIFY2(!m.contains("Дата"), qPrintable(m));
+        } else {
+            QCOMPARE(messages_.size(), 1);
+            QVERIFY2(!messages_[0].startsWith("Такой даты нет"), qPrintable(messages_[0]));
+            QVERIFY2(messages_[0].contains("с 01.01.1583 по 31.12.9999"), qPrintable(messages_[0]));
+            QVERIFY(Result().isEmpty());
+        }
+    }
+
+    // The lunation is a window of its own, not held above this one, and it leaves the
+    // inputs of this one in sight.
+    void lunationIsAnOrdinaryWindowBeside() {
+        ShowForm();
+        Birth(QDate(1990, 3, 8), QTime(12, 0), 3, "55,75", "37,62");
+        Click("Button1");
+        Click("lunationButton");
+        QWidget* lunation = form_->LunationWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(lunation));
+        QCOMPARE(lunation->windowType(), Qt::Window);
+        QVERIFY(lunation->parentWidget() == nullptr);
+        QVERIFY(lunation->windowHandle()->transientParent() == nullptr);
+        const QRect frame = lunation->frameGeometry();
+        for (const char* input : {"DateTimePicker1", "DateTimePicker2", "Edit1", "CSpinEdit1", "Button1"}) {
+            const QWidget* w = W<QWidget>(input);
+            QVERIFY2(!frame.intersects(QRect(w->mapToGlobal(QPoint(0, 0)), w->size())), input);
+        }
+        // Closing the calculator closes its lunation.
+        form_->close();
+        QVERIFY(!lunation->isVisible());
+    }
+
+    // A second calculator opens lower and to the right: the first still shows.
+    void secondCalculatorOpensApart() {
+        ShowForm();
+        TForm1 second(dir_.path(), [](const QString&) {}, Env());
+        second.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&second));
+        const QRect first = form_->frameGeometry(), later = second.frameGeometry();
+        QVERIFY(later.left() > first.left() || later.top() > first.top());
+        QVERIFY(!later.contains(first));
+        QVERIFY(second.screen()->availableGeometry().contains(later));
+    }
+
+    // Enter on a focused button presses it, as Space does.
+    void enterPressesTheFocusedButton_data() {
+        QTest::addColumn<QString>("button");
+        for (const char* b : {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6", "lunationButton",
+                              "savePdfButton", "lunarCalendarButton"}) {
+            QTest::newRow(b) << QString::fromLatin1(b);
+        }
+    }
+    void enterPressesTheFocusedButton() {
+        ShowForm();
+        Birth(QDate(2001, 7, 15), QTime(12, 0), 3, "55,75", "37,62");
+        Click("Button1");
+        form_->askSavePath = [](const QString&) { return QString(); };
+        QFETCH(QString, button);
+        auto* b = W<QPushButton>(button.toLatin1().constData());
+        QVERIFY(b->isEnabled());
+        b->setFocus(Qt::TabFocusReason);
+        QSignalSpy pressed(b, &QPushButton::clicked);
+        QTest::keyClick(b, Qt::Key_Return);
+        QCOMPARE(pressed.size(), 1);
+        if (button == "Button2") {
+            QVERIFY(!form_->isVisible());
+            return;
+        }
+        if (button == "Button3") QVERIFY(form_->Viewer()->isVisible());
+        QApplication::setActiveWindow(form_.get());
+        b->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(b, Qt::Key_Enter, Qt::KeypadModifier);  // the keypad's Enter too
+        QCOMPARE(pressed.size(), 2);
+    }
+
+    void enterPressesTheMonthViewsButtons() {
+        ShowForm();
+        W<QComboBox>("ComboBox1")->setCurrentIndex(0);
+        W<DateField>("DateTimePicker1")->setDate(QDate(2027, 3, 15));
+        Click("lunarCalendarButton");
+        MonthView* view = form_->LunarCalendar();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        auto* next = view->findChild<QPushButton*>("nextMonth");
+        next->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(next, Qt::Key_Return);
+        QCOMPARE(view->Month(), 4);
+        auto* close = view->findChild<QPushButton*>("closeMonth");
+        close->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(close, Qt::Key_Enter, Qt::KeypadModifier);
+        QVERIFY(!view->isVisible());
+    }
+
+    // A name without an extension gets .pdf; a file of that name is replaced only when
+    // the user agrees.
+    void savedPdfGetsItsExtension() {
+        Birth(QDate(1990, 3, 8), QTime(12, 0), 3, "55,75", "37,62");
+        Click("Button1");
+        const QString chosen = dir_.filePath("мой гороскоп");
+        form_->askSavePath = [&](const QString&) { return chosen; };
+        QStringList asked;
+        bool agree = false;
+        form_->confirmReplace = [&](const QString& path) {
+            asked << path;
+            return agree;
+        };
+        Click("savePdfButton");
+        QVERIFY(!QFile::exists(chosen));
+        QFile saved(chosen + ".pdf");
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.read(5), QByteArray("%PDF-"));
+        saved.close();
+        QVERIFY(asked.isEmpty());  // nothing was there yet
+        // The user's own file of that name stays unless the user agrees.
+        QVERIFY(saved.open(QIODevice::WriteOnly));
+        saved.write("mine");
+        saved.close();
+        Click("savePdfButton");
+        QCOMPARE(asked, QStringList{chosen + ".pdf"});
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.readAll(), QByteArray("mine"));
+        saved.close();
+        agree = true;
+        Click("savePdfButton");
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QCOMPARE(saved.read(5), QByteArray("%PDF-"));
+        saved.close();
+        // A name with an extension is left as chosen.
+        form_->askSavePath = [&](const QString&) { return dir_.filePath("гороскоп.PDF"); };
+        Click("savePdfButton");
+        QVERIFY(QFile::exists(dir_.filePath("гороскоп.PDF")));
+        QVERIFY(!QFile::exists(dir_.filePath("гороскоп.PDF.pdf")));
+
+        // The month's PDF the same.
+        W<QComboBox>("ComboBox1")->setCurrentIndex(0);
+        Click("lunarCalendarButton");
+        MonthView* view = form_->LunarCalendar();
+        view->askSavePath = [&](const QString&) { return dir_.filePath("март"); };
+        QTest::mouseClick(view->findChild<QPushButton*>("saveMonthPdf"), Qt::LeftButton);
+        QVERIFY(QFile::exists(dir_.filePath("март.pdf")));
+    }
+
+    // The arrows step whole hours, as the caption "разница в часах" says; minutes are typed.
+    void zoneArrowsStepHours() {
+        ShowForm();
+        auto* zone = W<QSpinBox>("CSpinEdit1");
+        zone->setValue(180);
+        zone->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(zone, Qt::Key_Up);
+        QCOMPARE(zone->text(), QString("+04:00"));
+        QTest::keyClick(zone, Qt::Key_Down);
+        QTest::keyClick(zone, Qt::Key_Down);
+        QCOMPARE(zone->text(), QString("+02:00"));
+        zone->selectAll();
+        QTest::keyClicks(zone, "+05:45");
+        QTest::keyClick(zone, Qt::Key_Up);
+        QCOMPARE(zone->text(), QString("+06:45"));
+    }
+
+    // The month grid: no date looks chosen, every date says its lunar day, the lines
+    // have a legend, and the grid is one Tab stop with the arrows inside.
+    void monthGridAsUsersReadIt() {
+        ShowForm();
+        W<QComboBox>("ComboBox1")->setCurrentIndex(0);  // Москва
+        W<DateField>("DateTimePicker1")->setDate(QDate(2027, 3, 15));
+        Click("lunarCalendarButton");
+        MonthView* view = form_->LunarCalendar();
+        QVERIFY(QTest::qWaitForWindowExposed(view));
+        auto* grid = view->findChild<QTableWidget*>("monthGrid");
+        QVERIFY(grid->selectionModel()->selectedIndexes().isEmpty());
+        QCOMPARE(grid->selectionMode(), QAbstractItemView::NoSelection);
+        int wholeDays = 0;
+        for (const auto& c : view->Cells()) {
+            QVERIFY2(!c.lines.isEmpty(), qPrintable(c.date.toString()));
+            for (const QString& l : c.lines) wholeDays += l.endsWith("весь день");
+        }
+        // Moscow, March 2027 (lunovid-cli --calendar): lunar day 18 begins on the 25th at
+        // 23:40, 19 on the 27th at 01:02; the 26th is 18 all day.
+        const int lead = QDate(2027, 3, 1).dayOfWeek() - 1;
+        const int index = lead + 26 - 1;
+        QCOMPARE(grid->item(index / 7, index % 7)->text(), QString("26\n18 — весь день"));
+        QCOMPARE(wholeDays, 1);
+        QVERIFY(view->findChild<QLabel*>("monthLegend")->text().contains("«11 — 14:51»: в 14:51 начинается 11-й"));
+        grid->setFocus(Qt::TabFocusReason);
+        const QModelIndex before = grid->currentIndex();
+        QTest::keyClick(grid, Qt::Key_Right);
+        QCOMPARE(grid->currentIndex().column(), before.column() + 1);
+        QVERIFY(grid->selectionModel()->selectedIndexes().isEmpty());
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(view->findChild<QPushButton*>("printMonth")));
+    }
+
+    // A long coordinate shows from its start once it is typed.
+    void typedCoordinateShowsFromItsStart() {
+        ShowForm();
+        for (const char* box : {"Edit2", "Edit3"}) {
+            auto* edit = W<QLineEdit>(box);
+            edit->clear();
+            ClickAndType(edit, "-118.243683");
+            QCOMPARE(edit->cursorPosition(), edit->text().size());
+            QTest::keyClick(edit, Qt::Key_Tab);
+            QCOMPARE(edit->text(), QString("-118.243683"));
+            QCOMPARE(edit->cursorPosition(), 0);
+        }
+    }
+
+    // Only web addresses leave the program: a site in the settings of another kind
+    // gets a message and goes nowhere.
+    void onlyWebAddressesAreOpened_data() {
+        QTest::addColumn<QString>("site");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("https") << "https://example.net/lunovid" << true;
+        QTest::newRow("http") << "http://example.net" << true;
+        QTest::newRow("a file") << "file:///etc/shadow" << false;
+        QTest::newRow("a path") << "/etc/shadow" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("smb") << "smb://host/share" << false;
+        QTest::newRow("a scheme of a program") << "steam://run/1" << false;
+    }
+    void onlyWebAddressesAreOpened() {
+        QFETCH(QString, site);
+        QFETCH(bool, opened);
+        QSettings settings(QStringLiteral("Lunovid"), QStringLiteral("lunovid"));
+        settings.setValue("site/url", site);
+        settings.sync();
+        QStringList shown;
+        QList<QUrl> handed;
+        {
+            TForm1 form(dir_.path(), [&](const QString& m) { shown << m; }, Env());
+            form.openUrl = [&](const QUrl& u) {
+                handed << u;
+                return true;
+            };
+            form.OpenSite();
+        }
+        settings.remove("site/url");
+        if (opened) {
+            QCOMPARE(handed, QList<QUrl>{QUrl(site)});
+            QVERIFY(shown.isEmpty());
+        } else {
+            QVERIFY(handed.isEmpty());
+            QCOMPARE(shown.size(), 1);
+            QVERIFY2(shown[0].contains("https://"), qPrintable(shown[0]));
+        }
+    }
+
+    // "О программе" on a desktop whose xdg-open finds no PDF viewer: the program's own
+    // window shows the document, one window however often it is asked for.
+    void aboutOpensItselfWithoutADesktopPdfViewer() {
+        QFile::copy(QStringLiteral(LUNOVID_DIST "/db/08-o-programme.pdf"), dir_.filePath("db/08-o-programme.pdf"));
+        const QString about = dir_.filePath("db/08-o-programme.pdf");
+        {
+            FakeDesktop desktop({}, "chromium.desktop");
+            form_->OpenSite();
+            desktop::PdfViewer* viewer = form_->DocumentWindow(about);
+            QVERIFY(viewer && viewer->isVisible());
+            QVERIFY(viewer->PageCount() >= 1);
+            form_->OpenSite();
+            QCOMPARE(form_->findChildren<desktop::PdfViewer*>().size(), 1);
+            QVERIFY(desktop.Opened(0).isEmpty());
+            QVERIFY(messages_.isEmpty());
+            viewer->close();
+        }
+        {
+            // With a viewer on the desktop, the desktop's opens it.
+            FakeDesktop desktop("org.gnome.Evince.desktop", "chromium.desktop");
+            form_->OpenSite();
+            QCOMPARE(desktop.Opened(1), QStringList{about});
+            QVERIFY(!form_->DocumentWindow(about));
+        }
+        QFile::remove(about);
     }
 
 private:

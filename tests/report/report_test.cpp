@@ -2,11 +2,18 @@
 // The lunation picture and the result document, without any window.
 #include <gtest/gtest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPaintEngine>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 
 #include "lunovid/report/lunation_chart.h"
+#include "lunovid/report/month_calendar.h"
 #include "lunovid/report/result_document.h"
 
 namespace lunovid::report {
@@ -18,6 +25,108 @@ TEST(DrawLunation, PictureOfACalculatedLunationOnly) {
     ASSERT_FALSE(image.isNull());
     EXPECT_EQ(image.size(), QSize(1000, 360));
     EXPECT_TRUE(DrawLunation(in, lunar::LunarDayResult{}).isNull());
+}
+
+// A paint device that keeps the texts drawn on it, and draws nothing.
+class TextRecorder : public QPaintDevice {
+public:
+    explicit TextRecorder(QSize size) : size_(size) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    const QStringList& Texts() const { return engine_.texts; }
+
+protected:
+    int metric(PaintDeviceMetric m) const override {
+        switch (m) {
+            case PdmWidth: return size_.width();
+            case PdmHeight: return size_.height();
+            case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
+            case PdmDepth: return 32;
+            case PdmDevicePixelRatio: return 1;
+            case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
+            default: return 0;
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        QStringList texts;
+        bool begin(QPaintDevice*) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState&) override {}
+        void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+        void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+        void drawPath(const QPainterPath&) override {}
+        void drawTextItem(const QPointF&, const QTextItem& item) override { texts << item.text(); }
+        Type type() const override { return User; }
+    };
+    QSize size_;
+    mutable Engine engine_;
+};
+
+// The new moon to the minute as everywhere else (never "11:54:00" or "3:52:00"), and
+// each mark of the picture in the legend.
+TEST(DrawLunation, MinutesAndALegend) {
+    struct Case {
+        lunar::BirthInput birth;
+        const char* newMoon;
+    } cases[] = {
+        {{{1990, 3, 8, 12, 0}, 3.0, 55.75, 37.62}, "25.02.1990 11:54"},
+        // lunovid-cli --date 10.07.2000 --time 12:00 --zone 8: an hour of one digit.
+        {{{2000, 7, 10, 12, 0}, 8.0, 55.75, 37.62}, "02.07.2000 03:20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.newMoon);
+        TextRecorder recorder(QSize(1000, 360));
+        PaintLunation(&recorder, c.birth, lunar::CalculateLunarDay(c.birth));
+        const QString all = recorder.Texts().join(QLatin1Char('|'));
+        EXPECT_TRUE(all.contains(QStringLiteral("Лунация с новолуния %1 —").arg(c.newMoon))) << all.toStdString();
+        EXPECT_FALSE(all.contains(QRegularExpression(R"(\d:\d\d:\d\d)"))) << all.toStdString();
+        for (const char* mark : {"новолуние", "восход Луны: начало лунного дня", "дата без восхода Луны", "рождение",
+                                 "лунный день рождения"}) {
+            EXPECT_TRUE(recorder.Texts().contains(QString::fromUtf8(mark))) << mark;
+        }
+    }
+}
+
+// A month's dates as the window, its PDF and the web page show them: the lunar days
+// that begin on a date, or the one that goes on all that date.
+TEST(MonthCells, EveryDateSaysItsLunarDay) {
+    const lunar::CalendarPlace moscow{55.75, 37.6167, lunar::FixedZone(3.0)};
+    const auto days = lunar::LunarDaysOfSpan(moscow, {2027, 3, 1, 0, 0}, {2027, 3, 31, 0, 0});
+    const QList<CalendarCell> cells = MonthCells(days, 2027, 3);
+    ASSERT_EQ(cells.size(), 31);
+    // lunovid-cli --calendar 2027-03 --place Москва: 18 begins on the 25th at 23:40, 19 on
+    // the 27th at 01:02; the new moon on the 8th at 12:29.
+    EXPECT_EQ(cells[25].lines, QStringList{QStringLiteral("18 — весь день")});
+    EXPECT_EQ(cells[24].lines, QStringList{QStringLiteral("18 — 23:40")});
+    EXPECT_TRUE(cells[7].newMoon);
+    EXPECT_TRUE(cells[7].lines.contains(QStringLiteral("1 — 12:29")));
+    for (const CalendarCell& c : cells) EXPECT_FALSE(c.lines.isEmpty()) << c.date.day();
+}
+
+// The printed month: seven columns of one width, whatever the lines in them (the new
+// moon's line is the longest), and the legend of the lines.
+TEST(MonthHtml, SevenEqualColumnsAndTheLegend) {
+    const lunar::CalendarPlace moscow{55.75, 37.6167, lunar::FixedZone(3.0)};
+    const QList<CalendarCell> cells =
+        MonthCells(lunar::LunarDaysOfSpan(moscow, {2027, 3, 1, 0, 0}, {2027, 3, 31, 0, 0}), 2027, 3);
+    const QString html = MonthHtml(cells, 2027, 3, QStringLiteral("Москва"), QDate(2027, 3, 15));
+    EXPECT_TRUE(html.contains(MonthLegend().toHtmlEscaped()));
+    QTextDocument doc;
+    doc.setHtml(html);
+    doc.setPageSize(QSizeF(1060, 750));  // A4 across, as printed
+    QTextTable* table = nullptr;
+    for (QTextFrame* f : doc.rootFrame()->childFrames()) table = table ? table : qobject_cast<QTextTable*>(f);
+    ASSERT_NE(table, nullptr);
+    ASSERT_EQ(table->columns(), 7);
+    std::vector<double> left;
+    for (int c = 0; c < 7; ++c) {
+        left.push_back(doc.documentLayout()->blockBoundingRect(table->cellAt(0, c).firstCursorPosition().block()).left());
+    }
+    const double width = (left[6] - left[0]) / 6;
+    // A pixel or two of rounding between columns; one 2.5 times as wide was the fault.
+    const double kRoundingPx = 2.0;
+    for (int c = 0; c + 1 < 7; ++c) EXPECT_NEAR(left[c + 1] - left[c], width, kRoundingPx) << c;
 }
 
 ResultDocument Sample() {

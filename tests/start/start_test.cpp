@@ -1,21 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QPushButton>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <csignal>
 #include <unistd.h>
 
+#include "fake_desktop.h"
 #include "launcher.h"
-#include "pdf_viewer.h"
+#include "lunovid/desktop/pdf_viewer.h"
 
+using lunovid::desktop::PdfViewer;
 using lunovid::start::TForm1;
 
 namespace {
@@ -25,8 +33,34 @@ bool Alive(qint64 pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) ==
 class StartTest : public QObject {
     Q_OBJECT
     const QString dist_ = QStringLiteral(LUNOVID_DIST);
+    QTemporaryDir runtime_;
+
+    // A launcher folder of the test's own: db/ with the document list and the given files.
+    static void MakeFolder(const QString& folder, const QStringList& documents, const QString& dist) {
+        QDir(folder).mkpath("db");
+        QFile::copy(dist + "/db/documents.ini", folder + "/db/documents.ini");
+        for (const QString& d : documents) QFile::copy(dist + "/db/" + d, folder + "/db/" + d);
+    }
+    // What a real double click delivers: press, release, double click, release.
+    static void DoubleClick(QWidget* w) {
+        const QPointF at(10, 10);
+        auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
+            QMouseEvent e(type, at, w->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(w, &e);
+        };
+        send(QEvent::MouseButtonPress, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+        send(QEvent::MouseButtonDblClick, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+    }
 
 private slots:
+    void initTestCase() {
+        // The window places of the tests' own, never the user's.
+        QFile::setPermissions(runtime_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime_.path().toUtf8());
+    }
+
     void eachButtonOpensItsDocument() {
         TForm1 form(dist_);
         QStringList opened;
@@ -42,6 +76,7 @@ private slots:
         QCOMPARE(form.findChild<QPushButton*>("Button4")->text(), QString("Расчет гороскопа"));
     }
 
+    // A click or a double click on the picture opens document 8 once.
     void pictureOpensDocument8OnClickAndDoubleClick() {
         TForm1 form(dist_);
         QStringList opened;
@@ -53,19 +88,186 @@ private slots:
         QTest::mouseClick(image, Qt::LeftButton);
         QCOMPARE(opened, QStringList{"08-o-programme.pdf"});
         opened.clear();
-        // What a real double click delivers: press, release, double click, release.
-        const QPointF at(10, 10);
-        auto send = [&](QEvent::Type type, Qt::MouseButtons buttons) {
-            QMouseEvent e(type, at, image->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
-            QApplication::sendEvent(image, &e);
+        DoubleClick(image);
+        QCOMPARE(opened, QStringList{"08-o-programme.pdf"});
+        // A press that ends off the picture is no click.
+        opened.clear();
+        QTest::mousePress(image, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::mouseRelease(image, Qt::LeftButton, {}, QPoint(image->width() + 20, 5));
+        QVERIFY(opened.isEmpty());
+    }
+
+    // The launcher's own document window: one per document, raised when asked for again.
+    void oneWindowPerDocument() {
+        TForm1 form(dist_);
+        form.openDocument = [](const QString&) { return false; };
+        auto* image = form.findChild<QWidget*>("Image1");
+        DoubleClick(image);
+        QCOMPARE(form.findChildren<PdfViewer*>().size(), 1);
+        QTest::mouseClick(image, Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QPushButton*>("Button9"), Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QPushButton*>("Button9"), Qt::LeftButton);
+        QCOMPARE(form.findChildren<PdfViewer*>().size(), 2);
+        // Windows of different documents do not lie exactly on one another.
+        const auto viewers = form.findChildren<PdfViewer*>();
+        QVERIFY(viewers[0]->pos() != viewers[1]->pos());
+    }
+
+    // Reading keys scroll the pages wherever the focus is; Ctrl and the wheel zoom.
+    void documentWindowScrollsWithTheKeys() {
+        TForm1 form(dist_);
+        form.openDocument = [](const QString&) { return false; };
+        QTest::mouseClick(form.findChild<QPushButton*>("Button9"), Qt::LeftButton);
+        PdfViewer* viewer = form.DocumentWindow(dist_ + "/db/01-nachalo.pdf");
+        QVERIFY(viewer);
+        QVERIFY(QTest::qWaitForWindowActive(viewer));
+        QScrollBar* bar = viewer->Pages()->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        QCOMPARE(bar->value(), 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown);
+        const int page = bar->value();
+        QVERIFY(page > 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QVERIFY(bar->value() > page);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_End);
+        QCOMPARE(bar->value(), bar->maximum());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp);
+        QVERIFY(bar->value() < bar->maximum());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        QCOMPARE(bar->value(), 0);
+        // The same keys with the focus on a button.
+        auto* zoomIn = viewer->findChild<QPushButton*>("zoomIn");
+        zoomIn->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(zoomIn, Qt::Key_PageDown);
+        QVERIFY(bar->value() > 0);
+        // Ctrl and the wheel: larger away from the user, smaller towards.
+        const double zoom = viewer->Zoom();
+        QWidget* pages = viewer->Pages()->viewport();
+        auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
+            const QPointF at(50, 50);
+            QWheelEvent e(at, pages->mapToGlobal(at), {}, QPoint(0, delta), Qt::NoButton, modifiers, Qt::NoScrollPhase,
+                          false);
+            QApplication::sendEvent(pages, &e);
         };
-        send(QEvent::MouseButtonPress, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, Qt::NoButton);
-        send(QEvent::MouseButtonDblClick, Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, Qt::NoButton);
-        // Once for the first click and once for the double click.
-        QCOMPARE(opened.size(), 2);
-        QCOMPARE(opened[1], QString("08-o-programme.pdf"));
+        wheel(120, Qt::ControlModifier);
+        QVERIFY(viewer->Zoom() > zoom);
+        wheel(-120, Qt::ControlModifier);
+        QCOMPARE(viewer->Zoom(), zoom);
+        wheel(-120, Qt::NoModifier);  // the wheel alone scrolls
+        QCOMPARE(viewer->Zoom(), zoom);
+        // The window lies within the screen.
+        QVERIFY(viewer->screen()->availableGeometry().contains(viewer->frameGeometry()));
+    }
+
+    // A desktop whose xdg-open finds no PDF viewer: the launcher shows the document
+    // itself; with one, the desktop's viewer gets it.
+    void asksTheDesktopForAPdfViewer() {
+        const QString first = QFileInfo(dist_ + "/db/01-nachalo.pdf").canonicalFilePath();
+        {
+            FakeDesktop desktop({}, {});
+            TForm1 form(dist_);
+            QStringList shown;
+            form.showMessage = [&](const QString& m) { shown << m; };
+            QTest::mouseClick(form.findChild<QPushButton*>("Button9"), Qt::LeftButton);
+            PdfViewer* viewer = form.DocumentWindow(first);
+            QVERIFY(viewer && viewer->isVisible());
+            QVERIFY(desktop.Opened(0).isEmpty());
+            QVERIFY(shown.isEmpty());
+        }
+        {
+            FakeDesktop desktop("org.gnome.Evince.desktop", {});
+            TForm1 form(dist_);
+            QTest::mouseClick(form.findChild<QPushButton*>("Button9"), Qt::LeftButton);
+            QCOMPARE(desktop.Opened(1), QStringList{first});
+            QVERIFY(!form.DocumentWindow(first));
+        }
+    }
+
+    // Enter on a focused button presses it, as Space does.
+    void enterPressesTheFocusedButton() {
+        TForm1 form(dist_);
+        QStringList opened;
+        form.openDocument = [&](const QString& path) {
+            opened << QFileInfo(path).fileName();
+            return true;
+        };
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        auto* first = form.findChild<QPushButton*>("Button9");
+        first->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(first, Qt::Key_Return);
+        QCOMPARE(opened, QStringList{"01-nachalo.pdf"});
+        QTest::keyClick(first, Qt::Key_Tab);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(opened, (QStringList{"01-nachalo.pdf", "02-lunnye-dni.pdf"}));
+        auto* quit = form.findChild<QPushButton*>("Button1");
+        quit->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(quit, Qt::Key_Return);
+        QVERIFY(!form.isVisible());
+    }
+
+    // The calculator is the launcher's own, never one found through the data folder.
+    void startsOnlyItsOwnCalculator() {
+        QTemporaryDir dir;
+        MakeFolder(dir.path(), {}, dist_);
+        QDir(dir.path()).mkpath("Lunovid");
+        const QString stranger = dir.filePath("Lunovid/lunovid");
+        QFile script(stranger);
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(dir.filePath("ran")).toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QCOMPARE(lunovid::start::CalculatorPath(QFileInfo(QCoreApplication::applicationFilePath()).absolutePath()),
+                 QString());
+        QCOMPARE(lunovid::start::CalculatorPath(dist_), QDir(dist_).absoluteFilePath("Lunovid/lunovid"));
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(dir.path());  // the launcher started from that folder
+        TForm1 form(dir.path());
+        QStringList shown;
+        form.showMessage = [&](const QString& m) { shown << m; };
+        QTest::mouseClick(form.findChild<QPushButton*>("Button4"), Qt::LeftButton);
+        QDir::setCurrent(previous);
+        QCOMPARE(form.LastStartedPid(), qint64(0));
+        QTest::qWait(300);
+        QVERIFY(!QFile::exists(dir.filePath("ran")));
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(!shown[0].contains(dir.path()), qPrintable(shown[0]));
+    }
+
+    // Only a PDF (by its content) goes to the desktop: a .desktop file or a text named
+    // .pdf in db/ gets a message.
+    void handsOnOnlyPdfDocuments_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("a .desktop file") << "evil.desktop"
+                                         << QByteArray("[Desktop Entry]\nType=Application\nExec=sh -c 'touch /tmp/x'\n");
+        QTest::newRow("a script named .pdf") << "01-nachalo.pdf" << QByteArray("#!/bin/sh\ntouch /tmp/x\n");
+        QTest::newRow("an empty file") << "01-nachalo.pdf" << QByteArray();
+    }
+    void handsOnOnlyPdfDocuments() {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        MakeFolder(dir.path(), {}, dist_);
+        QFile f(dir.filePath("db/" + file));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+        f.close();
+        QSettings list(dir.filePath("db/documents.ini"), QSettings::IniFormat);
+        list.setValue("1/file", file);
+        list.sync();
+        TForm1 form(dir.path());
+        QStringList shown, opened;
+        form.showMessage = [&](const QString& m) { shown << m; };
+        form.openDocument = [&](const QString& path) {
+            opened << path;
+            return true;
+        };
+        QTest::mouseClick(form.findChild<QPushButton*>("Button9"), Qt::LeftButton);
+        QVERIFY(opened.isEmpty());
+        QVERIFY(form.findChildren<PdfViewer*>().isEmpty());
+        QCOMPARE(shown.size(), 1);
+        QVERIFY2(shown[0].contains("не является документом PDF"), qPrintable(shown[0]));
     }
 
     // Nothing happens in silence: a missing document or calculator gets a message, and
@@ -83,7 +285,7 @@ private slots:
         QCOMPARE(shown.size(), 1);
         QVERIFY2(shown[0].contains("02-lunnye-dni.pdf"), qPrintable(shown[0]));
         QTest::mouseClick(form.findChild<QPushButton*>("Button9"), Qt::LeftButton);
-        auto* viewer = form.findChild<lunovid::start::PdfViewer*>("PdfViewer");
+        auto* viewer = form.findChild<PdfViewer*>("PdfViewer");
         QVERIFY(viewer && viewer->isVisible());
         QVERIFY(viewer->PageCount() >= 1);
         QVERIFY(viewer->findChild<QLabel*>("page1"));
@@ -133,7 +335,7 @@ private slots:
     }
 
     void startsTheCalculatorWhichOutlivesTheLauncher() {
-        auto* form = new TForm1(dist_);
+        auto* form = new TForm1(dist_, nullptr, dist_);
         form->show();
         QTest::mouseClick(form->findChild<QPushButton*>("Button4"), Qt::LeftButton);
         const qint64 pid = form->LastStartedPid();

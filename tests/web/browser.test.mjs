@@ -174,8 +174,9 @@ test('wrong input gets the window\'s message at its field, and the answer shown 
   await typeBirth(page, { date: '08.03.1990', time: '12:00', lat: '55.75', lon: '37.62', zone: '3' });
   const answer = await page.locator('#result').innerText();
   const cases = [
-    { field: 'date', text: '30.02.1990', message: 'Такой даты нет: «30.02.1990». Введите дату рождения в виде ДД.ММ.ГГГГ (годы от 1583 до 9998)' },
-    { field: 'date', text: '1990-03-08', message: 'Такой даты нет: «1990-03-08». Введите дату рождения в виде ДД.ММ.ГГГГ (годы от 1583 до 9998)' },
+    { field: 'date', text: '30.02.1990', message: 'Такой даты нет: «30.02.1990». Введите дату рождения в виде ДД.ММ.ГГГГ' },
+    { field: 'date', text: '1990-03-08', message: 'Дата введена не полностью: «1990-03-08». Введите дату рождения в виде ДД.ММ.ГГГГ' },
+    { field: 'date', text: '01.01.1500', message: 'Дата «01.01.1500» лежит вне расчетного диапазона программы: введите дату рождения с 01.01.1583 по 31.12.9999' },
     { field: 'time', text: '25:00', message: 'Такого времени нет: «25:00». Введите время рождения в виде ЧЧ:ММ' },
     { field: 'lat', text: '91', message: 'Широта должна лежать между -90 и 90 градусами, а введено «91»' },
     { field: 'lon', text: '37,6x', message: 'Долгота должна быть числом, а введено «37,6x»' },
@@ -315,7 +316,7 @@ test('the lunation picture shows the answer\'s lunar days, the new moon and the 
   await page.locator('#show-lunation').click();
   const picture = page.locator('#lunation svg');
   await picture.waitFor();
-  assert.equal(await page.locator('#lunation-title').innerText(), 'Лунация с новолуния 25.02.1990 11:54:00 — лунный день 11');
+  assert.equal(await page.locator('#lunation-title').innerText(), 'Лунация с новолуния 25.02.1990 11:54 — лунный день 11');
   const native = JSON.parse(cli('--date', '08.03.1990', '--time', '12:00', '--zone', '3', '--lat', '55.75', '--lon', '37.62',
     '--json'));
   // A band for each lunar day up to the next new moon, the birth's highlighted.

@@ -198,7 +198,10 @@ void WriteLunation(JsonWriter& j, const birth::Answer& a) {
     const birth::LunationChart& c = *chart;
     // Days from the midnight that begins the new moon's date.
     auto at = [&](double days) { return days - c.start; };
-    j.BeginObject().Key("newMoon").String(lunar::ListingText(c.newMoon, false)).Key("lunarDay").Integer(c.lunarDay);
+    const lunar::LocalDateTime& n = c.newMoon;
+    j.BeginObject().Key("newMoon").String(TwoDigits(n.day) + "." + TwoDigits(n.month) + "." + std::to_string(n.year) + " " +
+                                          TwoDigits(n.hour) + ":" + TwoDigits(n.minute));
+    j.Key("lunarDay").Integer(c.lunarDay);
     j.Key("length").Number(at(c.end)).Key("newMoonAt").Number(at(c.newMoonAt));
     j.Key("nextNewMoonAt").Number(at(c.nextNewMoonAt)).Key("birthAt").Number(at(c.birthAt));
     j.Key("bands").BeginArray();

@@ -117,6 +117,8 @@ async function findPlaces() {
   } catch (error) {
     status.textContent = 'Список мест не загрузился: нет связи с сайтом. Можно ввести широту и долготу.';
   }
+  // Typed on (or picked) meanwhile: a later search answers.
+  if ($('place').value !== typed) return;
   let r = engine.search(typed);
   showFound(r.places);
   if (r.missing) {
@@ -204,7 +206,14 @@ function messageFor(e) {
   }
   switch (e.field) {
     case 'date':
-      return `Такой даты нет: «${$('date').value}». Введите дату рождения в виде ДД.ММ.ГГГГ (годы от 1583 до 9998)`;
+      if (e.problem === 'outOfRange') {
+        return `Дата «${$('date').value}» лежит вне расчетного диапазона программы: введите дату рождения ` +
+          'с 01.01.1583 по 31.12.9999';
+      }
+      if (e.problem === 'notAValue') {
+        return `Дата введена не полностью: «${$('date').value}». Введите дату рождения в виде ДД.ММ.ГГГГ`;
+      }
+      return `Такой даты нет: «${$('date').value}». Введите дату рождения в виде ДД.ММ.ГГГГ`;
     case 'time':
       if (e.problem === 'timeSkipped') {
         return `Такого времени не было: «${typed}» — часы в ${e.zoneName} переводились. Введите разницу с гринвичем`;
