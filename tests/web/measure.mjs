@@ -137,13 +137,16 @@ for (let visit = 0; visit < Number(options.visits); ++visit) {
 }
 await server.close();
 
-// The native calculation and the native whole answer in the same run.
+// The native calculation and the native whole answer in the same run. On a machine
+// others share, every figure counts their turns too: the least of the rounds on both
+// sides is the nearest to each side's own speed.
 const native = {};
 if (options.bench) {
   const out = execFileSync(options.bench, ['--benchmark_filter=^(WholeCalculation|BirthAnswer)$', '--benchmark_format=json',
-    '--benchmark_repetitions=5', '--benchmark_report_aggregates_only=true'], { encoding: 'utf8' });
-  for (const run of JSON.parse(out).benchmarks.filter((b) => b.aggregate_name === 'median')) {
-    native[run.run_name] = run.real_time * { ns: 1e-6, us: 1e-3, ms: 1 }[run.time_unit];
+    '--benchmark_repetitions=10'], { encoding: 'utf8' });
+  for (const run of JSON.parse(out).benchmarks.filter((b) => b.run_type === 'iteration')) {
+    const t = run.real_time * { ns: 1e-6, us: 1e-3, ms: 1 }[run.time_unit];
+    native[run.run_name] = Math.min(native[run.run_name] ?? Infinity, t);
   }
 }
 
@@ -154,10 +157,13 @@ console.log(`first visit, fast 3G: ready ${ms(median(first.map((r) => r.afterBod
 console.log(`later visits: ready ${ms(median(results.laterVisit))} from the navigation's start ` +
   `(${ms(Math.max(...results.laterVisit))} at most of ${results.laterVisit.length})`);
 const versus = (v, name) => (native[name] ? `; native ${name} ${ms(native[name])}: ${(v / native[name]).toFixed(2)}x` : '');
-console.log(`one birth in Chromium, the page's answer (with the check listing): ${ms(median(birth.view))}` +
-  versus(median(birth.view), 'BirthAnswer') + versus(median(birth.view), 'WholeCalculation'));
-console.log(`one birth in Chromium, the --json answer: ${ms(median(birth.answer))}` +
-  versus(median(birth.answer), 'BirthAnswer') + versus(median(birth.answer), 'WholeCalculation'));
+const least = (values) => Math.min(...values);
+console.log(`one birth in Chromium, the page's answer (with the check listing): ${ms(least(birth.view))}` +
+  versus(least(birth.view), 'BirthAnswer') + versus(least(birth.view), 'WholeCalculation') +
+  ` (the least of the page's ${birth.view.length} rounds and of the benchmark's 10; median here ${ms(median(birth.view))})`);
+console.log(`one birth in Chromium, the --json answer: ${ms(least(birth.answer))}` +
+  versus(least(birth.answer), 'BirthAnswer') + versus(least(birth.answer), 'WholeCalculation') +
+  ` (median here ${ms(median(birth.answer))})`);
 console.log(`month grid turned: ${ms(median(monthTurn))} (${ms(Math.max(...monthTurn))} at most of ${monthTurn.length})`);
 for (const [key, times] of Object.entries(search)) {
   console.log(`place query in the part "${key}" once it has arrived: ${ms(median(times))} (${ms(Math.max(...times))} at most, ` +
