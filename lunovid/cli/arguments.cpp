@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "arguments.h"
 
+#include "lunovid/places/text.h"
 
 namespace lunovid::cli {
 
@@ -107,7 +108,7 @@ std::optional<ArgumentError> ParseOptions(const std::vector<std::string>& args, 
         else if (a == "--no-horoscope") e = flag(o.noHoroscope);
         else if (a == "--help" || a == "-h") e = flag(o.help);
         else if (a == "--version") e = flag(o.version);
-        else return ArgumentError{args[i] + ": unknown argument (see --help)"};
+        else return ArgumentError{"'" + places::Excerpt(args[i]) + "': unknown argument (see --help)"};
         if (e) return e;
     }
     return std::nullopt;

@@ -1,20 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <memory>
+#include <optional>
+#include <sstream>
+#include <thread>
 #include <unordered_map>
 #include <variant>
-#include <thread>
 
 #include "lunovid/cli/csv.h"
+#include "lunovid/cli/input.h"
 #include "lunovid/cli/messages.h"
 #include "lunovid/cli/output.h"
 #include "lunovid/cli/workers.h"
@@ -25,6 +30,9 @@ namespace lunovid::cli {
 namespace {
 
 constexpr std::size_t kChunkRecords = 4096;
+// Records may be long, or the header wide: a chunk also ends at this many bytes of
+// fields and answers.
+constexpr std::size_t kChunkBytes = 2 * 1024 * 1024;
 constexpr std::size_t kSniffBytes = 64 * 1024;
 
 const std::vector<std::string> kAddedColumns = {"lunar_day", "preceding_new_moon", "boundary_minutes", "birth_world",
@@ -37,37 +45,68 @@ struct Columns {
 
 struct Row {
     std::vector<std::string> fields;  // as read; then UTF-8, as many as the header
-    bool unclosedQuote = false;
+    std::size_t fieldCount = 0;       // in the record, kept or not
+    int inputLine = 0;                // where the record begins
+    CsvReader::Problem problem = CsvReader::Problem::None;
     std::string line;                 // the output, without its line end
     std::optional<birth::Answer> answer;
     const birth::Interpretation* horoscope = nullptr;  // the batch's own copy, shared
     std::string error;
 };
 
-// Fields to UTF-8: all of them from Windows-1251, or each one that is not UTF-8.
-void Decode(std::vector<std::string>& fields, bool cp1251) {
-    for (std::string& f : fields) {
-        if (cp1251 || !places::IsUtf8(f)) f = places::Cp1251ToUtf8(f);
+// The fields of a record to UTF-8, the record judged as a whole: a file may mix records
+// of both encodings, and one record must not decide how another reads. A note when the
+// record was neither encoding cleanly.
+std::string Decode(std::vector<std::string>& fields) {
+    if (std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return places::IsUtf8(f); })) return {};
+    std::string all;
+    for (const std::string& f : fields) all += f + '\n';
+    const places::TextKind kind = places::JudgeText(all);
+    for (std::string& f : fields) f = places::DecodeAs(f, kind);
+    switch (kind) {
+        case places::TextKind::MostlyUtf8:
+            return "the record is UTF-8 but for a few bytes, shown as \xEF\xBF\xBD";
+        case places::TextKind::Cp1251Undefined:
+            return "the record is neither UTF-8 nor Windows-1251 (the byte 0x98), read as Windows-1251";
+        default:
+            return {};
     }
+}
+
+std::string ProblemText(const Row& row) {
+    const std::string at = "line " + std::to_string(row.inputLine) + ": ";
+    switch (row.problem) {
+        case CsvReader::Problem::UnclosedQuote:
+            return at + "a quoted field is not closed (within 64 KB or before the end of the input); the record is "
+                        "taken to the end of its line, its quotes as text";
+        case CsvReader::Problem::TooLong:
+            return at + "the record is longer than 64 KB; the rest of it is left out";
+        case CsvReader::Problem::NotText:
+            return at + "the record holds NUL bytes: it is not text";
+        case CsvReader::Problem::None:
+            break;
+    }
+    return {};
 }
 
 class Batch {
 public:
-    Batch(const Data& data, char separator, bool decimalComma, bool cp1251, const Columns& c,
-          std::size_t width, WorkerPool& workers)
-        : data_(data), separator_(separator), decimalComma_(decimalComma), cp1251_(cp1251), c_(c), width_(width),
-          workers_(workers) {}
+    Batch(const Data& data, char separator, bool decimalComma, const Columns& c, std::size_t width,
+          WorkerPool& workers)
+        : data_(data), separator_(separator), decimalComma_(decimalComma), c_(c), width_(width), workers_(workers) {}
 
     // Decodes and reads the record of a row in place.
     void Read(Row& row) const {
         std::vector<std::string>& fields = row.fields;
-        Decode(fields, cp1251_);
-        if (row.unclosedQuote) {
-            row.error = "a quoted field is not closed before the end of the input";
-        } else if (fields.size() < width_) {
-            row.error = "the record has " + std::to_string(fields.size()) + " fields, the header " + std::to_string(width_);
-        } else if (fields.size() > width_) {
-            row.error = "the record has " + std::to_string(fields.size()) + " fields, the header " +
+        const std::string note = Decode(fields);
+        if (row.problem != CsvReader::Problem::None) {
+            // What is shown of a record that cannot be read is safe to show.
+            for (std::string& f : fields) f = places::Excerpt(f);
+            row.error = ProblemText(row);
+        } else if (row.fieldCount < width_) {
+            row.error = "the record has " + std::to_string(row.fieldCount) + " fields, the header " + std::to_string(width_);
+        } else if (row.fieldCount > width_) {
+            row.error = "the record has " + std::to_string(row.fieldCount) + " fields, the header " +
                         std::to_string(width_) + ": the fields after the " + std::to_string(width_) + "th are left out";
         } else {
             auto field = [&](int c) -> std::optional<std::string> {
@@ -92,12 +131,15 @@ public:
                 row.error = Describe(*e, false);
             } else {
                 const birth::Birth& birth = std::get<birth::Birth>(b);
-                if (const std::string note = RepeatedTimeNote(birth, false); !note.empty()) row.error = "note: " + note;
+                if (const std::string repeated = RepeatedTimeNote(birth, false); !repeated.empty()) {
+                    row.error = "note: " + repeated;
+                }
                 row.answer = birth::Answer{};
                 row.answer->birth = birth;
             }
         }
-        fields.resize(width_);
+        if (!note.empty()) row.error += (row.error.empty() ? "note: " : "; note: ") + note;
+        if (fields.size() > width_) fields.resize(width_);
     }
 
     // Reads, computes and writes the rows of one chunk; everything but the shared
@@ -175,9 +217,10 @@ private:
     // The row as one line of output.
     void Write(const Row& r, std::string& line) const {
         line.clear();
-        for (std::size_t i = 0; i < r.fields.size(); ++i) {
+        // A short record's missing fields are written empty, never held as such.
+        for (std::size_t i = 0; i < width_; ++i) {
             if (i) line += separator_;
-            AppendCsvField(line, r.fields[i], separator_);
+            if (i < r.fields.size()) AppendCsvField(line, r.fields[i], separator_);
         }
         auto add = [&](std::string_view field) {
             line += separator_;
@@ -206,7 +249,6 @@ private:
     birth::ZoneLookup zones_ = SystemZones();
     char separator_;
     bool decimalComma_;
-    bool cp1251_;
     Columns c_;
     std::size_t width_;
     WorkerPool& workers_;
@@ -242,7 +284,7 @@ std::variant<Columns, std::string> FindColumns(const std::vector<std::string>& h
 // computes with every core, a thread writes. Each finished chunk is written out before
 // the next one is; at most a few chunks are held at a time. False when the output
 // failed (the reason on err).
-bool RunStages(CsvReader& reader, Batch& batch, std::ostream& out, std::ostream& err) {
+bool RunStages(CsvReader& reader, Batch& batch, std::size_t width, std::ostream& out, std::ostream& err) {
     BoundedQueue<std::vector<Row>> toCompute(2), toWrite(2);
     // Written chunks go back to the reader: a chunk's rows take megabytes, which the
     // system would otherwise map afresh, page by page, for every chunk.
@@ -254,10 +296,16 @@ bool RunStages(CsvReader& reader, Batch& batch, std::ostream& out, std::ostream&
         while (more && !writeFailed) {
             std::vector<Row> rows = spare.TryPop().value_or(std::vector<Row>{});
             rows.reserve(kChunkRecords);
-            while (rows.size() < kChunkRecords && (more = reader.Next(record))) {
-                rows.emplace_back();
-                rows.back().fields = std::move(record.fields);
-                rows.back().unclosedQuote = record.unclosedQuote;
+            std::size_t bytes = 0;
+            while (rows.size() < kChunkRecords && bytes < kChunkBytes && (more = reader.Next(record))) {
+                Row& row = rows.emplace_back();
+                // Its fields, and the line it becomes: at least a separator a column.
+                bytes += width;
+                for (const std::string& f : record.fields) bytes += f.size() + sizeof f;
+                row.fields = std::move(record.fields);
+                row.fieldCount = record.fieldCount;
+                row.inputLine = record.line;
+                row.problem = record.problem;
             }
             if (rows.empty() || !toCompute.Push(std::move(rows))) break;
         }
@@ -303,20 +351,42 @@ bool RunStages(CsvReader& reader, Batch& batch, std::ostream& out, std::ostream&
 
 int RunBatch(const std::string& source, const Data& data, std::istream& stdinStream, std::ostream& out,
              std::ostream& err) {
-    std::ifstream file;
+    const std::string name = source == "-" ? "standard input" : "'" + places::Excerpt(source, 300) + "'";
+    std::optional<FdInput> file;
+    std::optional<std::istream> fileStream;
+    struct Closer {
+        int fd = -1;
+        ~Closer() {
+            if (fd >= 0) ::close(fd);
+        }
+    } closer;
     std::istream* in = &stdinStream;
     if (source != "-") {
-        file.open(source, std::ios::binary);
-        if (!file) {
-            err << "lunovid-cli: --batch: cannot open '" << source << "': " << std::strerror(errno) << '\n';
+        closer.fd = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+        if (closer.fd < 0) {
+            err << "lunovid-cli: --batch: cannot open " << name << ": " << std::strerror(errno) << '\n';
             return 2;
         }
-        in = &file;
+        file.emplace(closer.fd);
+        fileStream.emplace(&*file);
+        in = &*fileStream;
     }
-    const std::string name = source == "-" ? "standard input" : "'" + source + "'";
+    if (const auto* fd = dynamic_cast<const FdInput*>(in->rdbuf())) {
+        struct stat input {}, output {};
+        if (::fstat(fd->Fd(), &input) == 0 && S_ISDIR(input.st_mode)) {
+            err << "lunovid-cli: --batch: " << name << " is a folder; give a CSV file\n";
+            return 2;
+        }
+        // Appending to the file read would read the answers back as births, without end.
+        if (::fstat(fd->Fd(), &input) == 0 && S_ISREG(input.st_mode) && ::fstat(STDOUT_FILENO, &output) == 0 &&
+            input.st_dev == output.st_dev && input.st_ino == output.st_ino) {
+            err << "lunovid-cli: --batch: " << name << " is also the standard output; write the answers elsewhere\n";
+            return 2;
+        }
+    }
 
-    // The head of the input tells its encoding: a byte-order mark, UTF-8, or else the
-    // Windows-1251 of Russian spreadsheets.
+    // A byte-order mark, or a head that is not wholly UTF-8 (the Windows-1251 of Russian
+    // spreadsheets), gives the output a byte-order mark; each record is decoded apart.
     std::string head(kSniffBytes, '\0');
     in->read(head.data(), static_cast<std::streamsize>(head.size()));
     head.resize(static_cast<std::size_t>(in->gcount()));
@@ -328,17 +398,40 @@ int RunBatch(const std::string& source, const Data& data, std::istream& stdinStr
     const char separator = DetectSeparator(reader.PeekLine());
     reader.SetSeparator(separator);
     CsvReader::Record record;
+    auto readFailed = [&] {
+        const int error = ReadError(*in);
+        if (error == 0) return false;
+        err << "lunovid-cli: --batch: reading " << name << " failed" << (error > 0 ? std::string(": ") + std::strerror(error) : "")
+            << '\n';
+        return true;
+    };
     if (!reader.Next(record)) {
+        if (readFailed()) return 2;
         err << "lunovid-cli: --batch: " << name << " is empty; it needs a header such as date,time,zone,lat,lon\n";
         return 2;
     }
+    switch (record.problem) {
+        case CsvReader::Problem::None:
+            break;
+        case CsvReader::Problem::UnclosedQuote:
+            err << "lunovid-cli: --batch: the header of " << name << " has a quoted field that is not closed\n";
+            return 2;
+        case CsvReader::Problem::TooLong:
+            err << "lunovid-cli: --batch: the header of " << name << " is longer than 64 KB\n";
+            return 2;
+        case CsvReader::Problem::NotText:
+            err << "lunovid-cli: --batch: " << name << " is not text: its header holds NUL bytes\n";
+            return 2;
+    }
     std::vector<std::string> header = record.fields;
-    Decode(header, cp1251);
+    Decode(header);
     const auto columns = FindColumns(header, data, name);
     if (const auto* problem = std::get_if<std::string>(&columns)) {
         err << "lunovid-cli: --batch: " << *problem << '\n';
         return 2;
     }
+    // A record wider than the header keeps no more fields than it shows.
+    reader.SetMaxFields(header.size() + 1);
 
     // Output as the input came: the same separator, UTF-8, with a byte-order mark when
     // the input had one or was Windows-1251, so that it opens back in the same spreadsheet.
@@ -348,10 +441,12 @@ int RunBatch(const std::string& source, const Data& data, std::istream& stdinStr
     out << JoinCsv(outHeader, separator) << '\n';
 
     WorkerPool workers(std::max(1u, std::min(8u, std::thread::hardware_concurrency())) - 1);
-    Batch batch(data, separator, separator == ';', cp1251, std::get<Columns>(columns), header.size(), workers);
-    if (!RunStages(reader, batch, out, err)) return 1;
-    if (reader.ReadFailed()) {
-        err << "lunovid-cli: --batch: reading " << name << " failed\n";
+    Batch batch(data, separator, separator == ';', std::get<Columns>(columns), header.size(), workers);
+    if (!RunStages(reader, batch, header.size(), out, err)) return 1;
+    if (readFailed()) return 2;
+    if (const int line = reader.StoppedAfterLine()) {
+        err << "lunovid-cli: --batch: " << name << " has no line end in the " << kMaxSkippedBytes / (1024 * 1024)
+            << " MB after line " << line << ": it is not lines of text, and is read no further\n";
         return 2;
     }
     return 0;

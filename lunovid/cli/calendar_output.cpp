@@ -5,9 +5,11 @@
 
 #include "lunovid/astro/timescale.h"
 #include "lunovid/birth/calendar.h"
-#include "lunovid/cli/file_output.h"
+#include "lunovid/birth/fields.h"
+#include "lunovid/files/whole_file.h"
 #include "lunovid/cli/messages.h"
 #include "lunovid/lunar/text_output.h"
+#include "lunovid/places/text.h"
 
 namespace lunovid::cli {
 
@@ -59,6 +61,20 @@ void PrintCsv(const std::vector<lunar::LunarDaySpan>& days, std::ostream& out) {
     }
 }
 
+// Why a span was refused: its form, or the year or month of the right form.
+std::string SpanProblem(std::string_view text) {
+    const std::string_view s = places::TrimBlanks(text);
+    auto digits = [](std::string_view d) { return d.find_first_not_of("0123456789") == std::string_view::npos; };
+    const std::string range = "years " + std::to_string(birth::kFirstYear) + " to " + std::to_string(birth::kLastYear);
+    const std::string typed = "'" + places::Excerpt(text) + "'";
+    const bool year = s.size() == 4 && digits(s);
+    const bool month = s.size() == 7 && s[4] == '-' && digits(s.substr(0, 4)) && digits(s.substr(5));
+    if (!year && !month) return typed + " is neither a month YYYY-MM nor a year YYYY (" + range + ")";
+    const int y = std::stoi(std::string(s.substr(0, 4)));
+    if (y < birth::kFirstYear || y > birth::kLastYear) return typed + ": the calendar covers the " + range;
+    return typed + ": no such month (01 to 12)";
+}
+
 }  // namespace
 
 int RunCalendar(const Options& o, const Data& data, std::int64_t now, std::ostream& out, std::ostream& err) {
@@ -72,14 +88,14 @@ int RunCalendar(const Options& o, const Data& data, std::int64_t now, std::ostre
 
     const auto span = birth::ParseCalendarSpan(*o.calendar);
     if (!span) {
-        err << "lunovid-cli: --calendar: '" << *o.calendar << "' is neither a month YYYY-MM nor a year YYYY\n";
+        err << "lunovid-cli: --calendar: " << SpanProblem(*o.calendar) << '\n';
         return 2;
     }
     const std::vector<lunar::LunarDaySpan> days = lunar::LunarDaysOfSpan(w.where, span->first, span->second);
     if (o.ics) {
         const std::string text =
             birth::IcsText(days, "Лунные дни: " + w.Description(), birth::PlaceKey(w), birth::UtcStamp(MjdOfUnix(now)));
-        if (auto e = WriteFileWhole(*o.ics, text)) {
+        if (auto e = files::WriteFileWhole(*o.ics, text)) {
             err << "lunovid-cli: --ics: " << *e << '\n';
             return 1;
         }

@@ -10,10 +10,11 @@
 #include "lunovid/cli/batch.h"
 #include "lunovid/cli/calendar_output.h"
 #include "lunovid/cli/data.h"
-#include "lunovid/cli/file_output.h"
+#include "lunovid/files/whole_file.h"
 #include "lunovid/cli/messages.h"
 #include "lunovid/cli/output.h"
 #include "lunovid/places/data_folder.h"
+#include "lunovid/places/text.h"
 
 namespace lunovid::cli {
 
@@ -43,7 +44,7 @@ int RunSingle(const Options& o, const Data& data, std::ostream& out, std::ostrea
             err << "lunovid-cli: --chart: " << picture.error << '\n';
             return 1;
         }
-        if (auto e = WriteFileWhole(*o.chart, picture.png)) {
+        if (auto e = files::WriteFileWhole(*o.chart, picture.png)) {
             err << "lunovid-cli: --chart: " << *e << '\n';
             return 1;
         }
@@ -64,6 +65,7 @@ std::optional<std::string> Conflicts(const Options& o) {
     }
     if (o.calendar && o.today) return "--today: give either --today or --calendar";
     if ((o.ics || o.csv) && !o.calendar) return std::string(o.ics ? "--ics" : "--csv") + ": goes with --calendar";
+    if (o.json && o.csv) return "--json and --csv: give one of them";
     if (o.batch && (o.date || o.time || o.zone || o.lat || o.lon || o.place || o.lunarDay || o.json || o.checkDates ||
                     o.chart)) {
         return "--batch: takes its births from the file; leave out the other arguments";
@@ -81,7 +83,7 @@ std::optional<int> OpenData(const Options& o, const std::string& programDir, Dat
     if (o.data) {
         std::error_code ec;
         if (!std::filesystem::is_directory(*o.data, ec)) {
-            err << "lunovid-cli: --data: '" << *o.data << "' is not a folder\n";
+            err << "lunovid-cli: --data: '" << places::Excerpt(*o.data, 300) << "' is not a folder\n";
             return 2;
         }
         folder = *o.data;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lunovid/cli/cli.h"
+#include "lunovid/cli/input.h"
 #include "lunovid/places/data_folder.h"
 
 namespace {
@@ -43,14 +44,15 @@ int RunInPictureModule(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
-    // Reading standard input must never flush standard output: the batch reads on one
-    // thread while it writes on another.
-    std::cin.tie(nullptr);
+    // Standard input through a buffer of its own, tied to no output: the batch reads on
+    // one thread while it writes on another, and a failed read is an error, not an end.
+    lunovid::cli::FdInput stdinBuffer(0);
+    std::istream stdinStream(&stdinBuffer);
     // A closed pipe is a write error with a message and exit status 1, not a signal.
     std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (std::any_of(args.begin(), args.end(), [](const std::string& a) { return a.rfind("--chart", 0) == 0; })) {
         return RunInPictureModule(argc, argv);
     }
-    return lunovid::cli::Run(args, std::cin, std::cout, std::cerr, lunovid::places::ProgramFolder());
+    return lunovid::cli::Run(args, stdinStream, std::cout, std::cerr, lunovid::places::ProgramFolder());
 }

@@ -2,6 +2,7 @@
 #include "messages.h"
 
 #include "lunovid/lunar/local_time.h"
+#include "lunovid/places/text.h"
 
 namespace lunovid::cli {
 
@@ -29,12 +30,15 @@ const char* Name(birth::Field f) {
 
 std::string Joined(const std::vector<std::string>& names) {
     std::string out;
-    for (std::size_t k = 0; k < names.size(); ++k) out += (k ? ", " : "") + names[k];
+    for (std::size_t k = 0; k < names.size(); ++k) out += (k ? ", " : "") + places::Excerpt(names[k]);
     return out;
 }
 
+// What was typed, as it may be shown: short, control characters escaped.
+std::string Typed(const birth::FieldError& e) { return "'" + places::Excerpt(e.typed) + "'"; }
+
 std::string NotAValue(const birth::FieldError& e) {
-    const std::string typed = "'" + e.typed + "'";
+    const std::string typed = Typed(e);
     switch (e.field) {
         case birth::Field::Date:
             return typed + " is not a date DD.MM.YYYY";
@@ -64,7 +68,7 @@ std::string OutOfRange(const birth::FieldError& e) {
         case birth::Field::Longitude:
             return "must lie between -180 and 180 degrees";
         case birth::Field::LunarDay:
-            return "'" + e.typed + "' is not a lunar day: give a whole number from 1 to 30";
+            return Typed(e) + " is not a lunar day: give a whole number from 1 to 30";
         default:
             return "out of range";
     }
@@ -75,7 +79,7 @@ std::string OutOfRange(const birth::FieldError& e) {
 std::string Describe(const birth::FieldError& e, bool dashed) {
     const std::string p = dashed ? "--" : "";
     const std::string name = p + Name(e.field) + ": ";
-    const std::string place = "'" + e.typed + "'";
+    const std::string place = Typed(e);
     switch (e.problem) {
         case birth::Problem::Missing:
             if (e.field == birth::Field::Place) return p + "place: give a place or " + p + "lat and " + p + "lon";

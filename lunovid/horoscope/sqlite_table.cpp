@@ -4,6 +4,9 @@
 #include <sqlite3.h>
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
+
 namespace lunovid::horoscope {
 
 namespace {
@@ -37,7 +40,10 @@ std::string FileUri(const std::string& path) {
 
 std::variant<std::unique_ptr<SqliteTable>, std::string> SqliteTable::Open(const std::string& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return path + ": no such file";
+    if (::stat(path.c_str(), &st) != 0) {
+        return path + (errno == ENOENT ? std::string(": no such file") : ": cannot be read: " + std::string(std::strerror(errno)));
+    }
+    if (!S_ISREG(st.st_mode)) return path + ": not a regular file";
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(FileUri(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     auto fail = [&](const std::string& why) -> std::variant<std::unique_ptr<SqliteTable>, std::string> {

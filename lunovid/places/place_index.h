@@ -35,6 +35,7 @@ public:
 private:
     std::vector<Place> places_;
     std::vector<std::string> folded_;
+    std::vector<int> lengths_;  // of the folded names, in code points
     std::unordered_multimap<std::string, std::size_t> byName_;
 };
 

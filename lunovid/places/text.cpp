@@ -102,6 +102,42 @@ std::string DecodeLine(std::string_view bytes) {
     return IsUtf8(bytes) ? std::string(bytes) : Cp1251ToUtf8(bytes);
 }
 
+TextKind JudgeText(std::string_view bytes) {
+    if (IsUtf8(bytes)) return TextKind::Utf8;
+    std::size_t sequences = 0, stray = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t start = i;
+        const char32_t c = NextCodePoint(bytes, i);
+        if (c == 0xFFFD && !(i - start == 3 && bytes.substr(start, 3) == "\xEF\xBF\xBD")) {
+            ++stray;
+        } else if (i - start > 1) {
+            ++sequences;
+        }
+    }
+    // Russian text in Windows-1251 is letters of 0xC0..0xFF one after another, which are
+    // never sequences of UTF-8; UTF-8 with a stray byte is sequences but for that byte.
+    if (sequences > stray) return TextKind::MostlyUtf8;
+    return bytes.find('\x98') != std::string_view::npos ? TextKind::Cp1251Undefined : TextKind::Cp1251;
+}
+
+std::string DecodeAs(std::string_view bytes, TextKind kind) {
+    switch (kind) {
+        case TextKind::Utf8:
+            if (IsUtf8(bytes)) return std::string(bytes);
+            [[fallthrough]];  // a part of a record judged whole may end inside a sequence
+        case TextKind::MostlyUtf8: {
+            std::string out;
+            out.reserve(bytes.size() + 8);
+            for (std::size_t i = 0; i < bytes.size();) AppendUtf8(out, NextCodePoint(bytes, i));
+            return out;
+        }
+        case TextKind::Cp1251:
+        case TextKind::Cp1251Undefined:
+            break;
+    }
+    return Cp1251ToUtf8(bytes);
+}
+
 std::string_view TrimBlanks(std::string_view text) {
     std::size_t b = 0, e = text.size();
     while (b < e && static_cast<unsigned char>(text[b]) <= 0x20) ++b;

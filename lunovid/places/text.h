@@ -19,6 +19,20 @@ std::string Cp1251ToUtf8(std::string_view text);
 // else Windows-1251.
 std::string DecodeLine(std::string_view bytes);
 
+// How the bytes of one record of a file that may mix encodings read, judged as a whole.
+enum class TextKind {
+    Utf8,             // valid UTF-8
+    Cp1251,           // not UTF-8: Windows-1251
+    MostlyUtf8,       // UTF-8 but for a few stray bytes (more sequences of UTF-8 than bytes
+                      // that are not), as a UTF-8 file with one Latin-1 letter
+    Cp1251Undefined,  // not UTF-8, and holds 0x98, the byte Windows-1251 leaves undefined
+};
+TextKind JudgeText(std::string_view bytes);
+
+// The bytes as UTF-8, read as their kind: Utf8 as they are, MostlyUtf8 with each stray
+// byte as U+FFFD, the others from Windows-1251. The result is always UTF-8.
+std::string DecodeAs(std::string_view bytes, TextKind kind);
+
 // Spaces and control characters removed at both ends.
 std::string_view TrimBlanks(std::string_view text);
 

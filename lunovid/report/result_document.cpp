@@ -4,8 +4,12 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPdfWriter>
-#include <QSaveFile>
+#include <QBuffer>
 #include <QTextDocument>
+
+#include <cerrno>
+
+#include "lunovid/files/whole_file.h"
 
 namespace lunovid::report {
 
@@ -36,11 +40,48 @@ QString ResultHtml(const ResultDocument& d) {
     return html;
 }
 
+QString WriteProblemText(const files::WriteProblem& p) {
+    using Kind = files::WriteProblem::Kind;
+    switch (p.kind) {
+        case Kind::NoName:
+            return QStringLiteral("не указано имя файла");
+        case Kind::DanglingLink:
+            return QStringLiteral("это ссылка на файл, которого нет");
+        case Kind::Folder:
+            return QStringLiteral("это папка");
+        case Kind::NotAFile:
+            return QStringLiteral("это не обычный файл");
+        case Kind::System:
+            break;
+    }
+    switch (p.error) {
+        case ENOSPC:
+            return QStringLiteral("на диске нет места");
+        case EDQUOT:
+            return QStringLiteral("исчерпана квота диска");
+        case EACCES:
+        case EPERM:
+            return QStringLiteral("нет прав на запись");
+        case EROFS:
+            return QStringLiteral("диск открыт только для чтения");
+        case ENOENT:
+        case ENOTDIR:
+            return QStringLiteral("нет такой папки");
+        case ENAMETOOLONG:
+            return QStringLiteral("слишком длинное имя");
+        default:
+            return QStringLiteral("ошибка записи (код %1)").arg(p.error);
+    }
+}
+
 std::optional<QString> WriteHtmlPdf(const QString& html, const QString& path, const QString& title, bool landscape) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return file.errorString();
+    // The whole document in memory first: the file is then written whole or not at all,
+    // every write checked, never half a file over a good one.
+    QByteArray pdf;
     {
-        QPdfWriter writer(&file);
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
         writer.setPageSize(QPageSize(QPageSize::A4));
         if (landscape) writer.setPageOrientation(QPageLayout::Landscape);
         writer.setTitle(title);
@@ -48,7 +89,9 @@ std::optional<QString> WriteHtmlPdf(const QString& html, const QString& path, co
         doc.setHtml(html);
         doc.print(&writer);
     }
-    if (!file.commit()) return file.errorString();
+    if (const auto problem = files::WriteWhole(path.toStdString(), std::string_view(pdf.constData(), pdf.size()))) {
+        return WriteProblemText(*problem);
+    }
     return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <QStringList>
 
+#include "lunovid/files/whole_file.h"
 #include "lunovid/horoscope/interpretation.h"
 
 namespace lunovid::report {
@@ -26,7 +27,10 @@ struct ResultDocument {
 
 QString ResultHtml(const ResultDocument& d);
 
-// Writes HTML as an A4 PDF through a temporary file: whole or not at all.
+// Why a file could not be written, in Russian.
+QString WriteProblemText(const files::WriteProblem& p);
+
+// Writes HTML as an A4 PDF, whole or not at all; the reason in Russian when it fails.
 std::optional<QString> WriteHtmlPdf(const QString& html, const QString& path, const QString& title, bool landscape);
 
 // Writes the document as an A4 PDF through a temporary file, so that a failed save

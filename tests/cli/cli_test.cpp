@@ -2,12 +2,18 @@
 #include "lunovid/birth/fields.h"
 #include "lunovid/cli/cli.h"
 #include "lunovid/cli/csv.h"
+#include "lunovid/files/whole_file.h"
 #include "lunovid/places/text.h"
 
 #include <gtest/gtest.h>
 
 #include <iconv.h>
+#include <sys/stat.h>
 
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace lunovid::cli {
@@ -25,6 +31,36 @@ Output RunWith(std::vector<std::string> args, const std::string& input = "") {
     std::ostringstream out, err;
     const int status = Run(args, in, out, err, "/nonexistent");
     return {status, out.str(), err.str()};
+}
+
+// A folder of the test's own, removed with everything in it.
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "lunovid-cli-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    const std::string& Path() const { return path_; }
+    std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::istringstream lines(text);
+    std::vector<std::string> out;
+    for (std::string l; std::getline(lines, l);) out.push_back(l);
+    return out;
 }
 
 const std::vector<std::string> kMoscow = {"--date", "08.03.1990", "--time", "12:00", "--zone", "3",
@@ -277,6 +313,240 @@ TEST(Cli, CsvQuoting) {
     EXPECT_EQ(f[1], "b,c");
     EXPECT_EQ(f[2], "say \"hi\"");
     EXPECT_EQ(JoinCsv(f), "a,\"b,c\",\"say \"\"hi\"\"\",");
+}
+
+// A record the reader cannot take whole costs only itself: the records after it are
+// read and computed, and what is shown of it is short and safe to show.
+TEST(Cli, BatchRecordsThatCannotBeReadCostOnlyThemselves) {
+    const std::string good = ",08.03.1990,12:00,3,55.75,37.62";
+    const std::string answer = ",11,1990-02-25 11:54,159,,,,,";  // lunar day 11, computed
+    struct Row {
+        const char* name;
+        std::string records;                // after the header name,date,time,zone,lat,lon
+        std::vector<std::string> starts;    // each output row after the header begins so
+        std::vector<std::string> contains;  // and holds this ("" for nothing more)
+    };
+    const std::string longName(70000, 'x');
+    const Row rows[] = {
+        {"a quote inside a field is text",
+         "5\" floppy" + good + "\nB" + good + "\n",
+         {"\"5\"\" floppy\"" + good + answer, "B" + good + answer},
+         {"", ""}},
+        {"text after a closing quote is text",
+         "\"Ivanov\" Jr" + good + "\n",
+         {"Ivanov Jr" + good + answer},
+         {""}},
+        {"a quote that never closes ends its record at its line end",
+         "A" + good + "\n\"Ivanov" + good + "\nC" + good + "\nD" + good + "\n",
+         {"A" + good + answer, "\"\"\"Ivanov\",08.03.1990", "C" + good + answer, "D" + good + answer},
+         {"", "line 3: a quoted field is not closed", "", ""}},
+        {"a quoted field that runs on for more than 64 KB",
+         "\"A\n" + std::string(70000, 'y') + "\nB" + good + "\n",
+         {"\"\"\"A\",,,,,,", "y", "B" + good + answer},
+         {"line 2: a quoted field is not closed", "line 3: the record is longer than 64 KB", ""}},
+        {"a record longer than 64 KB",
+         longName + good + "\nB" + good + "\n",
+         {"xxxxxxxxxx", "B" + good + answer},
+         {"line 2: the record is longer than 64 KB", ""}},
+        {"a record with NUL bytes",
+         std::string("A\0\0", 3) + good + "\nB" + good + "\n",
+         {"A\\x00\\x00" + good + ",,,,,,,,line 2: the record holds NUL bytes", "B" + good + answer},
+         {"", ""}},
+        {"a record of fewer fields than the header: the columns are kept",
+         "A,08.03.1990\nB" + good + "\n",
+         {"A,08.03.1990" + std::string(12, ',') + "\"the record has 2 fields, the header 6\"", "B" + good + answer},
+         {"", ""}},
+        {"a record of many more fields than the header",
+         "A" + good + std::string(1000, ',') + "\nB" + good + "\n",
+         {"A" + good + ",,,,,,,,\"the record has 1006 fields, the header 6", "B" + good + answer},
+         {"", ""}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const Output o = RunWith({"--batch", "-"}, "name,date,time,zone,lat,lon\n" + r.records);
+        ASSERT_EQ(o.status, 0) << o.err;
+        const std::vector<std::string> got = Lines(o.out);
+        ASSERT_EQ(got.size(), r.starts.size() + 1) << o.out.substr(0, 2000);
+        for (std::size_t i = 0; i < r.starts.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(got[i + 1].rfind(r.starts[i], 0), 0u) << got[i + 1].substr(0, 300);
+            EXPECT_NE(got[i + 1].find(r.contains[i]), std::string::npos) << got[i + 1].substr(0, 300);
+            EXPECT_LT(got[i + 1].size(), 400u);  // cut to an excerpt where it cannot be read
+        }
+    }
+}
+
+// Each record is decoded by itself: a stray Latin-1 byte or a Windows-1251 row garbles
+// no other row, and a record that is neither encoding cleanly says so.
+TEST(Cli, BatchDecodesEachRecordApart) {
+    const std::string good = ";08.03.1990;12:00;3;55,75;37,62";
+    const std::string answer = ";11;1990-02-25 11:54;159;;;;;";
+    const std::string input = "name" + std::string(";date;time;zone;lat;lon\n") +
+                              "Москва" + good + "\n" +
+                              "Москва\xE9" + good + "\n" +                    // a Latin-1 é in UTF-8
+                              "\xC8\xE2\xE0\xED\xEE\xE2" + good + "\n" +      // Иванов in Windows-1251
+                              "Щёлково" + good + "\n" +
+                              "\xC8\xE2\x98" + good + "\n";                   // 0x98: no Windows-1251 letter
+    const Output o = RunWith({"--batch", "-"}, input);
+    ASSERT_EQ(o.status, 0) << o.err;
+    const std::vector<std::string> got = Lines(o.out);
+    ASSERT_EQ(got.size(), 6u) << o.out;
+    EXPECT_EQ(got[0].rfind("\xEF\xBB\xBFname;date", 0), 0u);  // not wholly UTF-8: for spreadsheets
+    EXPECT_EQ(got[1], "Москва" + good + answer);
+    EXPECT_EQ(got[2], "Москва\xEF\xBF\xBD" + good + answer +
+                          "note: the record is UTF-8 but for a few bytes, shown as \xEF\xBF\xBD");
+    EXPECT_EQ(got[3], "Иванов" + good + answer);
+    EXPECT_EQ(got[4], "Щёлково" + good + answer);
+    EXPECT_EQ(got[5].rfind("Ив\xEF\xBF\xBD" + good + ";11;", 0), 0u) << got[5];
+    EXPECT_NE(got[5].find("note: the record is neither UTF-8 nor Windows-1251"), std::string::npos) << got[5];
+
+    // A head wholly UTF-8 gives no byte-order mark; a Windows-1251 row further on is
+    // still read as such.
+    std::string utf8 = "name,date,time,zone,lat,lon\n";
+    while (utf8.size() < 70 * 1024) utf8 += "Москва,08.03.1990,12:00,3,55.75,37.62\n";
+    const Output late = RunWith({"--batch", "-"}, utf8 + "\xC8\xE2\xE0\xED\xEE\xE2,08.03.1990,12:00,3,55.75,37.62\n");
+    ASSERT_EQ(late.status, 0) << late.err;
+    EXPECT_EQ(late.out.rfind("name,date", 0), 0u);
+    EXPECT_EQ(Lines(late.out).back(), "Иванов,08.03.1990,12:00,3,55.75,37.62,11,1990-02-25 11:54,159,,,,,");
+}
+
+// Arguments that cannot go together or cannot be read are refused with a message that
+// says why, and shows back what was typed short and with control characters escaped.
+TEST(Cli, RefusedArgumentsSayWhy) {
+    TempDir dir;
+    const std::string longDate(100000, '1');
+    struct Row {
+        std::vector<std::string> args;
+        const char* said;
+    } const rows[] = {
+        {{"--calendar", "0001", "--lat", "55", "--lon", "37", "--zone", "3"}, "years 1583 to 9999"},
+        {{"--calendar", "10000", "--lat", "55", "--lon", "37", "--zone", "3"}, "years 1583 to 9999"},
+        {{"--calendar", "2027-+3", "--lat", "55", "--lon", "37", "--zone", "3"}, "neither a month YYYY-MM nor a year"},
+        {{"--calendar", "2027-13", "--lat", "55", "--lon", "37", "--zone", "3"}, "no such month"},
+        {{"--calendar", "2027-01", "--lat", "55", "--lon", "37", "--zone", "3", "--json", "--csv"},
+         "--json and --csv"},
+        {{"--batch", dir.Path()}, "is a folder"},
+        {{"--\x1B[2J"}, "'--\\x1B[2J': unknown argument"},
+        {{"--date", "01.01\x1B.2000", "--lunar-day", "3"}, "'01.01\\x1B.2000' is not a date"},
+        {{"--date", longDate, "--lunar-day", "3"}, "is not a date"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.said);
+        const Output o = RunWith(r.args);
+        EXPECT_EQ(o.status, 2);
+        EXPECT_NE(o.err.find(r.said), std::string::npos) << o.err.substr(0, 300);
+        EXPECT_LT(o.err.size(), 300u);
+        EXPECT_TRUE(o.out.empty());
+    }
+}
+
+// The place list through the command line: each bad line is left out and named, cut
+// short, and costs only itself; a zone that is a path is never opened.
+TEST(Cli, PlaceListLinesCostOnlyThemselves) {
+    TempDir dir;
+    std::filesystem::create_directory(dir.File("db"));
+    std::ofstream(dir.File("db/atlas.ini"), std::ios::binary)
+        << "Москва;55°45';37°37';Europe/Moscow\n"
+        << "\xCF\xE5\xF2\xF0\xEE\xE2;59\xB0" "57';30\xB0" "19';Europe/Moscow\n"  // Петров in Windows-1251
+        << "Evil;55°45';37°37';../../../../etc/localtime\n"
+        << "Far;999;999\n"
+        << "Long;" << std::string(200000, 'z') << "\n"
+        << "Щёлково;55°55';38°00';Europe/Moscow\n";
+    auto calendar = [&](const std::string& place) {
+        return RunWith({"--calendar", "2027-03", "--place", place, "--data", dir.Path()});
+    };
+    for (const char* place : {"Москва", "Петров", "Щёлково"}) {
+        SCOPED_TRACE(place);
+        const Output o = calendar(place);
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_NE(o.out.find("Europe/Moscow"), std::string::npos);
+    }
+    const Output o = calendar("Москва");
+    for (const char* named : {"atlas.ini, line 3: the time zone is not a zone name",
+                              "atlas.ini, line 4: the latitude lies outside -90..90",
+                              "atlas.ini, line 5: the line is longer than 64 KB"}) {
+        EXPECT_NE(o.err.find(named), std::string::npos) << named << "\n" << o.err;
+    }
+    EXPECT_LT(o.err.size(), 1500u);  // the long line is shown as an excerpt
+    for (const char* place : {"Evil", "Far", "Long"}) {
+        SCOPED_TRACE(place);
+        const Output refused = calendar(place);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_NE(refused.err.find("is not in the place list"), std::string::npos) << refused.err;
+    }
+}
+
+// A write that fails at any step leaves the file that was there as it was, and nothing
+// beside it; writes that come short but go on give the whole file.
+struct FaultyDisk {
+    static inline std::size_t room = 0;        // bytes the disk takes before it is full
+    static inline std::size_t perWrite = 0;    // at most this much a write; 0: no bound
+    static inline int fsyncError = 0, closeError = 0;
+    static ssize_t Write(int fd, const void* bytes, size_t size) {
+        if (room == 0) {
+            errno = ENOSPC;
+            return -1;
+        }
+        size = std::min({size, room, perWrite ? perWrite : size});
+        room -= size;
+        return ::write(fd, bytes, size);
+    }
+    static int Fsync(int fd) {
+        if (fsyncError) {
+            errno = fsyncError;
+            return -1;
+        }
+        return ::fsync(fd);
+    }
+    static int Close(int fd) {
+        ::close(fd);
+        if (closeError) {
+            errno = closeError;
+            return -1;
+        }
+        return 0;
+    }
+};
+
+TEST(FileOutput, AFailedWriteLeavesTheOldFileAsItWas) {
+    const files::WriteCalls faulty{FaultyDisk::Write, FaultyDisk::Fsync, FaultyDisk::Close};
+    const std::string bytes(100000, 'n');
+    struct Row {
+        const char* name;
+        std::size_t room, perWrite;
+        int fsyncError, closeError;
+        const char* reason;  // empty: written whole
+    } const rows[] = {
+        {"the disk fills after 8 KB", 8192, 0, 0, 0, "No space left on device"},
+        {"the disk fills on the first write", 0, 0, 0, 0, "No space left on device"},
+        {"the sync fails", SIZE_MAX, 0, EIO, 0, "Input/output error"},
+        {"the close fails", SIZE_MAX, 0, 0, EDQUOT, "Disk quota exceeded"},
+        {"every write comes short but goes on", SIZE_MAX, 1000, 0, 0, ""},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TempDir dir;
+        const std::string path = dir.File("moon.ics");
+        std::ofstream(path) << "the old calendar";
+        ::chmod(path.c_str(), 0640);
+        FaultyDisk::room = r.room;
+        FaultyDisk::perWrite = r.perWrite;
+        FaultyDisk::fsyncError = r.fsyncError;
+        FaultyDisk::closeError = r.closeError;
+        const auto error = files::WriteFileWhole(path, bytes, faulty);
+        struct stat st {};
+        ASSERT_EQ(::stat(path.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0640u);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), {}), 1);  // nothing left beside it
+        if (*r.reason) {
+            ASSERT_TRUE(error);
+            EXPECT_NE(error->find("cannot write '" + path + "': " + r.reason), std::string::npos) << *error;
+            EXPECT_EQ(ReadAll(path), "the old calendar");
+        } else {
+            EXPECT_FALSE(error) << *error;
+            EXPECT_EQ(ReadAll(path), bytes);
+        }
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "lunovid/birth/birth.h"
 #include "lunovid/cli/arguments.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -18,11 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     lunovid::cli::Options o;
     if (lunovid::cli::ParseOptions(args, o)) return 0;
-    lunovid::cli::BirthFields f{o.date, o.time, o.zone, o.lat, o.lon, std::nullopt, o.lunarDay.has_value(), false};
-    const auto birth = lunovid::cli::ReadBirth(f, nullptr, true);
-    if (const auto* in = std::get_if<lunovid::lunar::BirthInput>(&birth)) {
+    const lunovid::birth::BirthText text{o.date, o.time, o.zone, o.lat, o.lon, o.lunarDay, std::nullopt, std::nullopt,
+                                         false};
+    const auto birth = lunovid::birth::ReadBirth(text, nullptr, {});
+    if (const auto* b = std::get_if<lunovid::birth::Birth>(&birth)) {
         // What is read is what the calculation accepts.
-        if (!f.userLunarDay && lunovid::lunar::CheckBirthInput(*in)) __builtin_trap();
+        if (b->userLunarDay == 0 && lunovid::lunar::CheckBirthInput(b->Input())) __builtin_trap();
+        if (b->userLunarDay < 0 || b->userLunarDay > 30) __builtin_trap();
     }
     return 0;
 }

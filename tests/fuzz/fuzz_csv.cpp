@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The batch's CSV reader: records, separators, encodings; what is joined reads back.
+// The batch's CSV reader: records, separators, encodings, bounds; what is joined reads back.
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -16,11 +16,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reader.SetSeparator(lunovid::cli::DetectSeparator(reader.PeekLine()));
     lunovid::cli::CsvReader::Record record;
     while (reader.Next(record)) {
+        if (record.fields.size() != record.fieldCount) __builtin_trap();  // no bound was set
+        std::string all;
+        for (const std::string& f : record.fields) all += f;
+        if (all.size() > lunovid::cli::kMaxRecordBytes) __builtin_trap();
+        // Judged whole, though a field may end inside a sequence that the next completes.
+        // The record decoded as a whole, as the batch decodes it: always UTF-8.
+        const lunovid::places::TextKind kind = lunovid::places::JudgeText(all);
         for (std::string& f : record.fields) {
-            if (!lunovid::places::IsUtf8(f)) f = lunovid::places::Cp1251ToUtf8(f);
-            if (!lunovid::places::IsUtf8(f)) __builtin_trap();  // the decoder must give UTF-8
+            f = lunovid::places::DecodeAs(f, kind);
+            if (!lunovid::places::IsUtf8(f)) __builtin_trap();
         }
-        if (record.unclosedQuote) continue;
+        if (record.problem != lunovid::cli::CsvReader::Problem::None) continue;
         for (char separator : {',', ';'}) {
             const std::string joined = lunovid::cli::JoinCsv(record.fields, separator);
             std::istringstream again(joined + "\n");

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <sqlite3.h>
 
 #include <QCoreApplication>
@@ -70,11 +72,24 @@ TEST(SqliteTable, UnreadableTables) {
     const std::string noTable = dir.filePath("db/bd.sqlite").toStdString();
     const std::string junk = dir.filePath("junk.sqlite").toStdString();
     std::ofstream(junk) << "this is not a database";
-    for (const std::string& path : {noTable, junk, dir.filePath("missing.sqlite").toStdString(),
-                                    dir.path().toStdString()}) {
-        const auto opened = SqliteTable::Open(path);
-        ASSERT_TRUE(std::holds_alternative<std::string>(opened)) << path;
-        EXPECT_NE(std::get<std::string>(opened).find(path), std::string::npos) << std::get<std::string>(opened);
+    const std::string fifo = dir.filePath("fifo.sqlite").toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* why;
+    } cases[] = {
+        {noTable, "no such table: t"},
+        {junk, "file is not a database"},
+        {dir.filePath("missing.sqlite").toStdString(), "no such file"},
+        {dir.path().toStdString(), "not a regular file"},
+        {fifo, "not a regular file"},  // never opened: it would wait for a writer
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto opened = SqliteTable::Open(c.path);
+        ASSERT_TRUE(std::holds_alternative<std::string>(opened));
+        EXPECT_EQ(std::get<std::string>(opened).rfind(c.path + ": ", 0), 0u) << std::get<std::string>(opened);
+        EXPECT_NE(std::get<std::string>(opened).find(c.why), std::string::npos) << std::get<std::string>(opened);
     }
 }
 

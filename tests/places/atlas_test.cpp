@@ -119,6 +119,45 @@ TEST_F(SqliteAtlas, FilesThatAreNoAtlasAreRefused) {
     std::remove((path + ".text").c_str());
 }
 
+// Opened immutable: an atlas saved in WAL mode gets no -wal or -shm file beside it, and
+// the folder stays as it was.
+TEST_F(SqliteAtlas, NothingIsCreatedBesideAWalModeFile) {
+    namespace fs = std::filesystem;
+    const fs::path dir = path + ".dir";
+    fs::create_directory(dir);
+    const std::string wal = (dir / "atlas.sqlite").string();
+    fs::copy_file(path, wal);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(wal.c_str(), &db), SQLITE_OK);
+    char* mode = nullptr;
+    ASSERT_EQ(sqlite3_exec(
+                  db, "PRAGMA journal_mode=WAL",
+                  [](void* out, int, char** values, char**) {
+                      *static_cast<char**>(out) = sqlite3_mprintf("%s", values[0]);
+                      return 0;
+                  },
+                  &mode, nullptr),
+              SQLITE_OK);
+    EXPECT_STREQ(mode, "wal");
+    sqlite3_free(mode);
+    sqlite3_close(db);
+    fs::remove(wal + "-wal");
+    fs::remove(wal + "-shm");
+    const auto before = fs::last_write_time(wal);
+    {
+        std::string error;
+        auto file = SqliteAtlasSource::Open(wal, &error);
+        ASSERT_TRUE(file) << error;
+        AtlasSearch search(*file);
+        EXPECT_FALSE(search.Find("москва").matches.empty());
+        EXPECT_FALSE(fs::exists(wal + "-wal"));
+        EXPECT_FALSE(fs::exists(wal + "-shm"));
+    }
+    EXPECT_EQ(fs::last_write_time(wal), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+    fs::remove_all(dir);
+}
+
 #ifdef LUNOVID_MAKE_ATLAS
 // The build tool: an atlas from the fixture, and a build that fails on a zone the
 // tzdata lacks, leaving the atlas that was there.

@@ -2,7 +2,15 @@
 // The lunation picture and the result document, without any window.
 #include <gtest/gtest.h>
 
+#include <sys/mount.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <thread>
+
 #include <QAbstractTextDocumentLayout>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPaintEngine>
@@ -161,6 +169,48 @@ TEST(ResultDocument, PdfIsWholeOrNotWrittenAtAll) {
     ASSERT_TRUE(error);
     EXPECT_FALSE(error->isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/result.pdf")));
+}
+
+// A PDF is written whole or not at all: on a disk that fills up the old file stays as
+// it was and nothing is left beside it; a FIFO is written through, never replaced.
+TEST(WriteResultPdf, WholeOrNotAtAll) {
+    QTemporaryDir dir;
+    const std::string mountPoint = dir.filePath("small").toStdString();
+    ASSERT_EQ(::mkdir(mountPoint.c_str(), 0700), 0);
+    ResultDocument d;
+    d.birth = "08.03.1990 12:00";
+    for (int i = 0; i < 400; ++i) d.listing << QStringLiteral("25.02.1990 7:24:00 строка для объёма %1").arg(i);
+    if (::mount("lunovid-test", mountPoint.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, "size=16k") == 0) {
+        const QString pdf = QString::fromStdString(mountPoint + "/result.pdf");
+        {
+            QFile old(pdf);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("%PDF-1.4 the old result");
+        }
+        const auto error = WriteResultPdf(d, pdf);
+        ASSERT_TRUE(error);
+        EXPECT_EQ(*error, QStringLiteral("на диске нет места"));
+        QFile old(pdf);
+        ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+        EXPECT_EQ(old.readAll(), QByteArray("%PDF-1.4 the old result"));
+        EXPECT_EQ(QDir(QString::fromStdString(mountPoint)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1);
+        ::umount2(mountPoint.c_str(), MNT_DETACH);
+    } else {
+        std::printf("no tmpfs here (%s): the full disk is left to the writer's own tests\n", std::strerror(errno));
+    }
+    const std::string fifo = dir.filePath("fifo").toStdString();
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    QByteArray read;
+    std::thread reader([&] {
+        QFile f(QString::fromStdString(fifo));
+        if (f.open(QIODevice::ReadOnly)) read = f.readAll();
+    });
+    EXPECT_FALSE(WriteResultPdf(d, QString::fromStdString(fifo)));
+    reader.join();
+    EXPECT_TRUE(read.startsWith("%PDF-"));
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 }  // namespace
