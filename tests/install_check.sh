@@ -12,7 +12,7 @@ DESTDIR=$dest cmake --install "$build" --prefix /usr >/dev/null
 root=$dest/usr
 fail() { echo "install: $*"; exit 1; }
 for f in bin/lunovid bin/lunovid-start bin/lunovid-cli \
-         share/lunovid/db/atlas.ini share/lunovid/db/bd.sqlite share/lunovid/db/documents.ini \
+         share/lunovid/db/atlas.ini share/lunovid/db/atlas.sqlite share/lunovid/db/bd.sqlite share/lunovid/db/documents.ini \
          share/lunovid/db/07-lunovid.pdf share/lunovid/db/launcher-moon.png \
          share/man/man1/lunovid.1.gz share/man/man1/lunovid-start.1.gz share/man/man1/lunovid-cli.1.gz \
          share/metainfo/org.lunovid.Lunovid.metainfo.xml share/bash-completion/completions/lunovid-cli \

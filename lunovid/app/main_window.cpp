@@ -22,10 +22,13 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
 #include <QStandardPaths>
-#include <QStringListModel>
+#include <QStandardItemModel>
+#include <QTimer>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -45,6 +48,7 @@
 #include "lunovid/desktop/buttons.h"
 #include "lunovid/desktop/window_fit.h"
 #include "lunovid/lunar/listings.h"
+#include "lunovid/places/atlas_sqlite.h"
 #include "lunovid/places/system_zone.h"
 #include "lunovid/report/lunation_chart.h"
 
@@ -190,7 +194,7 @@ void TForm1::BuildPlaceGroup() {
     placeGroup_->setTitle(QStringLiteral("Географическое положение"));
     placeGroup_->setToolTip(placeHint);
     placeBox_ = Make<QComboBox>(placeGroup_, "ComboBox1", 16, 18, 145, 21);
-    // Names only; typing finds a place by any part of its name, whatever the case or ё/е.
+    // The user's own list in the box; typing searches it and the world atlas.
     placeBox_->setEditable(true);
     placeBox_->setInsertPolicy(QComboBox::NoInsert);
     placeBox_->setMaxVisibleItems(40);
@@ -199,9 +203,15 @@ void TForm1::BuildPlaceGroup() {
     placeFinder_ = new QCompleter(placeBox_);
     placeFinder_->setObjectName(QStringLiteral("placeFinder"));
     placeFinder_->setCompletionMode(QCompleter::UnfilteredPopupCompletion);
-    placeFinder_->setModel(new QStringListModel(placeFinder_));
+    placeFinder_->setModel(new QStandardItemModel(placeFinder_));
+    placeFinder_->setMaxVisibleItems(15);
     placeFinder_->setWidget(placeBox_->lineEdit());
     placeBox_->setCompleter(nullptr);
+    placeFinder_->popup()->installEventFilter(this);
+    placeProblemLabel_ = Make<QLabel>(page_, "placeProblemLabel", 465, 117, 215, 28);
+    placeProblemLabel_->setWordWrap(true);
+    placeProblemLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    placeProblemLabel_->setStyleSheet(QStringLiteral("color: #b00000"));
     latitudeLabel_ = Make<QLabel>(placeGroup_, "Label11", 12, 48, 50, 16);
     latitudeLabel_->setText(QStringLiteral("Широта"));
     latitudeBox_ = Make<QLineEdit>(placeGroup_, "Edit2", 65, 44, 57, 21);
@@ -271,7 +281,18 @@ void TForm1::ConnectControls() {
     connect(siteLink_, &QLabel::linkActivated, this, &TForm1::OpenSite);
     connect(placeBox_, &QComboBox::currentIndexChanged, this, &TForm1::PlaceChosen);
     connect(placeBox_->lineEdit(), &QLineEdit::textEdited, this, &TForm1::FindPlaces);
-    connect(placeFinder_, qOverload<const QString&>(&QCompleter::activated), this, &TForm1::PickPlace);
+    // Focus leaves the place box by Tab or a click elsewhere, its list open or not.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
+        // The open list holds the focus on some desktops: it counts as the box.
+        const auto inBox = [this](QWidget* w) {
+            return w == placeBox_ || w == placeBox_->lineEdit() || w == placeFinder_->popup();
+        };
+        if (inBox(from) && to && !inBox(to)) PlaceBoxLeft();
+    });
+    connect(placeFinder_, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& i) {
+        const auto row = i.data(Qt::UserRole).toULongLong();
+        if (row < suggestions_.size()) Pick(suggestions_[row]);
+    });
     connect(dateBox_, &DateField::dateChanged, this, &TForm1::UpdateZoneFromPlace);
     connect(timeBox_, &TimeField::timeChanged, this, &TForm1::UpdateZoneFromPlace);
     // A long coordinate shows from its start once it is typed: "-118.2436", not "18.243683".
@@ -329,11 +350,27 @@ void TForm1::Start() {
         for (const places::SkippedLine& s : l.skipped) {
             std::cerr << "lunovid: " << atlas << ", line " << s.line << ": " << places::Describe(s.problem) << '\n';
         }
-        places_ = places::PlaceIndex(std::move(l.places));
-        const QSignalBlocker block(placeBox_);
-        for (std::size_t i = 0; i < places_.Places().size(); ++i) {
-            placeBox_->addItem(Q(places_.Places()[i].name), static_cast<qulonglong>(i));
+        std::unique_ptr<places::AtlasSource> world;
+        const QString worldPath = QDir(dataDir_).filePath(QStringLiteral("db/atlas.sqlite"));
+        if (QFileInfo::exists(worldPath)) {
+            std::string error;
+            world = places::SqliteAtlasSource::Open(worldPath.toStdString(), &error);
+            if (!world) {
+                std::cerr << "lunovid: " << error << '\n';
+                showMessage(QStringLiteral("Атлас мира %1 не читается, места ищутся только в списке atlas.ini").arg(worldPath));
+            }
         }
+        places_ = places::PlaceIndex(std::move(l.places), std::move(world));
+        const QSignalBlocker block(placeBox_);
+        int widest = 0;
+        for (std::size_t i = 0; i < places_.Places().size(); ++i) {
+            const QString name = Q(places_.Places()[i].name);
+            placeBox_->addItem(name, static_cast<qulonglong>(i));
+            placeBox_->setItemData(static_cast<int>(i), name, Qt::ToolTipRole);
+            widest = std::max(widest, placeBox_->view()->fontMetrics().horizontalAdvance(name));
+        }
+        // The list as wide as its longest name.
+        placeBox_->view()->setMinimumWidth(widest + 2 * placeBox_->view()->frameWidth() + 30);
         placeBox_->setCurrentIndex(-1);
     }
     latitudeBox_->clear();
@@ -416,12 +453,17 @@ QString TForm1::MessageFor(const birth::FieldError& e) const {
             if (e.problem == Problem::NotAValue) return QStringLiteral("Долгота должна быть числом, а введено «%1»").arg(typed);
             return QStringLiteral("Долгота должна лежать между -180 и 180 градусами, а введено «%1»").arg(typed);
         case Field::Place:
+        case Field::PlaceId:
             return QStringLiteral("Место «%1» не найдено").arg(typed);
     }
     return {};
 }
 
 void TForm1::Calculate() {
+    if (const auto problem = ReadPlaceText()) {
+        MarkLunationAsPrevious(*problem);
+        return showMessage(*problem);
+    }
     const auto read = birth::ReadBirth(ReadBoxes(), &places_, ZoneNamed, {.placeFirst = true});
     if (const auto* e = std::get_if<birth::FieldError>(&read)) {
         const QString message = MessageFor(*e);
@@ -448,9 +490,8 @@ void TForm1::PrintCheckTexts(const birth::Answer& a) const {
 QString TForm1::PlaceShown() const {
     const QString lat = latitudeBox_->text().trimmed(), lon = longitudeBox_->text().trimmed();
     const QString coordinates = QStringLiteral("широта %1, долгота %2").arg(lat, lon);
-    const bool asPicked = placeBox_->currentIndex() >= 0 && lat == pickedLatitude_ && lon == pickedLongitude_;
-    return asPicked ? placeBox_->itemText(placeBox_->currentIndex()) + QStringLiteral(" (") + coordinates + QLatin1Char(')')
-                    : coordinates;
+    const bool asPicked = picked_ && lat == pickedLatitude_ && lon == pickedLongitude_;
+    return asPicked ? Q(picked_->label) + QStringLiteral(" (") + coordinates + QLatin1Char(')') : coordinates;
 }
 
 void TForm1::ShowAnswer(const birth::Answer& a) {
@@ -538,7 +579,27 @@ void TForm1::ShowAmuletPicture() {
 
 void TForm1::PlaceChosen(int index) {
     if (index < 0) return;
-    const places::Place& p = places_.Places()[placeBox_->itemData(index).toULongLong()];
+    Pick(places_.Own(placeBox_->itemData(index).toULongLong()));
+}
+
+void TForm1::Pick(const places::FoundPlace& p) {
+    picked_ = p;
+    // A place of the user's list is its item of the box; one of the atlas stands alone.
+    int item = -1;
+    if (p.own) {
+        for (int i = 0; i < placeBox_->count() && item < 0; ++i)
+            if (places_.Places()[placeBox_->itemData(i).toULongLong()].line == p.line) item = i;
+    }
+    {
+        const QSignalBlocker block(placeBox_);
+        placeBox_->setCurrentIndex(item);
+        pickedText_ = Q(p.name);
+        placeBox_->setEditText(pickedText_);
+    }
+    // A long name from its start: "Петропавловск-Камчатский", never "ропавловск-Камчатский".
+    placeBox_->lineEdit()->setCursorPosition(0);
+    placeBox_->setToolTip(Q(p.label));
+    MarkPlace({});
     latitudeBox_->setText(p.latitudeDeg ? CoordinateText(*p.latitudeDeg) : QString());
     longitudeBox_->setText(p.longitudeDeg ? CoordinateText(*p.longitudeDeg) : QString());
     latitudeBox_->setCursorPosition(0);
@@ -552,6 +613,53 @@ void TForm1::PlaceChosen(int index) {
     } else {
         zoneSourceLabel_->setText(QStringLiteral("у этого места нет часового пояса в списке: введите разницу с гринвичем"));
     }
+}
+
+void TForm1::MarkPlace(const QString& problem) {
+    placeProblemLabel_->setText(problem);
+    placeProblemLabel_->setToolTip(problem);
+    QPalette pal = placeBox_->lineEdit()->palette();
+    pal.setColor(QPalette::Base, problem.isEmpty() ? palette().color(QPalette::Base) : QColor(255, 222, 222));
+    placeBox_->lineEdit()->setPalette(pal);
+}
+
+std::optional<QString> TForm1::ReadPlaceText() {
+    const QString text = placeBox_->currentText().trimmed();
+    if (text.isEmpty() || (picked_ && placeBox_->currentText() == pickedText_)) return std::nullopt;
+    // Coordinates typed by hand instead of a pick: the text is only a note.
+    const QString lat = latitudeBox_->text().trimmed(), lon = longitudeBox_->text().trimmed();
+    if (!lat.isEmpty() && !lon.isEmpty() && (lat != pickedLatitude_ || lon != pickedLongitude_)) return std::nullopt;
+    const places::PlaceMeaning meaning = places_.Meaning(text.toStdString());
+    if (meaning.kind == places::PlaceMeaning::Kind::One) {
+        Pick(meaning.places.front());
+        return std::nullopt;
+    }
+    QString problem, message;
+    if (meaning.kind == places::PlaceMeaning::Kind::Several) {
+        problem = QStringLiteral("«%1»: мест с таким названием несколько, выберите одно из списка").arg(text);
+        QStringList shown;
+        for (std::size_t k = 0; k < std::min<std::size_t>(meaning.places.size(), 10); ++k) shown << Q(meaning.places[k].label);
+        if (meaning.places.size() > 10) shown << QStringLiteral("и ещё %1").arg(meaning.places.size() - 10);
+        message = QStringLiteral("Мест с названием «%1» несколько: %2. Выберите место из списка под полем места "
+                                 "рождения или введите широту и долготу.")
+                      .arg(text, shown.join(QStringLiteral("; ")));
+    } else {
+        problem = QStringLiteral("«%1»: такого места нет ни в списке, ни в атласе").arg(text);
+        message = QStringLiteral("Место «%1» не найдено.").arg(text);
+        if (!meaning.nearest.empty()) {
+            QStringList nearest;
+            for (const std::string& n : meaning.nearest) nearest << Q(n);
+            message += QStringLiteral(" Похожие: %1.").arg(nearest.join(QStringLiteral("; ")));
+        }
+        message += QStringLiteral(" Выберите место из списка или введите широту и долготу.");
+    }
+    MarkPlace(problem);
+    return message;
+}
+
+void TForm1::PlaceBoxLeft() {
+    if (placeFinder_->popup()->isVisible()) placeFinder_->popup()->hide();
+    ReadPlaceText();
 }
 
 void TForm1::UpdateZoneFromPlace() {
@@ -591,6 +699,7 @@ void TForm1::ShowLunarCalendar() {
     if (latitudeBox_->text().trimmed().isEmpty() || longitudeBox_->text().trimmed().isEmpty()) {
         return showMessage(QStringLiteral("Для лунного календаря выберите место или введите широту и долготу"));
     }
+    if (const auto problem = ReadPlaceText()) return showMessage(*problem);
     birth::BirthText t = ReadBoxes();
     t.lunarDay.reset();
     t.date = "01.01.2000";
@@ -609,8 +718,8 @@ void TForm1::ShowLunarCalendar() {
         }
     }
     const QString lat = latitudeBox_->text().trimmed(), lon = longitudeBox_->text().trimmed();
-    const bool picked = placeBox_->currentIndex() >= 0 && lat == pickedLatitude_ && lon == pickedLongitude_;
-    const QString where = (picked ? placeBox_->itemText(placeBox_->currentIndex()) + QStringLiteral(", ") : QString()) +
+    const bool picked = picked_ && lat == pickedLatitude_ && lon == pickedLongitude_;
+    const QString where = (picked ? Q(picked_->label) + QStringLiteral(", ") : QString()) +
                           QStringLiteral("широта %1, долгота %2, %3").arg(lat, lon, zone);
     if (!monthView_) {
         monthView_ = new MonthView(environment_.now, environment_.settings, this);
@@ -796,24 +905,47 @@ void TForm1::keyPressEvent(QKeyEvent* e) {
 }
 
 void TForm1::FindPlaces(const QString& typed) {
-    QStringList found;
-    for (const places::Place* p : places_.Containing(typed.toStdString())) found << Q(p->name);
-    static_cast<QStringListModel*>(placeFinder_->model())->setStringList(found);
-    if (found.isEmpty()) {
-        placeFinder_->popup()->hide();
-    } else {
-        placeFinder_->complete();
+    MarkPlace({});
+    const places::PlaceSearch found = places_.Find(typed.toStdString());
+    if (!found.atlasError.empty()) std::cerr << "lunovid: " << found.atlasError << '\n';
+    suggestions_ = found.places;
+    auto* model = static_cast<QStandardItemModel*>(placeFinder_->model());
+    model->clear();
+    int widest = 0;
+    const QFontMetrics metrics(placeFinder_->popup()->font());
+    for (std::size_t i = 0; i < suggestions_.size(); ++i) {
+        const QString label = Q(suggestions_[i].label);
+        auto* item = new QStandardItem(label);
+        item->setData(static_cast<qulonglong>(i), Qt::UserRole);
+        item->setToolTip(label);
+        item->setEditable(false);
+        model->appendRow(item);
+        widest = std::max(widest, metrics.horizontalAdvance(label));
     }
+    if (suggestions_.empty()) return placeFinder_->popup()->hide();
+    // As wide as the longest label, within the screen.
+    QWidget* box = placeBox_->lineEdit();
+    const int margins = 2 * placeFinder_->popup()->frameWidth() + placeFinder_->popup()->verticalScrollBar()->sizeHint().width() + 16;
+    int width = std::max(box->width(), widest + margins);
+    if (const QScreen* screen = box->screen()) width = std::min(width, screen->availableGeometry().width() - 20);
+    placeFinder_->complete(QRect(0, 0, width, box->height()));
 }
 
-void TForm1::PickPlace(const QString& name) {
-    const int index = placeBox_->findText(name, Qt::MatchExactly);
-    if (index < 0) return;
-    if (index == placeBox_->currentIndex()) {
-        PlaceChosen(index);  // the same place picked again sets its values again
-    } else {
-        placeBox_->setCurrentIndex(index);
+void TForm1::PickPlace(const QString& text) {
+    const places::PlaceMeaning meaning = places_.Meaning(text.toStdString());
+    if (meaning.kind == places::PlaceMeaning::Kind::One) Pick(meaning.places.front());
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == placeFinder_->popup() && e->type() == QEvent::MouseButtonPress) {
+        // A click beside the open list closes it; on "расчет" it also calculates.
+        const QPoint at = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
+        if (!placeFinder_->popup()->rect().contains(placeFinder_->popup()->mapFromGlobal(at)) &&
+            calculateButton_->rect().contains(calculateButton_->mapFromGlobal(at)) && calculateButton_->isEnabled()) {
+            QTimer::singleShot(0, this, &TForm1::Calculate);
+        }
     }
+    return QWidget::eventFilter(watched, e);
 }
 
 }  // namespace lunovid::app

@@ -12,6 +12,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "lunovid/birth/birth.h"
 #include "lunovid/desktop/documents.h"
@@ -101,12 +103,15 @@ public slots:
     void ShowLunation();
     void FindPlaces(const QString& typed);
     void PickPlace(const QString& name);
+    // The place box left: text that names one place picks it, other text is marked.
+    void PlaceBoxLeft();
     void ShowLunarCalendar();
     void PrintResultDialog();
     void SaveResultDialog();
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
@@ -129,6 +134,12 @@ private:
     void MarkLunationAsPrevious(const QString& why);
     void PlaceLunationWindow();
     void UpdateZoneFromPlace();
+    void Pick(const places::FoundPlace& place);
+    // The place box's text as the place of the birth: nothing when it names one place
+    // (picked then), or nothing, or coordinates were typed instead; else the box is
+    // marked and the message says why.
+    std::optional<QString> ReadPlaceText();
+    void MarkPlace(const QString& problem);
     void ZoneEdited();
     void ShowPicture(horoscope::PictureField field, const QString& caption, bool a5);
     void AppendLine(const QString& line, const QTextCharFormat& format);
@@ -143,6 +154,9 @@ private:
     places::PlaceIndex places_;
     birth::Answer answer_;
     report::ResultDocument document_;  // what printing and saving describe
+    std::optional<places::FoundPlace> picked_;
+    QString pickedText_;                        // the box's text as the pick wrote it
+    std::vector<places::FoundPlace> suggestions_;  // the finder's rows
     QString placeZone_;                // IANA zone of the picked place
     bool zoneFromPlace_ = false;
     bool settingZone_ = false;
@@ -175,6 +189,7 @@ private:
     QGroupBox* placeGroup_;             // GroupBox1
     QComboBox* placeBox_;               // ComboBox1
     QCompleter* placeFinder_;
+    QLabel* placeProblemLabel_;
     QTextEdit* resultBox_;              // RichEdit1
     QPushButton* lunationButton_;
     QPushButton* printButton_;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "birth.h"
 
+#include <charconv>
 #include <cmath>
 
 #include "lunovid/birth/fields.h"
@@ -18,7 +19,7 @@ using Reading = std::variant<Birth, FieldError>;
 bool Given(const std::optional<std::string>& f) { return f && !places::TrimBlanks(*f).empty(); }
 
 FieldError Error(Field field, Problem problem, const std::optional<std::string>& typed = std::nullopt) {
-    return {field, problem, typed ? std::string(places::TrimBlanks(*typed)) : std::string(), {}, {}};
+    return {field, problem, typed ? std::string(places::TrimBlanks(*typed)) : std::string(), {}, {}, {}};
 }
 
 // A coordinate box: missing, not a number, or outside its range.
@@ -32,27 +33,42 @@ std::optional<FieldError> ReadCoordinateField(const std::optional<std::string>& 
     return std::nullopt;
 }
 
-// The place of the list by its name: its coordinates, and its zone for what follows.
+// The place of the list or the atlas by its name or id: its coordinates, and its zone
+// for what follows.
 std::optional<FieldError> ReadPlace(const BirthText& t, const places::PlaceIndex* index, Birth& b) {
-    if (Given(t.latitude) || Given(t.longitude)) return Error(Field::Place, Problem::PlaceAndCoordinates, t.place);
-    if (!index) return Error(Field::Place, Problem::NoPlaceList, t.place);
-    const std::vector<const places::Place*> found = index->Named(*t.place);
-    if (found.empty()) {
-        FieldError e = Error(Field::Place, Problem::NotInPlaceList, t.place);
-        e.candidates = index->Nearest(*t.place);
+    const std::optional<std::string>& typed = Given(t.place) ? t.place : t.placeId;
+    const Field field = Given(t.place) ? Field::Place : Field::PlaceId;
+    if (Given(t.latitude) || Given(t.longitude)) return Error(field, Problem::PlaceAndCoordinates, typed);
+    if (Given(t.place) && Given(t.placeId)) return Error(field, Problem::PlaceAndCoordinates, typed);
+    if (!index) return Error(field, Problem::NoPlaceList, typed);
+    places::PlaceMeaning meaning;
+    if (Given(t.placeId)) {
+        const std::string_view digits = places::TrimBlanks(*t.placeId);
+        std::uint32_t id = 0;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
+        if (ec != std::errc() || end != digits.data() + digits.size() || id == 0)
+            return Error(field, Problem::NotAValue, typed);
+        meaning = index->ById(id);
+    } else {
+        meaning = index->Meaning(*t.place);
+    }
+    if (meaning.kind == places::PlaceMeaning::Kind::None) {
+        FieldError e = Error(field, Problem::NotInPlaceList, typed);
+        e.candidates = std::move(meaning.nearest);
         return e;
     }
-    if (found.size() > 1) {
-        FieldError e = Error(Field::Place, Problem::SeveralPlaces, t.place);
-        for (const places::Place* p : found) e.candidates.push_back(p->name);
+    if (meaning.kind == places::PlaceMeaning::Kind::Several) {
+        FieldError e = Error(field, Problem::SeveralPlaces, typed);
+        for (const places::FoundPlace& p : meaning.places) e.candidates.push_back(p.label);
+        e.places = std::move(meaning.places);
         return e;
     }
-    const places::Place& p = *found.front();
-    if (!p.latitudeDeg || !p.longitudeDeg) return Error(Field::Place, Problem::PlaceWithoutCoordinates, t.place);
-    b.place = p;
-    b.placeAsGiven = *t.place;
+    places::FoundPlace& p = meaning.places.front();
+    if (!p.latitudeDeg || !p.longitudeDeg) return Error(field, Problem::PlaceWithoutCoordinates, typed);
     b.latitudeDeg = *p.latitudeDeg;
     b.longitudeDeg = *p.longitudeDeg;
+    b.placeAsGiven = *typed;
+    b.place = std::move(p);
     return std::nullopt;
 }
 
@@ -133,7 +149,7 @@ std::optional<FieldError> ReadTimeField(const BirthText& t, Birth& b) {
 // The place: a name of the list, or both coordinates. Without either, a typed lunar
 // day needs none.
 std::optional<FieldError> ReadWhere(const BirthText& t, const places::PlaceIndex* index, Birth& b) {
-    if (Given(t.place)) return ReadPlace(t, index, b);
+    if (Given(t.place) || Given(t.placeId)) return ReadPlace(t, index, b);
     if (!Given(t.latitude) && !Given(t.longitude) && b.userLunarDay != 0) {
         b.hasPlace = false;
         return std::nullopt;
@@ -147,7 +163,7 @@ std::optional<FieldError> ReadWhere(const BirthText& t, const places::PlaceIndex
 std::variant<Birth, FieldError> ReadBirth(const BirthText& text, const places::PlaceIndex* places,
                                           const ZoneLookup& zones, const ReadOptions& options) {
     Birth b;
-    if (options.placeFirst && !Given(text.place)) {
+    if (options.placeFirst && !Given(text.place) && !Given(text.placeId)) {
         // Both boxes empty, then each: the place is asked for before anything else.
         if (!Given(text.latitude) && !Given(text.longitude)) return Error(Field::Place, Problem::Missing);
         if (!Given(text.latitude)) return Error(Field::Latitude, Problem::Missing);

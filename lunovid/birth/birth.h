@@ -20,7 +20,7 @@
 
 namespace lunovid::birth {
 
-enum class Field { Date, Time, Zone, Latitude, Longitude, Place, LunarDay };
+enum class Field { Date, Time, Zone, Latitude, Longitude, Place, LunarDay, PlaceId };
 
 enum class Problem {
     Missing,             // the field is needed and was not given
@@ -28,8 +28,8 @@ enum class Problem {
     NoSuchDate,          // a date the calendar does not have (31.02)
     OutOfRange,          // a date outside 1583..9999, an offset outside -12..+14 h,
                          // a latitude outside -90..90, a longitude outside -180..180
-    NotInPlaceList,      // candidates: the nearest names
-    SeveralPlaces,       // candidates: the places of that name, told apart
+    NotInPlaceList,      // candidates: the nearest places' labels
+    SeveralPlaces,       // candidates and places: the places of that name, told apart
     NoPlaceList,
     PlaceWithoutCoordinates,
     PlaceAndCoordinates, // a place and coordinates given at once
@@ -44,14 +44,16 @@ struct FieldError {
     std::string typed;                    // as given; for TimeSkipped the reading, YYYY-MM-DD HH:MM
     std::vector<std::string> candidates;  // places, for NotInPlaceList and SeveralPlaces
     std::string zoneName;                 // for UnknownZone and TimeSkipped
+    std::vector<places::FoundPlace> places;  // for SeveralPlaces: the places themselves, best first
 };
 
 // What a front end read, as typed. Fields not given are empty optionals.
 struct BirthText {
     std::optional<std::string> date, time, zone, latitude, longitude, lunarDay;
-    // A place of the place list, by name: gives the coordinates, and the zone's history
-    // unless a zone is given.
+    // A place of the place list or the world atlas, by name (PlaceIndex::Meaning) or by
+    // GeoNames id: gives the coordinates, and the zone's history unless a zone is given.
     std::optional<std::string> place;
+    std::optional<std::string> placeId;
     // A zone's history by name, for coordinates typed or shown (the window fills the
     // boxes from a pick): it gives the offset at the birth unless a zone is given; with a
     // zone given too, that zone was filled from this history.
@@ -76,7 +78,7 @@ struct Birth {
     double longitudeDeg = 0.0;
     int userLunarDay = 0;         // typed; 0 means computed
     bool hasTime = true, hasZone = true, hasPlace = true;  // given, or found from the place
-    std::optional<places::Place> place;     // from the place list
+    std::optional<places::FoundPlace> place;  // from the place list or the atlas
     std::string placeAsGiven;               // the name as typed, for the answer's input
     std::optional<places::PlaceZone> zone;  // when the offset came from a zone's history
     std::shared_ptr<const places::ZoneHistory> zoneHistory;  // the same zone, for the calendar

@@ -95,6 +95,7 @@ std::variant<CalendarWhere, FieldError> ReadCalendarPlace(const CalendarText& te
     t.date = "01.01.2000";
     t.time = "12:00";
     t.place = text.place;
+    t.placeId = text.placeId;
     t.latitude = text.latitude;
     t.longitude = text.longitude;
     t.zone = text.zone;
@@ -102,7 +103,7 @@ std::variant<CalendarWhere, FieldError> ReadCalendarPlace(const CalendarText& te
     t.decimalComma = text.decimalComma;
     auto read = ReadBirth(t, index, zones);
     if (auto* e = std::get_if<FieldError>(&read)) {
-        if (e->field == Field::Time) *e = {Field::Zone, Problem::Missing, {}, {}, {}};
+        if (e->field == Field::Time) *e = {Field::Zone, Problem::Missing, {}, {}, {}, {}};
         return *e;
     }
     const Birth& b = std::get<Birth>(read);

@@ -19,7 +19,7 @@ namespace lunovid::birth {
 std::optional<std::pair<lunar::LocalDateTime, lunar::LocalDateTime>> ParseCalendarSpan(std::string_view text);
 
 struct CalendarText {
-    std::optional<std::string> place, latitude, longitude, zone;
+    std::optional<std::string> place, latitude, longitude, zone, placeId;
     // A zone's history by name for coordinates typed or shown (a front end that fills
     // the boxes from a pick): the calendar follows it unless a zone is given.
     std::optional<std::string> zoneName;

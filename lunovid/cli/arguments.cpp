@@ -15,6 +15,7 @@ const char kHelp[] =
     "       lunovid-cli --calendar YYYY-MM|YYYY (--place NAME | --lat DEG --lon DEG --zone HOURS)\n"
     "                   [--json | --csv] [--ics FILE.ics]\n"
     "       lunovid-cli --today (--place NAME | --lat DEG --lon DEG --zone HOURS) [--json]\n"
+    "       lunovid-cli --places TEXT [--json | --csv]\n"
     "       lunovid-cli --help | --version\n"
     "\n"
     "Finds the lunar day in force at a moment of birth: the new moon before it and the\n"
@@ -27,9 +28,15 @@ const char kHelp[] =
     "                      3, -5, 5.5, 5:30 and +05:30 are all accepted\n"
     "  --lat DEG           latitude in decimal degrees, north positive (-90 to 90)\n"
     "  --lon DEG           longitude in decimal degrees, east positive (-180 to 180)\n"
-    "  --place NAME        a place of the place list instead of --lat/--lon (case and e/yo\n"
-    "                      do not matter); its time zone gives the difference to Greenwich\n"
-    "                      at the birth unless --zone is given\n"
+    "  --place NAME        a place instead of --lat/--lon: of the place list db/atlas.ini or\n"
+    "                      the world atlas db/atlas.sqlite, by its name in Russian, Latin or\n"
+    "                      another language (case, e/yo and hyphens do not matter) or by its\n"
+    "                      label as --places shows it; a name of several places lists them.\n"
+    "                      Its time zone gives the difference to Greenwich at the birth\n"
+    "                      unless --zone is given\n"
+    "  --place-id ID       a place of the world atlas by its GeoNames id, as --place\n"
+    "  --places TEXT       list the places whose names begin so (at most 30, best first):\n"
+    "                      label, latitude, longitude, zone, GeoNames id\n"
     "  --lunar-day N       use this lunar day (1 to 30) instead of computing it\n"
     "  --data DIR          the folder that holds db/atlas.ini and db/bd.sqlite; without it,\n"
     "                      db/ in the current folder when it holds both, else the program's\n"
@@ -47,7 +54,9 @@ const char kHelp[] =
     "  --calendar SPAN     the lunar days of a month (2027-03) or a year (2027) at a place:\n"
     "                      each with its number, beginning, end and length; the zone comes\n"
     "                      from the place's time-zone history (summer time included) or --zone\n"
-    "  --csv               the calendar as CSV (lunar_day,begins,ends,length,begins_at_new_moon)\n"
+    "  --csv               the calendar as CSV (lunar_day,begins,ends,length,begins_at_new_moon),\n"
+    "                      or the places of --places (name,region,country,near,lat,lon,zone,\n"
+    "                      geonames_id,own)\n"
     "  --ics FILE.ics      also write the calendar as an iCalendar file, one event a lunar day\n"
     "  --today             the lunar day now at the place, its beginning and end, the next one\n"
     "  --help              show this text\n"
@@ -96,6 +105,8 @@ std::optional<ArgumentError> ParseOptions(const std::vector<std::string>& args, 
         else if (a == "--lon") e = value(o.lon);
         else if (a == "--batch") e = value(o.batch);
         else if (a == "--place") e = value(o.place);
+        else if (a == "--place-id") e = value(o.placeId);
+        else if (a == "--places") e = value(o.places);
         else if (a == "--lunar-day") e = value(o.lunarDay);
         else if (a == "--data") e = value(o.data);
         else if (a == "--chart") e = value(o.chart);

@@ -10,7 +10,8 @@
 namespace lunovid::cli {
 
 struct Options {
-    std::optional<std::string> date, time, zone, lat, lon, batch, place, lunarDay, data, chart, calendar, ics;
+    std::optional<std::string> date, time, zone, lat, lon, batch, place, placeId, places, lunarDay, data, chart, calendar,
+        ics;
     bool checkDates = false;
     bool json = false;
     bool noHoroscope = false;

@@ -78,7 +78,8 @@ std::string SpanProblem(std::string_view text) {
 }  // namespace
 
 int RunCalendar(const Options& o, const Data& data, std::int64_t now, std::ostream& out, std::ostream& err) {
-    auto read = birth::ReadCalendarPlace({o.place, o.lat, o.lon, o.zone, std::nullopt, false}, data.Places(), SystemZones());
+    auto read = birth::ReadCalendarPlace({o.place, o.lat, o.lon, o.zone, o.placeId, std::nullopt, false}, data.Places(),
+                                         SystemZones());
     if (auto* e = std::get_if<birth::FieldError>(&read)) {
         err << "lunovid-cli: " << Describe(*e, true) << '\n';
         return 2;

@@ -13,6 +13,7 @@
 #include "lunovid/files/whole_file.h"
 #include "lunovid/cli/messages.h"
 #include "lunovid/cli/output.h"
+#include "lunovid/cli/place_output.h"
 #include "lunovid/places/data_folder.h"
 #include "lunovid/places/text.h"
 
@@ -21,7 +22,7 @@ namespace lunovid::cli {
 namespace {
 
 int RunSingle(const Options& o, const Data& data, std::ostream& out, std::ostream& err, const ChartRenderer& chart) {
-    birth::BirthText text{o.date, o.time, o.zone, o.lat, o.lon, o.lunarDay, o.place, std::nullopt, false};
+    birth::BirthText text{o.date, o.time, o.zone, o.lat, o.lon, o.lunarDay, o.place, o.placeId, std::nullopt, false};
     auto read = birth::ReadBirth(text, data.Places(), SystemZones());
     if (auto* e = std::get_if<birth::FieldError>(&read)) {
         err << "lunovid-cli: " << Describe(*e, true) << '\n';
@@ -64,10 +65,15 @@ std::optional<std::string> Conflicts(const Options& o) {
         return "--calendar and --today take a place and a span; leave out the birth's arguments";
     }
     if (o.calendar && o.today) return "--today: give either --today or --calendar";
-    if ((o.ics || o.csv) && !o.calendar) return std::string(o.ics ? "--ics" : "--csv") + ": goes with --calendar";
+    if (o.place && o.placeId) return "--place-id: give either --place or --place-id";
+    if (o.places && (calendar || o.batch || o.date || o.time || o.zone || o.lat || o.lon || o.place || o.placeId ||
+                     o.lunarDay || o.chart || o.checkDates || o.ics)) {
+        return "--places: lists places; leave out the other arguments (but --json, --csv, --data)";
+    }
+    if ((o.ics || o.csv) && !o.calendar && !o.places) return std::string(o.ics ? "--ics" : "--csv") + ": goes with --calendar";
     if (o.json && o.csv) return "--json and --csv: give one of them";
-    if (o.batch && (o.date || o.time || o.zone || o.lat || o.lon || o.place || o.lunarDay || o.json || o.checkDates ||
-                    o.chart)) {
+    if (o.batch && (o.date || o.time || o.zone || o.lat || o.lon || o.place || o.placeId || o.lunarDay || o.json ||
+                    o.checkDates || o.chart)) {
         return "--batch: takes its births from the file; leave out the other arguments";
     }
     return std::nullopt;
@@ -77,8 +83,8 @@ std::optional<std::string> Conflicts(const Options& o) {
 // Only what the answer needs is opened.
 std::optional<int> OpenData(const Options& o, const std::string& programDir, Data& data, std::ostream& err) {
     const bool calendar = o.calendar || o.today;
-    const bool wantTable = !o.noHoroscope && !calendar;
-    const bool wantPlaces = o.place.has_value();
+    const bool wantTable = !o.noHoroscope && !calendar && !o.places;
+    const bool wantPlaces = o.place || o.placeId || o.places;
     std::optional<std::string> folder;
     if (o.data) {
         std::error_code ec;
@@ -110,7 +116,7 @@ std::optional<int> OpenData(const Options& o, const std::string& programDir, Dat
     }
     if (wantPlaces || o.batch) {
         if (auto e = OpenPlaces(*folder, data, err); e && wantPlaces) {
-            err << "lunovid-cli: --place: " << *e << '\n';
+            err << "lunovid-cli: " << (o.places ? "--places" : o.placeId ? "--place-id" : "--place") << ": " << *e << '\n';
             return 2;
         }
     }
@@ -147,6 +153,11 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     if (const auto status = OpenData(o, programDir, data, err)) return *status;
     if (o.calendar || o.today) {
         const int status = RunCalendar(o, data, now(), out, err);
+        return status != 0 ? status : (Flushed(out, err) ? 0 : 1);
+    }
+    if (o.places) {
+        const int status = ListPlaces(*o.places, o.json ? PlacesFormat::Json : o.csv ? PlacesFormat::Csv : PlacesFormat::Text,
+                                      data, out, err);
         return status != 0 ? status : (Flushed(out, err) ? 0 : 1);
     }
     if (o.batch) return RunBatch(*o.batch, data, in, out, err);

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "data.h"
 
+#include <filesystem>
 #include <variant>
 
 #include "lunovid/cli/messages.h"
+#include "lunovid/places/atlas_sqlite.h"
 #include "lunovid/places/system_zone.h"
 
 namespace lunovid::cli {
@@ -24,7 +26,15 @@ std::optional<std::string> OpenPlaces(const std::string& folder, Data& data, std
     }
     places::PlaceList& l = std::get<places::PlaceList>(list);
     for (const places::SkippedLine& s : l.skipped) err << "lunovid-cli: left out of the place list: " << Describe(path, s) << '\n';
-    data.places.emplace(std::move(l.places));
+    std::unique_ptr<places::AtlasSource> atlas;
+    const std::string atlasPath = folder + "/db/atlas.sqlite";
+    std::error_code ec;
+    if (std::filesystem::exists(atlasPath, ec)) {
+        std::string error;
+        atlas = places::SqliteAtlasSource::Open(atlasPath, &error);
+        if (!atlas) err << "lunovid-cli: the world atlas cannot be read, only the place list is searched: " << error << '\n';
+    }
+    data.places.emplace(std::move(l.places), std::move(atlas));
     return std::nullopt;
 }
 

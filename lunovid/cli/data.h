@@ -26,8 +26,9 @@ struct Data {
 // Opens table t of folder/db/bd.sqlite; an error text naming the file and the reason.
 std::optional<std::string> OpenTable(const std::string& folder, Data& data);
 
-// Reads folder/db/atlas.ini; each line left out is named on err. An error text when the
-// file cannot be read at all.
+// Reads folder/db/atlas.ini, with the world atlas folder/db/atlas.sqlite when it is
+// there; each line left out is named on err, and an atlas that cannot be opened (the
+// list is then searched alone). An error text when the list cannot be read at all.
 std::optional<std::string> OpenPlaces(const std::string& folder, Data& data, std::ostream& err);
 
 // The zone database of the system.

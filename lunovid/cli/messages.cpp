@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "messages.h"
 
+#include <algorithm>
+#include <cstdio>
+
+#include "lunovid/cli/place_output.h"
 #include "lunovid/lunar/local_time.h"
 #include "lunovid/places/text.h"
 
@@ -22,15 +26,17 @@ const char* Name(birth::Field f) {
             return "lon";
         case birth::Field::Place:
             return "place";
+        case birth::Field::PlaceId:
+            return "place-id";
         case birth::Field::LunarDay:
             return "lunar-day";
     }
     return "";
 }
 
-std::string Joined(const std::vector<std::string>& names) {
+std::string Joined(const std::vector<std::string>& names, const char* separator) {
     std::string out;
-    for (std::size_t k = 0; k < names.size(); ++k) out += (k ? ", " : "") + places::Excerpt(names[k]);
+    for (std::size_t k = 0; k < names.size(); ++k) out += (k ? separator : "") + places::Excerpt(names[k]);
     return out;
 }
 
@@ -53,6 +59,8 @@ std::string NotAValue(const birth::FieldError& e) {
             return typed + " is not a lunar day: give a whole number from 1 to 30";
         case birth::Field::Place:
             return typed + " is not a place";
+        case birth::Field::PlaceId:
+            return typed + " is not a GeoNames id (a whole number)";
     }
     return typed;
 }
@@ -74,6 +82,30 @@ std::string OutOfRange(const birth::FieldError& e) {
     }
 }
 
+// The candidates one a line on the command line, in one line in a batch's column.
+std::string SeveralPlaces(const birth::FieldError& e, bool dashed) {
+    constexpr std::size_t kShown = 10;
+    const std::size_t count = std::max(e.places.size(), e.candidates.size());
+    std::string m = std::string(dashed ? "--" : "") + "place: '" + e.typed + "' names " + std::to_string(count) +
+                    " places" + (dashed ? ":\n" : ": ");
+    for (std::size_t k = 0; k < std::min(count, kShown); ++k) {
+        if (k < e.places.size()) {
+            const places::FoundPlace& p = e.places[k];
+            m += dashed ? "  " + PlaceLine(p) + "\n" : (k ? "; " : "") + p.label;
+            if (!dashed && p.latitudeDeg && p.longitudeDeg) {
+                char at[48];
+                std::snprintf(at, sizeof at, " (%.4f, %.4f)", *p.latitudeDeg, *p.longitudeDeg);
+                m += at;
+            }
+        } else {
+            m += dashed ? "  " + e.candidates[k] + "\n" : (k ? "; " : "") + e.candidates[k];
+        }
+    }
+    if (count > kShown) m += (dashed ? "  and " : "; and ") + std::to_string(count - kShown) + " more" + (dashed ? "\n" : "");
+    if (dashed) return m + "give a place as written here, its --place-id, or --lat and --lon";
+    return m + "; write the place as one of these, or give lat and lon";
+}
+
 }  // namespace
 
 std::string Describe(const birth::FieldError& e, bool dashed) {
@@ -91,12 +123,14 @@ std::string Describe(const birth::FieldError& e, bool dashed) {
         case birth::Problem::OutOfRange:
             return name + OutOfRange(e);
         case birth::Problem::NotInPlaceList: {
-            std::string m = name + place + " is not in the place list";
-            if (!e.candidates.empty()) m += "; nearest: " + Joined(e.candidates);
+            std::string m = name + place +
+                            (e.field == birth::Field::PlaceId ? " is the id of no place of the world atlas"
+                                                              : " is not in the place list or the world atlas");
+            if (!e.candidates.empty()) m += "; nearest: " + Joined(e.candidates, "; ");
             return m;
         }
         case birth::Problem::SeveralPlaces:
-            return name + place + " names several places: " + Joined(e.candidates) + "; give " + p + "lat and " + p + "lon";
+            return SeveralPlaces(e, dashed);
         case birth::Problem::NoPlaceList:
             return name + "the place list db/atlas.ini was not found (see --data)";
         case birth::Problem::PlaceWithoutCoordinates:

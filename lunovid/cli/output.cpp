@@ -43,6 +43,8 @@ void PrintText(const birth::Answer& a, bool checkDates, std::ostream& out) {
     if (b.hasZone) out << " (UTC" << places::OffsetText(b.zoneMinutes) << ")";
     if (b.hasPlace) out << ", " << Number(b.latitudeDeg) << ", " << Number(b.longitudeDeg);
     out << '\n';
+    // Which place a name was taken for: never a silent guess.
+    if (b.place) out << "place: " << b.place->label << '\n';
     if (b.userLunarDay == 0) {
         out << "preceding new moon: " << (r.precedingNewMoon ? DateTimeText(*r.precedingNewMoon) : "not found") << '\n';
     }

@@ -23,6 +23,7 @@ namespace {
 //   (string numbers), near (u16 length, bytes), u8 key count, keys: u8 1 when the key is
 //   a whole name, the folded text from a word of a name on (u16 length, bytes).
 constexpr char kMagic[4] = {'L', 'N', 'A', '1'};
+constexpr char kIdMagic[4] = {'L', 'N', 'I', '1'};
 constexpr std::uint8_t kCurated = 1;
 
 void Put16(std::string& out, std::uint32_t v) {
@@ -202,6 +203,24 @@ std::map<std::string, std::string> BuildParts(const std::vector<AtlasPlace>& pla
         }
     }
     std::map<std::string, std::string> out;
+    // Each place's id with the part of its name (or, for a name of one letter, of its
+    // first alternate that has two).
+    std::vector<std::pair<std::uint32_t, std::string>> ids;
+    for (const AtlasPlace& p : places)
+        for (const auto& k : KeysOf(p))
+            if (const std::string partKey = PartKey(k.first); !partKey.empty() && partKey.size() <= 8) {
+                ids.emplace_back(p.id, partKey);
+                break;
+            }
+    std::sort(ids.begin(), ids.end());
+    std::string index(kIdMagic, sizeof kIdMagic);
+    Put32(index, static_cast<std::uint32_t>(ids.size()));
+    for (const auto& [id, partKey] : ids) {
+        Put32(index, id);
+        index += partKey;
+        index.append(8 - partKey.size(), '\0');
+    }
+    out.emplace(kIdPartKey, std::move(index));
     for (auto& [key, part] : parts) {
         std::string bytes(kMagic, sizeof kMagic);
         Put16(bytes, static_cast<std::uint32_t>(part.strings.size()));
@@ -221,21 +240,66 @@ PartResult MemoryAtlasSource::Part(const std::string& key) {
 
 std::string AtlasSearch::KeyFor(std::string_view typed) { return PartKey(FoldName(typed)); }
 
-SearchResult AtlasSearch::Find(std::string_view typed, std::size_t limit) {
-    const std::string query = FoldName(typed);
-    const std::string key = PartKey(query);
-    if (key.empty() || limit == 0) return {};
+PartResult::Status AtlasSearch::Load(const std::string& key, std::string* error) {
     if (key != cachedKey_) {
         PartResult part = source_.Part(key);
         if (part.status == PartResult::Status::kError) {
             cachedKey_.clear();
-            return {{}, part.error};
+            *error = part.error;
+            return PartResult::Status::kError;
         }
         cachedKey_ = key;
         cachedFound_ = part.status == PartResult::Status::kFound;
         cachedBytes_ = std::move(part.bytes);
     }
-    if (!cachedFound_) return {};
+    return cachedFound_ ? PartResult::Status::kFound : PartResult::Status::kNone;
+}
+
+SearchResult AtlasSearch::Find(std::string_view typed, std::size_t limit, bool exactOnly) {
+    const std::string query = FoldName(typed);
+    const std::string key = PartKey(query);
+    if (key.empty() || limit == 0) return {};
+    return Scan(key, query, 0, limit, exactOnly);
+}
+
+SearchResult AtlasSearch::FindId(std::uint32_t id) {
+    if (id == 0) return {};
+    std::string error;
+    const PartResult::Status status = Load(kIdPartKey, &error);
+    if (status == PartResult::Status::kError) return {{}, error};
+    if (status == PartResult::Status::kNone) return {};
+    // "LNI1", u32 count, then by id: u32 id, 8 bytes of the name's part key (zero padded).
+    constexpr std::size_t kHead = 8, kEntry = 12;
+    const std::string_view bytes = cachedBytes_;
+    Reader head(bytes);
+    char magic[4];
+    for (char& c : magic) c = static_cast<char>(head.U8());
+    const std::uint32_t count = head.U32();
+    if (!head.ok() || std::memcmp(magic, kIdMagic, sizeof kIdMagic) != 0 || (bytes.size() - kHead) / kEntry < count) {
+        cachedKey_.clear();
+        return {{}, std::string("the atlas part \"") + kIdPartKey + "\" is damaged"};
+    }
+    std::size_t lo = 0, hi = count;
+    while (lo < hi) {
+        const std::size_t mid = (lo + hi) / 2;
+        Reader at(bytes.substr(kHead + mid * kEntry, 4));
+        if (at.U32() < id) lo = mid + 1;
+        else hi = mid;
+    }
+    if (lo == count) return {};
+    Reader at(bytes.substr(kHead + lo * kEntry, kEntry));
+    if (at.U32() != id) return {};
+    const std::string_view padded = bytes.substr(kHead + lo * kEntry + 4, kEntry - 4);
+    const std::string key(padded.substr(0, padded.find('\0')));
+    return Scan(key, {}, id, 1, false);
+}
+
+SearchResult AtlasSearch::Scan(const std::string& key, std::string_view query, std::uint32_t id, std::size_t limit,
+                               bool exactOnly) {
+    std::string error;
+    const PartResult::Status status = Load(key, &error);
+    if (status == PartResult::Status::kError) return {{}, error};
+    if (status == PartResult::Status::kNone) return {};
 
     const auto damaged = [&] {
         cachedKey_.clear();
@@ -266,18 +330,18 @@ SearchResult AtlasSearch::Find(std::string_view typed, std::size_t limit) {
         const std::uint32_t region = in.U16(), country = in.U16(), zone = in.U16();
         const std::string_view near = in.Text();
         const std::uint32_t keys = in.U8();
-        bool matched = false, whole = false;
+        bool matched = id != 0 && p.id == id, whole = false;
         for (std::uint32_t k = 0; k < keys; ++k) {
             const bool isName = in.U8() == 1;
             const std::string_view text = in.Text();
-            if (text.size() >= query.size() && text.compare(0, query.size(), query) == 0) {
+            if (id == 0 && text.size() >= query.size() && text.compare(0, query.size(), query) == 0) {
                 matched = true;
                 if (isName && text.size() == query.size()) whole = true;
             }
         }
         if (!in.ok() || region >= strings.size() || country >= strings.size() || zone >= strings.size())
             return damaged();
-        if (!matched || (!whole && other.size() >= limit)) continue;
+        if (!matched || (!whole && (exactOnly || other.size() >= limit))) continue;
         p.name = name;
         p.region = strings[region];
         p.country = strings[country];
@@ -290,7 +354,7 @@ SearchResult AtlasSearch::Find(std::string_view typed, std::size_t limit) {
     SearchResult result;
     for (auto* list : {&exact, &other})
         for (Found& f : *list) {
-            if (result.matches.size() >= limit) break;
+            if (!exactOnly && result.matches.size() >= limit) break;
             std::string label = PlaceLabel(f.place);
             result.matches.push_back({std::move(f.place), std::move(label), f.exact});
         }

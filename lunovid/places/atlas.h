@@ -37,9 +37,13 @@ std::string PlaceLabel(const AtlasPlace& place);
 // town of at least 20,000 people with another name, and how far it is.
 void TellApart(std::vector<AtlasPlace>& places);
 
-// Every part of the atlas, by its key. Alternates, names and labels longer than 65,535
-// bytes are not expected; the places are taken as they are.
+// Every part of the atlas, by its key, and the part kIdPartKey that finds a place by its
+// GeoNames id. Alternates, names and labels longer than 65,535 bytes are not expected;
+// the places are taken as they are.
 std::map<std::string, std::string> BuildParts(const std::vector<AtlasPlace>& places);
+
+// No folded text holds '#': this key is no two-letter start.
+inline constexpr char kIdPartKey[] = "#ids";
 
 // --- where parts come from -------------------------------------------------------------
 
@@ -86,14 +90,25 @@ public:
     explicit AtlasSearch(AtlasSource& source) : source_(source) {}
 
     // Exact names first, then our own place list's, then by population. Nothing for
-    // fewer than two letters.
-    SearchResult Find(std::string_view typed, std::size_t limit = kRows);
+    // fewer than two letters. With exactOnly, the places of which the text is a whole
+    // name (or alternate), however many.
+    SearchResult Find(std::string_view typed, std::size_t limit = kRows, bool exactOnly = false);
+
+    // The place of a GeoNames id (reading the parts kIdPartKey and the one of its name);
+    // no match when there is none.
+    SearchResult FindId(std::uint32_t id);
 
     // The key of the part a typed text needs (empty for fewer than two letters): what a
     // web page fetches before calling Find.
     static std::string KeyFor(std::string_view typed);
 
 private:
+    // The part's bytes, read through the one-part cache; kNone when it is not there.
+    PartResult::Status Load(const std::string& key, std::string* error);
+    // The places of the loaded part that match `query` (or, when id is not 0, that id).
+    SearchResult Scan(const std::string& key, std::string_view query, std::uint32_t id, std::size_t limit,
+                      bool exactOnly);
+
     AtlasSource& source_;
     // The last part read: typing on within the same two letters reads nothing more.
     std::string cachedKey_;

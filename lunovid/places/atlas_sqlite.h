@@ -13,7 +13,8 @@ struct sqlite3_stmt;
 
 namespace lunovid::places {
 
-inline constexpr int kAtlasFormat = 1;
+// 2: with the part kIdPartKey.
+inline constexpr int kAtlasFormat = 2;
 
 class SqliteAtlasSource : public AtlasSource {
 public:

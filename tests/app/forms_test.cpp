@@ -34,6 +34,8 @@
 #include "lunovid/app/time_field.h"
 #include "lunovid/app/viewer.h"
 #include "lunovid/app/zone_spin_box.h"
+#include "lunovid/places/atlas.h"
+#include "lunovid/places/atlas_sqlite.h"
 
 #include <QDialog>
 
@@ -98,7 +100,10 @@ private slots:
         form_ = std::make_unique<TForm1>(dir_.path(), [this](const QString& m) { messages_ << m; }, Env());
         QVERIFY(form_->Ready());
     }
-    void cleanup() { form_.reset(); }
+    void cleanup() {
+        atlasForm_.reset();
+        form_.reset();
+    }
 
     // The result box as the window wrote it before its calculation moved into the domain:
     // the same texts, sizes, colours and weights, the check listings and messages too.
@@ -822,6 +827,128 @@ private slots:
         QVERIFY(qAbs(double(page.width()) / page.height() - 794.0 / 1123.0) < 0.01);
     }
 
+    // Item 3 of the place box: a name typed and left with Tab is the place, whatever the
+    // case and ё/е; the previous place never stays in silence.
+    void placeTypedAndLeftWithTab_data() {
+        QTest::addColumn<QString>("first");  // picked from the list before
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("latitude");
+        QTest::addColumn<QString>("zone");
+        QTest::newRow("орел after Москва") << "моск" << "орел" << "Орёл" << "52,9651" << "+04:00";
+        QTest::newRow("орёл") << "моск" << "орёл" << "Орёл" << "52,9651" << "+04:00";
+        QTest::newRow("ОРЁЛ") << "моск" << "ОРЁЛ" << "Орёл" << "52,9651" << "+04:00";
+        QTest::newRow("москва after Троицк") << "троицк" << "москва" << "Москва" << "55,75" << "+04:00";
+        QTest::newRow("a whole label") << "моск" << "Троицк, Челябинская область, Россия" << "Троицк" << "54,0979"
+                                       << "+06:00";
+    }
+    void placeTypedAndLeftWithTab() {
+        QFETCH(QString, first);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, latitude);
+        QFETCH(QString, zone);
+        TForm1& form = AtlasWindow();
+        auto* box = W<QComboBox>(form, "ComboBox1");
+        W<DateField>(form, "DateTimePicker1")->setDate(QDate(1985, 7, 15));
+        PickFromTheList(form, first);
+        QVERIFY(W<QLineEdit>(form, "Edit2")->text() != latitude);
+        SelectAndType(box->lineEdit(), typed);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
+        QVERIFY(!box->lineEdit()->hasFocus());
+        QCOMPARE(box->currentText(), shown);
+        QCOMPARE(W<QLineEdit>(form, "Edit2")->text(), latitude);
+        QCOMPARE(W<QSpinBox>(form, "CSpinEdit1")->text(), zone);
+        QTest::mouseClick(W<QPushButton>(form, "Button1"), Qt::LeftButton);
+        QVERIFY2(messages_.isEmpty(), qPrintable(messages_.join('\n')));
+        QVERIFY(W<QTextEdit>(form, "RichEdit1")->toPlainText().contains(shown + ", "));
+    }
+
+    // A name of several places or of none is said before any calculation: the box
+    // marked, a message naming the text, no result from the previous place.
+    void placeTypedThatNamesNoOnePlace_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("several") << "троицк" << "несколько";
+        QTest::newRow("none") << "Атлантида" << "не найдено";
+        QTest::newRow("a typo") << "Маосква" << "Москва";
+    }
+    void placeTypedThatNamesNoOnePlace() {
+        QFETCH(QString, typed);
+        QFETCH(QString, said);
+        TForm1& form = AtlasWindow();
+        auto* box = W<QComboBox>(form, "ComboBox1");
+        PickFromTheList(form, "моск");
+        SelectAndType(box->lineEdit(), typed);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
+        QCOMPARE(box->currentText(), typed);
+        QVERIFY(W<QLabel>(form, "placeProblemLabel")->text().contains(typed));
+        QVERIFY(messages_.isEmpty());  // leaving the box only marks it
+        QTest::mouseClick(W<QPushButton>(form, "Button1"), Qt::LeftButton);
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_.first().contains("«" + typed + "»") && messages_.first().contains(said),
+                 qPrintable(messages_.first()));
+        QVERIFY(W<QTextEdit>(form, "RichEdit1")->toPlainText().isEmpty());
+        // Picked from the list, the place is taken and the mark goes.
+        PickFromTheList(form, "троицк", 2);  // the second row: Троицк near Москва
+        QVERIFY(W<QLabel>(form, "placeProblemLabel")->text().isEmpty());
+        QCOMPARE(W<QLineEdit>(form, "Edit2")->text(), QString("55,485"));
+    }
+
+    // "расчет" clicked while the suggestions are open: the list closes and the place
+    // typed is calculated.
+    void calculateWhileTheSuggestionsAreOpen() {
+        TForm1& form = AtlasWindow();
+        auto* box = W<QComboBox>(form, "ComboBox1");
+        PickFromTheList(form, "моск");
+        SelectAndType(box->lineEdit(), "орел");
+        auto* finder = form.findChild<QCompleter*>("placeFinder");
+        QVERIFY(finder->popup()->isVisible());
+        QTest::mouseClick(W<QPushButton>(form, "Button1"), Qt::LeftButton);
+        QTRY_VERIFY(!W<QTextEdit>(form, "RichEdit1")->toPlainText().isEmpty());
+        QVERIFY(!finder->popup()->isVisible());
+        QVERIFY(W<QTextEdit>(form, "RichEdit1")->toPlainText().contains("Орёл, Орловская область, Россия"));
+        QCOMPARE(W<QLineEdit>(form, "Edit2")->text(), QString("52,9651"));
+    }
+
+    // Item 20: long names whole, in the suggestions, in the box's own list and in the box
+    // once picked.
+    void longPlaceNamesWhole() {
+        TForm1& form = AtlasWindow();
+        auto* box = W<QComboBox>(form, "ComboBox1");
+        const QString longName = "Петропавловск-Камчатский";
+        SelectAndType(box->lineEdit(), "петропавловск-к");
+        auto* finder = form.findChild<QCompleter*>("placeFinder");
+        QVERIFY(finder->popup()->isVisible());
+        const QModelIndex first = finder->completionModel()->index(0, 0);
+        const QString label = first.data().toString();
+        QVERIFY(label.startsWith(longName));
+        QCOMPARE(first.data(Qt::ToolTipRole).toString(), label);
+        QVERIFY2(finder->popup()->viewport()->width() >= finder->popup()->fontMetrics().horizontalAdvance(label),
+                 qPrintable(QString::number(finder->popup()->viewport()->width())));
+        QTest::keyClick(finder->popup(), Qt::Key_Down);
+        QTest::keyClick(finder->popup(), Qt::Key_Return);
+        QCOMPARE(box->currentText(), longName);
+        QCOMPARE(box->lineEdit()->cursorPosition(), 0);  // shown from its start
+        QVERIFY(box->lineEdit()->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < 8);
+
+        // The box's own list: as wide as its longest name, which it shows on hover too.
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
+        QVERIFY(box->view()->isVisible());
+        const int item = box->findText("Гусь-Хрустальный (Владимирская область)");
+        QVERIFY(item >= 0);
+        const QString whole = box->itemText(item);
+        QVERIFY(box->view()->viewport()->width() >= box->view()->fontMetrics().horizontalAdvance(whole));
+        QCOMPARE(box->itemData(item, Qt::ToolTipRole).toString(), whole);
+        const QRect row = box->view()->visualRect(box->model()->index(item, 0));
+        // The list takes no click within a double click's time of opening, as for a person.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        QTest::mouseClick(box->view()->viewport(), Qt::LeftButton, {}, row.center());
+        QTRY_VERIFY(!box->view()->isVisible());
+        QCOMPARE(box->currentText(), QString("Гусь-Хрустальный"));  // the label says where
+        QCOMPARE(box->lineEdit()->cursorPosition(), 0);
+    }
+
     // A time typed after a click anywhere in the box, or over a selection, is the time
     // calculated; a time that does not exist gets a message.
     void typingATime_data() {
@@ -1263,6 +1390,64 @@ private slots:
     }
 
 private:
+    // A window over a data folder with a small world atlas: Москва and Орёл of the
+    // curated list, a Москва in Idaho, a village Орёл, two Троицк, Петропавловск-
+    // Камчатский; the user's list has Москва and a long name of its own.
+    TForm1& AtlasWindow() {
+        atlasDir_ = std::make_unique<QTemporaryDir>();
+        test::MakeDataFolder(atlasDir_->path());
+        QFile list(atlasDir_->filePath("db/atlas.ini"));
+        list.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        list.write("\xEF\xBB\xBF" "Москва;55°45';37°37';Europe/Moscow\n"
+                   "Гусь-Хрустальный (Владимирская область);55°37';40°40';Europe/Moscow\n");
+        list.close();
+        using lunovid::places::AtlasPlace;
+        std::vector<AtlasPlace> places = {
+            {1, "Москва", "", "Россия", "", 55.75222, 37.61556, "Europe/Moscow", 10381222, true, {"Moscow"}},
+            {2, "Москва", "Айдахо", "США", "", 46.73239, -117.00017, "America/Los_Angeles", 25060, false, {"Moscow"}},
+            {3, "Орёл", "Орловская область", "Россия", "", 52.96508, 36.07849, "Europe/Moscow", 303696, true, {"Orel"}},
+            {4, "Орёл", "Пермский край", "Россия", "", 59.57, 56.87, "Asia/Yekaterinburg", 700, false, {}},
+            {5, "Троицк", "Челябинская область", "Россия", "", 54.0979, 61.5773, "Asia/Yekaterinburg", 82338, false, {}},
+            {6, "Троицк", "Москва", "Россия", "", 55.48498, 37.30736, "Europe/Moscow", 37591, false, {}},
+            {7, "Петропавловск-Камчатский", "Камчатский край", "Россия", "", 53.04444, 158.65076, "Asia/Kamchatka",
+             181216, false, {}},
+            {8, "Гусь-Хрустальный", "Владимирская область", "Россия", "", 55.6198, 40.6578, "Europe/Moscow", 56000, true,
+             {}},
+        };
+        std::string error;
+        if (!lunovid::places::WriteSqliteAtlas(atlasDir_->filePath("db/atlas.sqlite").toStdString(),
+                                               lunovid::places::BuildParts(places), 8, &error))
+            qFatal("%s", error.c_str());
+        atlasForm_ = std::make_unique<TForm1>(atlasDir_->path(), [this](const QString& m) { messages_ << m; });
+        atlasForm_->show();
+        if (!QTest::qWaitForWindowActive(atlasForm_.get())) qFatal("the window is not active");
+        return *atlasForm_;
+    }
+    template <typename T>
+    static T* W(TForm1& form, const char* name) {
+        T* w = form.findChild<T*>(QString::fromLatin1(name));
+        if (!w) qFatal("no control %s", name);
+        return w;
+    }
+    // Clicks into the place box, selects what it holds and types over it.
+    static void SelectAndType(QLineEdit* box, const QString& text) {
+        QTest::mouseClick(box, Qt::LeftButton);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        TypeText(box, text);
+    }
+    // Types into the place box and takes a suggestion (the first unless told) with the
+    // keyboard.
+    void PickFromTheList(TForm1& form, const QString& typed, int row = 1) {
+        SelectAndType(W<QComboBox>(form, "ComboBox1")->lineEdit(), typed);
+        auto* finder = form.findChild<QCompleter*>("placeFinder");
+        if (!finder->popup()->isVisible()) qFatal("no suggestions for %s", qPrintable(typed));
+        for (int k = 0; k < row; ++k) QTest::keyClick(finder->popup(), Qt::Key_Down);
+        QTest::keyClick(finder->popup(), Qt::Key_Return);
+        messages_.clear();
+    }
+    std::unique_ptr<QTemporaryDir> atlasDir_;
+    std::unique_ptr<TForm1> atlasForm_;
+
     void RichEditClear() { W<QTextEdit>("RichEdit1")->clear(); }
     // Key by key, as a keyboard with a Russian layout types it.
     static void TypeText(QWidget* w, const QString& text) {

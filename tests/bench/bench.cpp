@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <benchmark/benchmark.h>
 
+#include <optional>
+#include <variant>
+
 #include <algorithm>
 #include <cmath>
 #include <fstream>
@@ -19,6 +22,7 @@
 #include "lunovid/lunar/calendar.h"
 #include "lunovid/places/atlas.h"
 #include "lunovid/places/atlas_sqlite.h"
+#include "lunovid/places/place_index.h"
 #include "lunovid/places/system_zone.h"
 #include "lunovid/places/zone_history.h"
 
@@ -260,6 +264,53 @@ void AtlasQueryTypingOn(benchmark::State& state) {
     }
 }
 BENCHMARK(AtlasQueryTypingOn)->Unit(benchmark::kMillisecond);
+
+// The index every front end uses, over the build's atlas.ini and atlas.sqlite: opening
+// both, and a keystroke's query as the window makes it (the queries take turns, so each
+// reads its part from the file; the user's places are matched too).
+std::optional<places::PlaceIndex> OpenIndex(benchmark::State& state) {
+    auto list = places::LoadPlaceList(LUNOVID_DIST "/db/atlas.ini");
+    auto atlas = OpenAtlas(state);
+    if (!atlas || !std::holds_alternative<places::PlaceList>(list)) {
+        state.SkipWithError("no atlas.ini or atlas.sqlite in the build");
+        return std::nullopt;
+    }
+    return places::PlaceIndex(std::move(std::get<places::PlaceList>(list).places), std::move(atlas));
+}
+
+void PlaceIndexOpen(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(OpenIndex(state));
+}
+BENCHMARK(PlaceIndexOpen)->Unit(benchmark::kMillisecond);
+
+template <const char* const* Queries, std::size_t N>
+void PlaceIndexKeystroke(benchmark::State& state) {
+    auto index = OpenIndex(state);
+    if (!index) return;
+    std::size_t i = 0, rows = 0;
+    for (auto _ : state) {
+        rows += index->Find(Queries[i]).places.size();
+        i = (i + 1) % N;
+    }
+    benchmark::DoNotOptimize(rows);
+}
+BENCHMARK(PlaceIndexKeystroke<kTwoLetters, std::size(kTwoLetters)>)
+    ->Name("PlaceIndexKeystrokeTwoLetters")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(PlaceIndexKeystroke<kLonger, std::size(kLonger)>)->Name("PlaceIndexKeystrokeLonger")->Unit(benchmark::kMillisecond);
+
+// What a typed name means (the box left with Tab, --place, a batch's place column).
+void PlaceIndexMeaning(benchmark::State& state) {
+    auto index = OpenIndex(state);
+    if (!index) return;
+    const char* const typed[] = {"москва", "троицк", "Париж", "Київ", "Маосква", "Троицк, Челябинская область, Россия"};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(index->Meaning(typed[i]));
+        i = (i + 1) % std::size(typed);
+    }
+}
+BENCHMARK(PlaceIndexMeaning)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -216,14 +216,14 @@ TEST(Calendar, SpanPlaceAndGrid) {
     const auto span = ParseCalendarSpan("2027-02");
     ASSERT_TRUE(span);
     EXPECT_EQ(span->second.day, 28);
-    const auto where = ReadCalendarPlace({"Москва", {}, {}, {}, {}, false}, &Places(), Zones());
+    const auto where = ReadCalendarPlace({"Москва", {}, {}, {}, {}, {}, false}, &Places(), Zones());
     ASSERT_TRUE(std::holds_alternative<CalendarWhere>(where));
     const CalendarWhere& w = std::get<CalendarWhere>(where);
     EXPECT_EQ(w.zoneName, "Europe/Moscow");
     EXPECT_EQ(w.Description(), "Москва, 55.7500, 37.6250, Europe/Moscow");
-    const auto fixed = ReadCalendarPlace({{}, "55.75", "37.62", "+03:00", {}, false}, &Places(), Zones());
+    const auto fixed = ReadCalendarPlace({{}, "55.75", "37.62", "+03:00", {}, {}, false}, &Places(), Zones());
     EXPECT_EQ(std::get<CalendarWhere>(fixed).zoneName, "UTC+03:00");
-    EXPECT_EQ(std::get<FieldError>(ReadCalendarPlace({{}, "55.75", "37.62", {}, {}, false}, &Places(), Zones())).field, Field::Zone);
+    EXPECT_EQ(std::get<FieldError>(ReadCalendarPlace({{}, "55.75", "37.62", {}, {}, {}, false}, &Places(), Zones())).field, Field::Zone);
 
     const auto days = lunar::LunarDaysOfSpan(w.where, span->first, span->second);
     const std::vector<GridDay> grid = MonthGrid(days, 2027, 2);
@@ -284,7 +284,7 @@ TEST(Calendar, ZoneOfAPickAndDecimalCommas) {
 }
 
 TEST(Calendar, NowOnThePlacesClock) {
-    const CalendarWhere moscow = std::get<CalendarWhere>(ReadCalendarPlace({"Москва", {}, {}, {}, {}, false}, &Places(), Zones()));
+    const CalendarWhere moscow = std::get<CalendarWhere>(ReadCalendarPlace({"Москва", {}, {}, {}, {}, {}, false}, &Places(), Zones()));
     struct Row {
         std::int64_t unixSeconds;
         lunar::LocalDateTime local;

@@ -13,6 +13,8 @@
 #include "../horoscope/fixture.h"
 #include "lunovid/cli/chart.h"
 #include "lunovid/cli/cli.h"
+#include "lunovid/places/atlas.h"
+#include "lunovid/places/atlas_sqlite.h"
 
 namespace lunovid::cli {
 namespace {
@@ -278,6 +280,79 @@ TEST_F(CliWithData, BatchAddsTheWorlds) {
     EXPECT_NE(a.find(",c,Огненному,"), std::string::npos) << a;
     EXPECT_NE(b.find("not in the horoscope table"), std::string::npos) << b;  // "03" never matches
     EXPECT_NE(c.find("place: 'Nowhere'"), std::string::npos) << c;
+}
+
+// The world atlas beside the list: a name of several places answers with them and
+// exit status 2; --place-id and a whole label take one; --places lists them; in a batch
+// the row's error names them.
+TEST_F(CliWithData, WorldAtlasAndItsAmbiguousNames) {
+    using places::AtlasPlace;
+    std::vector<AtlasPlace> atlas = {
+        {1, "Москва", "", "Россия", "", 55.75222, 37.61556, "Europe/Moscow", 10381222, true, {"Moscow"}},
+        {2, "Москва", "Айдахо", "США", "", 46.73239, -117.00017, "America/Los_Angeles", 25060, false, {"Moscow"}},
+        {5, "Троицк", "Челябинская область", "Россия", "", 54.0979, 61.5773, "Asia/Yekaterinburg", 82338, false, {}},
+        {6, "Троицк", "Москва", "Россия", "", 55.48498, 37.30736, "Europe/Moscow", 37591, false, {}},
+        {7, "Барнаул", "Алтайский край", "Россия", "", 53.36056, 83.76361, "Asia/Barnaul", 632372, true, {"Barnaul"}},
+    };
+    std::string error;
+    ASSERT_TRUE(places::WriteSqliteAtlas(dir_.filePath("db/atlas.sqlite").toStdString(), places::BuildParts(atlas), 5,
+                                         &error))
+        << error;
+
+    const Output several = RunWith({"--date", "15.07.1985", "--time", "12:00", "--place", "троицк"});
+    EXPECT_EQ(several.status, 2);
+    EXPECT_EQ(several.out, "");
+    EXPECT_NE(several.err.find("'троицк' names 2 places:\n"
+                               "  Троицк, Челябинская область, Россия  54.0979, 61.5773  Asia/Yekaterinburg  id 5\n"
+                               "  Троицк, Москва, Россия  55.4850, 37.3074  Europe/Moscow  id 6\n"),
+              std::string::npos)
+        << several.err;
+
+    struct Case {
+        std::vector<std::string> place;
+        const char* shown;
+    } cases[] = {
+        {{"--place-id", "6"}, "place: Троицк, Москва, Россия\n"},
+        {{"--place", "Троицк, Челябинская область, Россия"}, "place: Троицк, Челябинская область, Россия\n"},
+        {{"--place", "Moscow"}, "place: Москва, Россия\n"},  // the list's, not Idaho's
+        {{"--place", "барнаул"}, "(UTC+07:00)"},             // Barnaul's own clock since March 2016
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.place[1]);
+        std::vector<std::string> args = {"--date", "01.05.2016", "--time", "12:00", "--no-horoscope"};
+        args.insert(args.end(), c.place.begin(), c.place.end());
+        const Output o = RunWith(args);
+        EXPECT_EQ(o.status, 0) << o.err;
+        EXPECT_NE(o.out.find(c.shown), std::string::npos) << o.out;
+    }
+    EXPECT_EQ(RunWith({"--date", "15.07.1985", "--time", "12:00", "--place-id", "999"}).status, 2);
+    const Output calendar = RunWith({"--calendar", "2027-03", "--place-id", "5"});
+    EXPECT_EQ(calendar.status, 0) << calendar.err;
+    EXPECT_EQ(calendar.out.rfind("Lunar days, Троицк, 54.0979, 61.5773, Asia/Yekaterinburg", 0), 0u) << calendar.out;
+    EXPECT_EQ(RunWith({"--today", "--place", "троицк"}).status, 2);
+    EXPECT_EQ(RunWith({"--date", "15.07.1985", "--time", "12:00", "--place-id", "6", "--place", "Москва"}).status, 2);
+
+    const Output csv = RunWith({"--places", "тро", "--csv"});
+    EXPECT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out, "name,region,country,near,lat,lon,zone,geonames_id,own\n"
+                       "Троицк,Челябинская область,Россия,,54.0979,61.5773,Asia/Yekaterinburg,5,no\n"
+                       "Троицк,Москва,Россия,,55.4850,37.3074,Europe/Moscow,6,no\n");
+    const Output json = RunWith({"--places", "Moscow", "--json"});
+    EXPECT_NE(json.out.find("\"label\":\"Москва, Россия\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"geonamesId\":2,\"own\":false"), std::string::npos) << json.out;
+    EXPECT_EQ(RunWith({"--places", "т"}).status, 2);
+
+    const Output batch = RunWith({"--batch", "-"}, "date,time,place\n15.07.1985,12:00,Троицк\n15.07.1985,12:00,Moscow\n");
+    std::istringstream lines(batch.out);
+    std::string header, troitsk, moscow;
+    std::getline(lines, header);
+    std::getline(lines, troitsk);
+    std::getline(lines, moscow);
+    EXPECT_NE(troitsk.find("names 2 places: Троицк, Челябинская область, Россия (54.0979, 61.5773); Троицк, Москва, "
+                           "Россия (55.4850, 37.3074)"),
+              std::string::npos)
+        << troitsk;
+    EXPECT_EQ(moscow.find("place:"), std::string::npos) << moscow;
 }
 
 TEST_F(CliWithData, ChartIsWritten) {

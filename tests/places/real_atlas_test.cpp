@@ -4,9 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <variant>
 
 #include "lunovid/places/atlas.h"
 #include "lunovid/places/atlas_sqlite.h"
+#include "lunovid/places/place_index.h"
+#include "lunovid/places/system_zone.h"
 
 namespace {
 
@@ -106,6 +109,70 @@ TEST_F(RealAtlas, ZonesWithTheirHistory) {
         const AtlasMatch* m = First(c.typed);
         ASSERT_NE(m, nullptr);
         EXPECT_EQ(m->place.zone, c.zone);
+    }
+}
+
+// What a typed name means over the build's own atlas.ini and atlas.sqlite, as the window,
+// --place and the batch read it.
+TEST(RealPlaceIndex, WhatATypedNameMeans) {
+    auto list = LoadPlaceList(LUNOVID_DIST "/db/atlas.ini");
+    ASSERT_TRUE(std::holds_alternative<PlaceList>(list));
+    std::string error;
+    auto atlas = SqliteAtlasSource::Open(LUNOVID_DIST "/db/atlas.sqlite", &error);
+    ASSERT_TRUE(atlas) << error;
+    const PlaceIndex index(std::move(std::get<PlaceList>(list).places), std::move(atlas));
+    struct Case {
+        const char* typed;
+        const char* label;  // the one place meant
+    } cases[] = {
+        {"москва", "Москва, Россия"},  // not the Москва of Idaho
+        {"ОРЁЛ", "Орёл, Орловская область, Россия"},
+        {"Київ", "Киев, Украина"},
+        {"Алма-Ата", "Алматы, Казахстан"},
+        {"Днепр", "Днепр, Днепропетровская область, Украина"},
+        {"Гродно", "Гродно, Гродненская область, Беларусь"},
+        {"Париж", "Париж, Иль-де-Франс, Франция"},
+        {"Троицк, Челябинская область, Россия", "Троицк, Челябинская область, Россия"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const PlaceMeaning m = index.Meaning(c.typed);
+        ASSERT_EQ(m.kind, PlaceMeaning::Kind::One);
+        EXPECT_EQ(m.places[0].label, c.label);
+    }
+    const PlaceMeaning troitsk = index.Meaning("Троицк");
+    ASSERT_EQ(troitsk.kind, PlaceMeaning::Kind::Several);
+    std::set<std::string> labels;
+    for (const FoundPlace& p : troitsk.places) labels.insert(p.label);
+    EXPECT_GE(labels.size(), 3u);
+    EXPECT_EQ(labels.size(), troitsk.places.size()) << "every one told apart";
+}
+
+// The clocks of cities whose zones changed in 2016, as a pick gives them.
+TEST(RealPlaceIndex, ZonesChangedIn2016) {
+    auto list = LoadPlaceList(LUNOVID_DIST "/db/atlas.ini");
+    ASSERT_TRUE(std::holds_alternative<PlaceList>(list));
+    std::string error;
+    auto atlas = SqliteAtlasSource::Open(LUNOVID_DIST "/db/atlas.sqlite", &error);
+    ASSERT_TRUE(atlas) << error;
+    const PlaceIndex index(std::move(std::get<PlaceList>(list).places), std::move(atlas));
+    struct Case {
+        const char* typed;
+        lunovid::lunar::LocalDateTime before, after;
+        int minutesBefore, minutesAfter;
+    } cases[] = {
+        {"Барнаул", {2016, 3, 1, 12, 0}, {2016, 5, 1, 12, 0}, 6 * 60, 7 * 60},    // 27 March 2016
+        {"Ульяновск", {2016, 3, 1, 12, 0}, {2016, 5, 1, 12, 0}, 3 * 60, 4 * 60},  // 27 March 2016
+        {"Саратов", {2016, 11, 1, 12, 0}, {2017, 1, 1, 12, 0}, 3 * 60, 4 * 60},   // 4 December 2016
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const PlaceMeaning m = index.Meaning(c.typed);
+        ASSERT_EQ(m.kind, PlaceMeaning::Kind::One);
+        const auto zone = SystemZone(m.places[0].zone);
+        ASSERT_TRUE(zone) << m.places[0].zone;
+        EXPECT_EQ(ZoneOfPlace(*zone, c.before).offsetMinutes, c.minutesBefore);
+        EXPECT_EQ(ZoneOfPlace(*zone, c.after).offsetMinutes, c.minutesAfter);
     }
 }
 

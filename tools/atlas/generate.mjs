@@ -10,7 +10,7 @@ import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
-import { russianName, isCyrillic, latinKey } from './russian_name.mjs';
+import { russianName, madeRussianName, isCyrillic, latinKey } from './russian_name.mjs';
 import { readMo, readAtlasIni, readTable, distanceKm, fold } from './inputs.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -47,8 +47,11 @@ for (const line of fs.readFileSync(citiesPath, 'utf8').split('\n')) {
 places.sort((a, b) => a.id - b.id);
 
 for (const p of places) {
+  // The .mo's name where it is Cyrillic (a few are Latin), else the rule's pick, else a
+  // Russian form made from a neighbour's or from a romanisation.
   const tagged = mo.get(String(p.id));
-  p.name = tagged ?? russianName({ name: p.latin, asciiName: p.ascii, alternates: p.alternates, country: p.country }) ?? p.latin;
+  const forms = { name: p.latin, asciiName: p.ascii, alternates: p.alternates, country: p.country };
+  p.name = (tagged && isCyrillic(tagged) ? tagged : null) ?? russianName(forms) ?? madeRussianName(forms) ?? p.latin;
 }
 
 // Our own place list wins: each of its places takes the GeoNames place of the same name

@@ -9,7 +9,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { russianName } from './russian_name.mjs';
+import { russianName, madeRussianName } from './russian_name.mjs';
 import { readMo, readAtlasIni, distanceKm, fold } from './inputs.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -27,7 +27,7 @@ for (const line of fs.readFileSync(path.join(here, 'node_modules/cities-500-stru
 const pick = (p) => russianName({ name: p.latin, asciiName: p.ascii, alternates: p.alternates, country: p.country }) ?? p.latin;
 const same = (a, b) => fold(a) === fold(b);
 
-function table(title, cases) {
+function table(title, cases, goals = ['97 %', '85 %']) {
   const byCountry = new Map();
   for (const { country, right } of cases) {
     const c = byCountry.get(country) ?? [0, 0];
@@ -39,8 +39,8 @@ function table(title, cases) {
   const pct = ([n, r]) => (n ? (100 * r / n).toFixed(1) : '-');
   console.log(`\n${title}`);
   const ru = sum((k) => k === 'RU'), rest = sum((k) => k !== 'RU');
-  console.log(`  Russia            ${pct(ru)} %  (${ru[1]} of ${ru[0]})   goal 97 %`);
-  console.log(`  other countries   ${pct(rest)} %  (${rest[1]} of ${rest[0]})   goal 85 %`);
+  console.log(`  Russia            ${pct(ru)} %  (${ru[1]} of ${ru[0]})   goal ${goals[0]}`);
+  console.log(`  other countries   ${pct(rest)} %  (${rest[1]} of ${rest[0]})   goal ${goals[1]}`);
   console.log('  per country (places, right, %):');
   const rows = [...byCountry].sort((a, b) => b[1][0] - a[1][0]);
   for (const [k, c] of rows) console.log(`    ${k}\t${c[0]}\t${c[1]}\t${pct(c)}`);
@@ -66,3 +66,14 @@ for (const p of places) {
   if (tagged && p.id % 2 === 1) heldOut.push({ country: p.country, right: same(pick(p), tagged) });
 }
 table('Russian names of libgeonames-common, held-out half (odd ids)', heldOut);
+
+// The Russian forms made from a neighbour's name or a romanisation, where the .mo has
+// the Russian name (the made form is used only where no alternate is Russian).
+const made = [];
+for (const p of places) {
+  const tagged = mo.get(String(p.id));
+  if (!tagged || !/[\u0400-\u04ff]/.test(tagged)) continue;
+  const m = madeRussianName({ name: p.latin, alternates: p.alternates, country: p.country });
+  if (m) made.push({ country: p.country, right: same(m, tagged) });
+}
+table('Russian forms made from Ukrainian, Kazakh or romanised names, against the .mo', made, ['none', 'none']);

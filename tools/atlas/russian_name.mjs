@@ -139,6 +139,167 @@ function romanised(s) {
   return latinKey([...s.toLowerCase()].map((c) => strict[c] ?? c).join(''));
 }
 
+// Spellings Russian prefers where a neighbour writes the same name otherwise: the second
+// of each pair stands in the Russian form where the first stands in the other (Гродна →
+// Гродно and Мазыр → Мозырь, Belarusian а for o; Черкасы → Черкассы, Брюсель →
+// Брюссель; Абужа → Абуджа; Клаипеда → Клайпеда; Вилнюс → Вильнюс; Черновци →
+// Черновцы). Each kind was kept only where it picked the .mo's name more often than not
+// (х for г lost: Хобарт, Розенхайм).
+function russianizes(other, cand, country) {
+  const o = [...other], c = [...cand];
+  const memo = new Map();
+  const go = (i, j) => {
+    const key = i * 1000 + j;
+    if (memo.has(key)) return memo.get(key);
+    let ok = false;
+    if (i === o.length && j === c.length) ok = true;
+    else {
+      const a = o[i], b = c[j];
+      if (i < o.length && j < c.length && a === b) ok = go(i + 1, j + 1);
+      if (!ok && i < o.length && j < c.length) {
+        // Belarusian writes a final unstressed о as а (Гродна); elsewhere -а, -о are
+        // endings of their own (Вологда, Вологдо).
+        const swap = (a === 'а' && b === 'о' && (j < c.length - 1 || country === 'BY')) ||
+          (a === 'и' && b === 'й' && /[аеиоуэюя]/.test(c[j - 1] ?? '')) || (a === 'у' && b === 'ю') ||
+          (a === 'и' && b === 'ы' && c[j - 1] === 'ц');
+        if (swap) ok = go(i + 1, j + 1);
+      }
+      if (!ok && j < c.length) {
+        // Soft л and a final ь are Russian against Belarusian and Lithuanian forms; abroad
+        // they are not (Вуперталь, Хобарт): measured on the .mo's names.
+        const inserted = (b === 'с' && c[j - 1] === 'с') || (b === 'д' && c[j + 1] === 'ж') ||
+          (b === 'ь' && c[j - 1] === 'л' && formerSoviet.has(country)) || (b === 'ь' && j === c.length - 1 && country === 'BY');
+        if (inserted) ok = go(i, j + 1);
+      }
+      if (!ok && i < o.length && a === 'и' && o[i + 1] === 'у' && c[j] === 'ю') ok = go(i + 2, j + 1);
+    }
+    memo.set(key, ok);
+    return ok;
+  };
+  return other !== cand && go(0, 0);
+}
+
+// A Ukrainian spelling in the letters Russian has (Дніпро → Днипро): Ukrainian, not the
+// Russian name.
+function ukrainianLetters(s) {
+  return s.toLowerCase().replace(/[іїи]/g, 'и').replace(/є/g, 'е').replace(/ґ/g, 'г').replace(/[’'ʼ]/g, '');
+}
+
+// The Russian form of a Ukrainian name, for a place whose alternates give none: the
+// endings and words that differ (Троїцьке → Троицкое, Угринів → Угринов, Велика
+// Новосілка → Великая Новоселка), then the letters (і, ї → и; є → е; ґ → г).
+const ukrainianWords = new Map(Object.entries({
+  великий: 'великий', велика: 'великая', великі: 'великие', велике: 'великое', малий: 'малый', мала: 'малая',
+  малі: 'малые', мале: 'малое', новий: 'новый', нова: 'новая', нові: 'новые', нове: 'новое', старий: 'старый',
+  стара: 'старая', старі: 'старые', старе: 'старое', верхній: 'верхний', верхня: 'верхняя', верхні: 'верхние',
+  нижній: 'нижний', нижня: 'нижняя', нижні: 'нижние', середній: 'средний', середня: 'средняя', біла: 'белая',
+  білий: 'белый', біле: 'белое', червоний: 'красный', червона: 'красная', червоне: 'красное', зелений: 'зеленый',
+  зелена: 'зеленая', зелене: 'зеленое', 'кам’янка': 'каменка', "кам'янка": 'каменка',
+}));
+export function fromUkrainian(name) {
+  const word = (w) => {
+    const low = w.toLowerCase();
+    let r = ukrainianWords.get(low);
+    if (!r) {
+      r = low.replace(/[’'ʼ](?=[яюєї])/g, 'ь')
+        .replace(/^під/, 'под').replace(/^олекс/, 'алекс').replace(/біл/g, 'бел').replace(/світл/g, 'светл')
+        .replace(/віль/g, 'воль').replace(/ніж/g, 'неж').replace(/сілка$/, 'селка').replace(/річ/g, 'реч')
+        .replace(/гір/g, 'гор').replace(/піль$/, 'поль').replace(/([бвдлмнпрст])ір$/, '$1ор')
+        .replace(/([сцз])ьк/g, '$1к')
+        .replace(/(ск|цк|зк)е$/, '$1ое').replace(/(ск|цк|зк)а$/, '$1ая')
+        .replace(/([бвгдзклмнпрстфхчшщж])не$/, '$1ное').replace(/([ое])ве$/, '$1во').replace(/[иі]єве$/, 'иево')
+        .replace(/[иі]не$/, 'ино').replace(/ця$/, 'ца')
+        .replace(/([чшщжцй])ів(ка)?$/, '$1ев$2').replace(/ївка$/, 'евка')
+        .replace(/івка$/, 'овка').replace(/ів$/, 'ов')
+        .replace(/ьо/g, 'ё').replace(/[ії]/g, 'и').replace(/є/g, 'е').replace(/ґ/g, 'г').replace(/[’'ʼ]/g, '');
+    }
+    return w.charAt(0) !== low.charAt(0) ? r.charAt(0).toUpperCase() + r.slice(1) : r;
+  };
+  return name.split(/([ -])/).map((part) => (/[ -]/.test(part) ? part : word(part))).join('');
+}
+
+// Ukraine's romanisation read back into Ukrainian letters (Lebedyn → Лебедин, Yahotyn →
+// Яготин), for fromUkrainian.
+export function fromUkrainianRomanised(latin) {
+  const table = [['shch', 'щ'], ['zgh', 'зг'], ['zh', 'ж'], ['kh', 'х'], ['ts', 'ц'], ['ch', 'ч'], ['sh', 'ш'],
+    ['yu', 'ю'], ['ya', 'я'], ['ye', 'є'], ['yi', 'ї'], ['iu', 'ю'], ['ia', 'я'], ['ie', 'є'], ['a', 'а'], ['b', 'б'],
+    ['v', 'в'], ['h', 'г'], ['g', 'ґ'], ['d', 'д'], ['e', 'е'], ['z', 'з'], ['y', 'и'], ['i', 'і'], ['k', 'к'],
+    ['l', 'л'], ['m', 'м'], ['n', 'н'], ['o', 'о'], ['p', 'п'], ['r', 'р'], ['s', 'с'], ['t', 'т'], ['u', 'у'],
+    ['f', 'ф'], ["'", 'ь'], ['’', 'ь']];
+  return latin.split(/([ -])/).map((w) => {
+    if (/[ -]/.test(w)) return w;
+    // A final -yi is -ий, an i after a vowel й (Pervomaiskyi → Первомайський).
+    let low = w.toLowerCase().replace(/yi$/, '\u0000').replace(/([aeiouy])i/g, '$1\u0001'), out = '';
+    while (low) {
+      if (low[0] === '\u0000' || low[0] === '\u0001') {
+        out += low[0] === '\u0000' ? 'ий' : 'й';
+        low = low.slice(1);
+        continue;
+      }
+      const hit = table.find(([l]) => low.startsWith(l));
+      if (!hit) return null;
+      out += hit[1];
+      low = low.slice(hit[0].length);
+    }
+    return out.charAt(0).toUpperCase() + out.slice(1);
+  }).join('');
+}
+
+// Kazakh letters that Russian writes otherwise (Ақтау → Актау).
+export function fromKazakh(name) {
+  const map = { ә: 'а', ғ: 'г', қ: 'к', ң: 'н', ө: 'о', ұ: 'у', ү: 'у', һ: 'х', і: 'и', Ә: 'А', Ғ: 'Г', Қ: 'К', Ң: 'Н',
+    Ө: 'О', Ұ: 'У', Ү: 'У', Һ: 'Х', І: 'И' };
+  return [...name].map((c) => map[c] ?? c).join('');
+}
+
+// The usual romanisation of Russian read back (Maloye Ganyushkino → Малое Ганюшкино), for
+// places of the former Soviet Union that GeoNames gives in Latin letters only.
+export function fromRomanised(latin) {
+  const words = latin.split(/([ -])/);
+  const vowels = 'aeiouy';
+  return words.map((w) => {
+    if (/[ -]/.test(w)) return w;
+    const low = w.toLowerCase();
+    if (!/^[a-z']+$/.test(low)) return null;
+    let out = '';
+    for (let i = 0; i < low.length;) {
+      const rest = low.slice(i);
+      const prev = i > 0 ? low[i - 1] : '';
+      const table = [['shch', 'щ'], ['kh', 'х'], ['ts', 'ц'], ['ch', 'ч'], ['sh', 'ш'], ['zh', 'ж'], ['yu', 'ю'],
+        ['ya', 'я'], ['yo', 'ё'], ['ye', vowels.includes(prev) || i === 0 ? 'е' : 'ье']];
+      const hit = table.find(([l]) => rest.startsWith(l));
+      if (hit) { out += hit[1]; i += hit[0].length; continue; }
+      const c = low[i];
+      if (c === 'y') out += vowels.includes(prev) && prev !== '' ? 'й' : (i === low.length - 1 && prev === 'i' ? 'й' : 'ы');
+      else if (c === "'") out += 'ь';
+      else if (c === 'e' && (i === 0 || vowels.includes(prev))) out += 'э';
+      else out += { a: 'а', b: 'б', v: 'в', g: 'г', d: 'д', e: 'е', z: 'з', i: 'и', k: 'к', l: 'л', m: 'м', n: 'н', o: 'о',
+        p: 'п', r: 'р', s: 'с', t: 'т', u: 'у', f: 'ф', h: 'х', c: 'ц', j: 'й', w: 'в', x: 'кс', q: 'к' }[c] ?? '?';
+      i += 1;
+    }
+    out = out.replace(/ыы$/, 'ый').replace(/ии$/, 'ий');
+    return out.charAt(0).toUpperCase() + out.slice(1);
+  }).join('');
+}
+
+// Where no alternate is Russian: the Russian form made from a Ukrainian or Kazakh
+// alternate, or read back from a Russian romanisation; null when none looks Russian.
+export function madeRussianName({ name, alternates, country }) {
+  const made = [];
+  // Ukrainian alternates, not Belarusian ones (ы, ў, э).
+  if (country === 'UA')
+    for (const a of alternates) if (isCyrillic(a) && /[іїєґ’']/i.test(a) && !/[ыўэ]/i.test(a)) made.push(fromUkrainian(a.trim()));
+  if (country === 'KZ') for (const a of alternates) if (isCyrillic(a) && /[әғқңөұүһі]/i.test(a)) made.push(fromKazakh(a.trim()));
+  if (country === 'UA' && /^[A-Za-z'’ -]+$/.test(name)) {
+    const u = fromUkrainianRomanised(name);
+    if (u && !u.includes('null')) made.push(fromUkrainian(u));
+  } else if (formerSoviet.has(country) && country !== 'BY' && /^[A-Za-z' -]+$/.test(name)) {
+    const r = fromRomanised(name);
+    if (r && !r.includes('?') && !r.includes('null')) made.push(r);
+  }
+  return made.find((m) => russianLooking(m)) ?? null;
+}
+
 export function russianName({ name, asciiName, alternates, country }) {
   const seen = new Map();
   for (const a of [name, ...alternates]) {
@@ -176,7 +337,16 @@ export function russianName({ name, asciiName, alternates, country }) {
       if (o.startsWith(low + ' ') && !o.slice(low.length + 1).includes(' ')) derived = true;
     }
     score += 0.15 * Math.min(inflected, 2) + (derived ? 0.4 : 0);
-    if (formerSovietPlace) {
+    if (others.some((o) => russianizes(o, low, country))) score += 0.35;
+    // Its likeness to the Latin name, the Ukrainian one romanised, says nothing then.
+    const ukrainian = country === 'UA' && allCyrillic.some((o) => o !== low && /[іїєґ]/.test(o) && ukrainianLetters(o) === low);
+    if (ukrainian) score -= 0.4 + sim / 2;
+    // Abroad, Ukrainian mostly writes a name as Russian does (Пекін, Каїр, Делі): its
+    // spelling in Russian letters backs a candidate.
+    const plain = (t) => t.replace(/ы/g, 'и').replace(/ё/g, 'е').replace(/ь/g, '');
+    if (!formerSovietPlace &&
+        allCyrillic.some((o) => /[іїєґ]/.test(o) && plain(ukrainianLetters(o)) === plain(low))) score += 0.5;
+    if (formerSovietPlace && !ukrainian) {
       const r = romanised(c);
       if (latins.includes(r)) score += 0.3;
       else if (latinAlternates.has(r)) score += 0.15;

@@ -2,7 +2,7 @@
 // The Russian-name rule on hard cases (alternates as GeoNames gives them).
 import test from 'node:test';
 import assert from 'node:assert/strict';
-import { russianName, russianLooking } from './russian_name.mjs';
+import { russianName, russianLooking, madeRussianName, fromUkrainian } from './russian_name.mjs';
 
 const cases = [
   ['RU', 'Moscow', 'Məskəү,Мæскуы,Маскав,Масква,Москва,Москве,Москвы,Москова,Москох,Москъва,Мускав,Муско,Мәскеу,Мәскәү', 'Москва'],
@@ -16,6 +16,14 @@ const cases = [
   ['AR', 'San Luis', 'Сан Луис,Сан-Луис,Сан-Луїс', 'Сан-Луис'],
   ['BE', 'Etterbeek', 'Етербек,Еттербек,Эттербек', 'Эттербек'],
   ['DE', 'Forchheim', 'Форхгайм,Форххайм,Форххајм', 'Форххайм'],
+  // A Ukrainian name in Russian letters is not the Russian one; Belarusian а for о, single
+  // с, и after ц give way to the Russian spelling.
+  ['UA', 'Dnipro', 'Dnepr,Dnipropetrovsk,Днепр,Днепропетровск,Днипро,Дніпро,Дніпропетровськ,Дніпрослав,Днїпро,Дњипро,Екатеринослав,Катеринослав,Новий Кодак,Січослав', 'Днепр'],
+  ['UA', 'Cherkasy', 'Cherkassy,Cherkasy,Tcherkassy,Чаркасы,Черкас хот,Черкаси,Черкасси,Черкассы,Черкасы', 'Черкассы'],
+  ['UA', 'Chernivtsi', 'Чарнаўцы,Чернивци,Черновци,Черновцы,Чернівці,Чернівцї', 'Черновцы'],
+  ['BY', 'Hrodna', 'Гродна,Гродно', 'Гродно'],
+  ['BY', 'Babruysk', 'Babruisk,Bobruisk,Bobruysk,Бабруйск,Бобруйск', 'Бобруйск'],
+  ['LT', 'Klaipeda', 'Клаипеда,Клайпеда,Клајпеда', 'Клайпеда'],
 ];
 
 test('picks the Russian form among Cyrillic alternates', () => {
@@ -30,4 +38,21 @@ test('rejects letters and spellings of other Cyrillic languages', () => {
 
 test('no Russian form: none', () => {
   assert.equal(russianName({ name: 'Lviv', asciiName: 'Lviv', alternates: ['Львів', 'Lwów'], country: 'UA' }), null);
+});
+
+test('a Russian form made where the alternates give none', () => {
+  const made = [
+    ['UA', 'Troyitske', 'Троїцьке', 'Троицкое'],
+    ['UA', 'Velyka Novosilka', 'Велика Новосілка', 'Великая Новоселка'],
+    ['UA', 'Zarichne', 'Зарічне', 'Заречное'],
+    ['UA', 'Tyachiv', 'Тячів', 'Тячев'],
+    ['UA', 'Yevhenivka', 'Євгенівка', 'Евгеновка'],
+    ['KZ', 'Aqtau', 'Ақтау', 'Актау'],
+    ['KZ', 'Maloye Ganyushkino', '', 'Малое Ганюшкино'],
+    ['UA', 'Zalesnoye', '', 'Залесное'],
+  ];
+  for (const [country, name, alternates, want] of made)
+    assert.equal(madeRussianName({ name, alternates: alternates ? alternates.split(',') : [], country }), want, name);
+  assert.equal(madeRussianName({ name: 'Bordeaux', alternates: [], country: 'FR' }), null);
+  assert.equal(fromUkrainian('Кам’янка'), 'Каменка');
 });
