@@ -713,7 +713,7 @@ void TForm1::ShowLunarCalendar() {
     QString zone = QStringLiteral("разница с гринвичем ") + ZoneMinutesText(b.zoneMinutes);
     if (zoneFromPlace_) {
         if (const auto history = places::SystemZone(placeZone_.toStdString())) {
-            place.zone = places::ZoneAtOf(history);
+            place.zone = places::CivilClockOf(history);
             zone = QStringLiteral("часовой пояс ") + placeZone_;
         }
     }

@@ -177,6 +177,10 @@ std::variant<Birth, FieldError> ReadBirth(const BirthText& text, const places::P
     return b;
 }
 
+lunar::BirthInput Birth::Input() const {
+    return {moment, ZoneHours(), latitudeDeg, longitudeDeg, zoneHistory ? places::CivilClockOf(zoneHistory) : lunar::ZoneAt()};
+}
+
 bool RepeatedTime(const Birth& b) { return b.zone && b.zone->kind == places::LocalTimeKind::Repeated; }
 
 Interpretation Interpret(const horoscope::HoroscopeRows& table, int month, int day, int lunarDay, int userLunarDay) {
@@ -204,17 +208,16 @@ std::vector<std::string> CheckListing(const lunar::LunarDayResult& r) {
     for (std::string& l : lunar::NewMoonLines(r.newMoons)) lines.push_back(std::move(l));
     lines.emplace_back(" ");
     lines.emplace_back("восходы лун от ближайшего новолуния");
-    for (std::string& l : lunar::MoonriseLines(r.moonrises)) lines.push_back(std::move(l));
+    for (std::string& l : lunar::MoonriseLines(r.moonrises, r.zoneMinutes)) lines.push_back(std::move(l));
     lines.emplace_back(" ");
     return lines;
 }
 
-std::string AnswerJson(const Answer& a) {
-    const Birth& b = a.birth;
-    const lunar::LunarDayResult& r = a.result;
+namespace {
+
+// What was given, each input not given null.
+void InputJson(JsonWriter& j, const Birth& b) {
     const std::string iso = lunar::IsoText(b.moment);
-    JsonWriter j;
-    j.BeginObject().Key("schemaVersion").Integer(1);
     j.Key("input").BeginObject();
     j.Key("date").String(iso.substr(0, 10));
     j.Key("time").StringOrNull(b.hasTime, iso.substr(11));
@@ -229,46 +232,71 @@ std::string AnswerJson(const Answer& a) {
     j.Key("lunarDay");
     b.userLunarDay ? j.Integer(b.userLunarDay) : j.Null();
     j.EndObject();
-    if (b.userLunarDay == 0) {
-        j.Key("newMoons").BeginArray();
-        for (const lunar::LocalDateTime& n : r.newMoons.newMoons) j.String(lunar::IsoText(n));
-        j.EndArray();
-        j.Key("precedingNewMoon").StringOrNull(r.precedingNewMoon.has_value(),
-                                               r.precedingNewMoon ? lunar::IsoText(*r.precedingNewMoon) : "");
-        j.Key("moonrises").BeginArray();
-        for (const lunar::MoonriseEntry& e : r.moonrises) {
-            const std::string at = lunar::IsoText(e.moment);
-            j.BeginObject().Key("date").String(at.substr(0, 10));
-            j.Key("time").StringOrNull(e.rose, at.substr(11));
-            // Every rise of the date; "time" is the one that counts.
-            j.Key("rises").BeginArray();
-            for (int k = 0; k < e.riseCount; ++k) {
-                const lunar::TimeFields t =
-                    lunar::StoredRiseTime(lunar::RoundedTime(e.riseHours[static_cast<std::size_t>(k)]));
-                char hm[8];
-                std::snprintf(hm, sizeof hm, "%02d:%02d", t.hour, t.minute);
-                j.String(hm);
-            }
-            j.EndArray().EndObject();
-        }
-        j.EndArray();
-        j.Key("boundaryMinutes");
-        a.boundary ? j.Integer(a.boundary->minutes) : j.Null();
+}
+
+// One date of the listing: every rise of the date, "time" the one that counts. Each on
+// the date's own clock: where that is not the birth's, "zones" gives its offsets.
+void MoonriseJson(JsonWriter& j, const lunar::MoonriseEntry& e, int birthZoneMinutes) {
+    const std::string at = lunar::IsoText(e.moment);
+    j.BeginObject().Key("date").String(at.substr(0, 10));
+    j.Key("time").StringOrNull(e.rose, at.substr(11));
+    j.Key("rises").BeginArray();
+    bool otherClock = false;
+    for (int k = 0; k < e.riseCount; ++k) {
+        const auto slot = static_cast<std::size_t>(k);
+        const lunar::TimeFields t = lunar::StoredRiseTime(lunar::RoundedTime(e.riseHours[slot]));
+        char hm[8];
+        std::snprintf(hm, sizeof hm, "%02d:%02d", t.hour, t.minute);
+        j.String(hm);
+        otherClock |= e.riseZoneMinutes[slot] != birthZoneMinutes;
     }
+    j.EndArray();
+    if (otherClock) {
+        j.Key("zones").BeginArray();
+        for (int k = 0; k < e.riseCount; ++k) j.Number(e.riseZoneMinutes[static_cast<std::size_t>(k)] / 60.0);
+        j.EndArray();
+    }
+    j.EndObject();
+}
+
+// The new moons, the moonrises and the boundary of a computed lunar day.
+void AstronomyJson(JsonWriter& j, const Answer& a) {
+    const lunar::LunarDayResult& r = a.result;
+    j.Key("newMoons").BeginArray();
+    for (const lunar::LocalDateTime& n : r.newMoons.newMoons) j.String(lunar::IsoText(n));
+    j.EndArray();
+    j.Key("precedingNewMoon").StringOrNull(r.precedingNewMoon.has_value(),
+                                           r.precedingNewMoon ? lunar::IsoText(*r.precedingNewMoon) : "");
+    j.Key("moonrises").BeginArray();
+    for (const lunar::MoonriseEntry& e : r.moonrises) MoonriseJson(j, e, r.zoneMinutes);
+    j.EndArray();
+    j.Key("boundaryMinutes");
+    a.boundary ? j.Integer(a.boundary->minutes) : j.Null();
+}
+
+void HoroscopeJson(JsonWriter& j, const Interpretation& i) {
+    const horoscope::HoroscopeResult& h = i.result;
+    j.Key("birthWorld").String(h.birthDateWorld).Key("circle").String(h.circle);
+    j.Key("lunarDayWorld").String(h.lunarDayWorld).Key("resultWorld").String(h.resultWorld);
+    // The texts without the window's padding.
+    j.Key("resultLines").BeginArray();
+    for (const horoscope::ResultLine& l : i.lines) {
+        const std::string_view t = l.text;
+        const auto first = t.find_first_not_of(' ');
+        j.String(first == std::string_view::npos ? std::string_view() : t.substr(first, t.find_last_not_of(' ') - first + 1));
+    }
+    j.EndArray();
+}
+
+}  // namespace
+
+std::string AnswerJson(const Answer& a) {
+    JsonWriter j;
+    j.BeginObject().Key("schemaVersion").Integer(1);
+    InputJson(j, a.birth);
+    if (a.birth.userLunarDay == 0) AstronomyJson(j, a);
     j.Key("lunarDay").Integer(a.LunarDay());
-    if (a.horoscope) {
-        const horoscope::HoroscopeResult& h = a.horoscope->result;
-        j.Key("birthWorld").String(h.birthDateWorld).Key("circle").String(h.circle);
-        j.Key("lunarDayWorld").String(h.lunarDayWorld).Key("resultWorld").String(h.resultWorld);
-        // The texts without the window's padding.
-        j.Key("resultLines").BeginArray();
-        for (const horoscope::ResultLine& l : a.horoscope->lines) {
-            const std::string_view t = l.text;
-            const auto first = t.find_first_not_of(' ');
-            j.String(first == std::string_view::npos ? std::string_view() : t.substr(first, t.find_last_not_of(' ') - first + 1));
-        }
-        j.EndArray();
-    }
+    if (a.horoscope) HoroscopeJson(j, *a.horoscope);
     j.EndObject();
     return j.Text();
 }

@@ -84,7 +84,9 @@ struct Birth {
     std::shared_ptr<const places::ZoneHistory> zoneHistory;  // the same zone, for the calendar
 
     double ZoneHours() const { return zoneMinutes / 60.0; }
-    lunar::BirthInput Input() const { return {moment, ZoneHours(), latitudeDeg, longitudeDeg}; }
+    // The calculation's input: with a zone's history, each date of the lunation on the
+    // place's civil clock of that date; else every date on the birth's offset.
+    lunar::BirthInput Input() const;
 };
 
 // Reads and checks the texts. places may be null when there is no place list; zones may
@@ -119,7 +121,8 @@ struct Answer {
 Answer Calculate(const Birth& birth, const horoscope::HoroscopeRows* table);
 
 // The check listing as the window and the command line show it: the new moons of the
-// year and the moonrises from the new moon on, each under its heading.
+// year and the moonrises from the new moon on, each under its heading; a rise on a
+// clock of another offset than the birth's with that offset, "1:15:00 (+04:00)".
 std::vector<std::string> CheckListing(const lunar::LunarDayResult& r);
 
 // The answer as one JSON object, "schemaVersion": 1.

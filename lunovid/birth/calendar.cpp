@@ -115,7 +115,7 @@ std::variant<CalendarWhere, FieldError> ReadCalendarPlace(const CalendarText& te
         w.where.zone = lunar::FixedZone(b.ZoneHours());
         w.zoneName = "UTC" + places::OffsetText(b.zoneMinutes);
     } else {
-        w.where.zone = places::ZoneAtOf(b.zoneHistory);
+        w.where.zone = places::CivilClockOf(b.zoneHistory);
         w.zoneName = b.zoneHistory->Name();
     }
     return w;

@@ -28,9 +28,10 @@ std::optional<LunationChart> Lunation(const lunar::BirthInput& in, const lunar::
     }
     c.end = std::ceil(std::max(c.nextNewMoonAt, c.birthAt) + 0.001);
 
+    // Rises by their moment on the birth's clock, whatever clock their date kept.
     std::vector<double> begins{c.newMoonAt};
     for (const lunar::MoonriseEntry& e : r.moonrises) {
-        if (e.rose && Days(e.moment) > c.newMoonAt && Days(e.moment) < c.nextNewMoonAt) begins.push_back(Days(e.moment));
+        if (e.rose && e.exact > r.precedingNewMoonExact && e.exact < c.nextNewMoonAt) begins.push_back(e.exact);
     }
     begins.push_back(c.nextNewMoonAt);
     for (std::size_t i = 0; i + 1 < begins.size(); ++i) {
@@ -43,7 +44,7 @@ std::optional<LunationChart> Lunation(const lunar::BirthInput& in, const lunar::
         c.dates.push_back({midnight, e.moment.day, e.moment.month, e.rose});
     }
     for (const lunar::MoonriseEntry& e : r.moonrises) {
-        if (e.rose && Days(e.moment) < c.end) c.rises.push_back(Days(e.moment));
+        if (e.rose && e.exact < c.end) c.rises.push_back(e.exact);
     }
     return c;
 }

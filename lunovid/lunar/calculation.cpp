@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "lunovid/astro/moon.h"
 #include "lunovid/astro/numeric.h"
 #include "lunovid/astro/timescale.h"
+#include "lunovid/lunar/text_output.h"
 
 namespace lunovid::lunar {
 
@@ -68,81 +70,160 @@ std::optional<int> RisesBetween(double mjdA, double mjdB, double latRad) {
 
 }  // namespace
 
-LunarDayResult CalculateLunarDay(const BirthInput& in, const CalculationOptions& options) {
+namespace {
+
+// The new moons of the birth year on the birth's clock, found or handed in.
+NewMoonTable NewMoonsOfBirth(const BirthInput& in, const CalculationOptions& options) {
+    if (options.newMoons) return *options.newMoons;
     const double zoneOffsetDays = in.zoneHours / 24.0;
-    LunarDayResult r;
-    if (options.newMoons) {
-        r.newMoons = *options.newMoons;
-    } else {
-        r.newMoons = options.phases ? LocalNewMoons(*options.phases, zoneOffsetDays)
-                                    : NewMoonsOfYear(in.birth.year, zoneOffsetDays);
+    return options.phases ? LocalNewMoons(*options.phases, zoneOffsetDays) : NewMoonsOfYear(in.birth.year, zoneOffsetDays);
+}
+
+// The dates of the birth's lunation, from the preceding new moon's date: on the birth's
+// clock, or each on the place's civil clock.
+struct LunationDates {
+    MoonriseSearch search;
+    std::unique_ptr<CivilDates> civil;  // what search.civil points to
+    // The date of the next new moon: no later date can end the birth's lunar day.
+    int lastDate = kMaxMoonriseDays - 1;
+    int birthDate = 0;  // the birth's date, from the first
+
+    RiseTracker Tracker(bool predict) const {
+        return civil ? RiseTracker(*civil, search.lonRad, search.latRad, predict)
+                     : RiseTracker(search.dayStartMjdUT, search.lonRad, search.latRad, predict);
     }
+};
+
+std::unique_ptr<LunationDates> DatesOfLunation(const BirthInput& in, const LunarDayResult& r, int preceding) {
+    const double zoneOffsetDays = in.zoneHours / 24.0;
+    auto l = std::make_unique<LunationDates>();
+    const LocalDateTime& newMoon = *r.precedingNewMoon;
+    l->search = PrepareMoonriseSearch(newMoon, in.latitudeDeg, in.longitudeDeg, zoneOffsetDays);
+    l->search.newMoonExact = r.precedingNewMoonExact;
+    l->search.zoneHours = in.zoneHours;
+    const bool nextKnown = preceding + 1 < kLunations;
+    const auto next = static_cast<std::size_t>(preceding + 1);
+    if (!in.civilClock) {
+        if (nextKnown) l->lastDate = std::min(l->lastDate, DaysBetween(newMoon, r.newMoons.newMoons[next]));
+        l->birthDate = DaysBetween(newMoon, in.birth);
+        return l;
+    }
+    // From the date of the new moon's minute on the place's clock then, as on a fixed one.
+    auto dateAt = [&](double exact) {
+        const double mjdUT = UniversalOfExactLocal(exact, zoneOffsetDays);
+        const DateTimeFields shown = RoundedDateTime(mjdUT + in.civilClock(mjdUT) / 24.0);
+        return LocalDateTime{shown.year, shown.month, shown.day, 0, 0};
+    };
+    const LocalDateTime first = dateAt(r.precedingNewMoonExact);
+    l->civil = std::make_unique<CivilDates>(in.civilClock, first);
+    l->search.civil = l->civil.get();
+    l->search.firstDate = first;
+    l->search.dayStartMjdUT = (*l->civil)[0].startMjdUT;
+    if (nextKnown) l->lastDate = std::min(l->lastDate, DaysBetween(first, dateAt(r.newMoons.exact[next])));
+    l->birthDate = DaysBetween(first, in.birth);
+    return l;
+}
+
+// Adds the dates' moonrises to the result in order, and tells when a rise at or after
+// the birth has ended its lunar day.
+class DateSearch {
+public:
+    DateSearch(const LunationDates& dates, LunarDayResult& r, const LocalDateTime& birth)
+        : dates_(dates), r_(r), birth_(birth.ToTDateTime().days) {}
+
+    // True when the Moon rose on date i.
+    bool Add(int i, RiseTracker& tracker) {
+        const MoonriseEntry e = MoonriseOfDate(dates_.search, i, tracker);
+        r_.moonrises.push_back(e);
+        if (e.rose && e.exact >= birth_ && e.exact > r_.precedingNewMoonExact) ended_ = true;
+        return e.rose;
+    }
+    bool Ended() const { return ended_; }
+    // Forgets the dates added from `size` on.
+    void CutTo(std::size_t size) {
+        r_.moonrises.resize(size);
+        ended_ = false;
+    }
+
+private:
+    const LunationDates& dates_;
+    LunarDayResult& r_;
+    double birth_;
+    bool ended_ = false;
+};
+
+// Counting alone, within 58 degrees of the equator: the dates from the new moon's up
+// to its first rise, then from two dates before the birth's on; the rises of the dates
+// between are counted from the Moon's hour angle, and a date there of another length
+// than 24 hours is searched, as it may hold two rises or none. True with the lunar day
+// counted; false where that count is unsure, with the dates from `i` on to be searched.
+bool CountAcrossTheMiddle(const BirthInput& in, const LunationDates& dates, DateSearch& search, RiseTracker& rises,
+                          LunarDayResult& r, int& i) {
+    int first = -1;
+    for (; i <= dates.lastDate && !search.Ended() && first < 0; ++i) {
+        if (search.Add(i, rises)) first = i;
+    }
+    const int tailStart = dates.birthDate - 2;
+    if (first < 0 || search.Ended() || tailStart <= first + 1 || tailStart > dates.lastDate) return false;
+    const std::size_t front = r.moonrises.size();
+    const double firstRise = r.moonrises.back().mjdUT;
+    int searchedBetween = 0, risesSearched = 0;
+    if (dates.civil) {
+        RiseTracker scan = dates.Tracker(false);
+        for (int j = first + 1; j < tailStart; ++j) {
+            if ((*dates.civil)[j].ordinary) continue;
+            search.Add(j, scan);
+            ++searchedBetween;
+            risesSearched += r.moonrises.back().riseCount;
+        }
+    }
+    RiseTracker tail = dates.Tracker(true);
+    int next = -1;
+    double nextRise = 0.0;
+    for (int j = tailStart; j <= dates.lastDate && !search.Ended(); ++j) {
+        if (search.Add(j, tail) && next < 0) {
+            next = j;
+            nextRise = r.moonrises.back().mjdUT;
+        }
+    }
+    const std::optional<int> between = next < 0 ? std::nullopt : RisesBetween(firstRise, nextRise, dates.search.latRad);
+    const int leftOut = between ? *between - risesSearched : -1;
+    if (leftOut >= 0 && leftOut <= next - first - 1 - searchedBetween) {
+        r.risesLeftOut = leftOut;
+        r.lunarDay = CountLunarDay(r.moonrises, r.precedingNewMoonExact, in.birth) + leftOut;
+        return true;
+    }
+    search.CutTo(front);
+    return false;
+}
+
+}  // namespace
+
+LunarDayResult CalculateLunarDay(const BirthInput& in, const CalculationOptions& options) {
+    LunarDayResult r;
+    r.zoneMinutes = static_cast<int>(std::lround(in.zoneHours * 60.0));
+    r.newMoons = NewMoonsOfBirth(in, options);
     const auto preceding = PrecedingNewMoon(r.newMoons, in.birth);
     if (!preceding) return r;
     r.precedingNewMoon = r.newMoons.newMoons[static_cast<std::size_t>(*preceding)];
     r.precedingNewMoonExact = r.newMoons.exact[static_cast<std::size_t>(*preceding)];
-    const LocalDateTime& newMoon = *r.precedingNewMoon;
-    const double birth = in.birth.ToTDateTime().days;
 
     // The dates run on until the first moonrise after the birth, or past the date of
     // the next new moon: either ends the birth's lunar day. At high latitudes that can
     // be many days away.
-    int lastDate = kMaxMoonriseDays - 1;
-    if (*preceding + 1 < kLunations) {
-        const LocalDateTime& next = r.newMoons.newMoons[static_cast<std::size_t>(*preceding + 1)];
-        lastDate = std::min(lastDate, DaysBetween(newMoon, next));
-    }
+    const std::unique_ptr<LunationDates> dates = DatesOfLunation(in, r, *preceding);
     const int listed = options.checkListing ? kMoonriseDays : 0;
-    MoonriseSearch search = PrepareMoonriseSearch(newMoon, in.latitudeDeg, in.longitudeDeg, zoneOffsetDays);
-    search.newMoonExact = r.precedingNewMoonExact;
-    bool ended = false;
-    auto add = [&](int i, RiseTracker& tracker) {
-        const MoonriseEntry e = MoonriseOfDate(search, i, tracker);
-        r.moonrises.push_back(e);
-        if (e.rose && e.exact >= birth && e.exact > r.precedingNewMoonExact) ended = true;
-        return e.rose;
-    };
-    const bool predict = options.predictRises;
-    RiseTracker rises(search.dayStartMjdUT, search.lonRad, search.latRad, predict);
+    const int lastDate = dates->lastDate;
+    DateSearch search(*dates, r, in.birth);
+    RiseTracker rises = dates->Tracker(options.predictRises);
     // Counting alone takes a few dates round the new moon and the birth at most latitudes.
     r.moonrises.reserve(static_cast<std::size_t>(options.countOnly ? std::min(lastDate + 1, 8) : std::max(listed, lastDate + 1)));
     int i = 0;
-    // Counting alone, within 58 degrees of the equator: the dates from the new moon's
-    // up to its first rise and from two dates before the birth on; the rises of the
-    // dates between are counted from the Moon's hour angle.
-    if (options.countOnly && predict && listed == 0 && std::fabs(in.latitudeDeg) <= kOneRiseLatitudeDeg) {
-        int first = -1;
-        for (; i <= lastDate && !ended && first < 0; ++i) {
-            if (add(i, rises)) first = i;
-        }
-        const int tailStart = DaysBetween(newMoon, in.birth) - 2;
-        if (first >= 0 && !ended && tailStart > first + 1 && tailStart <= lastDate) {
-            const std::size_t front = r.moonrises.size();
-            // The moment of the only rise of a date, universal time.
-            auto riseMjd = [&](int date, const MoonriseEntry& e) { return search.dayStartMjdUT + date + e.riseHours[0] / 24.0; };
-            const double firstRise = riseMjd(first, r.moonrises.back());
-            RiseTracker tail(search.dayStartMjdUT, search.lonRad, search.latRad, true);
-            int next = -1;
-            double nextRise = 0.0;
-            for (int j = tailStart; j <= lastDate && !ended; ++j) {
-                if (add(j, tail) && next < 0) {
-                    next = j;
-                    nextRise = riseMjd(j, r.moonrises.back());
-                }
-            }
-            const std::optional<int> between =
-                next < 0 ? std::nullopt : RisesBetween(firstRise, nextRise, search.latRad);
-            if (between && *between >= 0 && *between <= next - first - 1) {
-                r.risesLeftOut = *between;
-                r.lunarDay = CountLunarDay(r.moonrises, r.precedingNewMoonExact, in.birth) + *between;
-                return r;
-            }
-            // Unsure of the count: the dates between are searched after all.
-            r.moonrises.resize(front);
-            ended = false;
-        }
+    if (options.countOnly && options.predictRises && listed == 0 && std::fabs(in.latitudeDeg) <= kOneRiseLatitudeDeg &&
+        CountAcrossTheMiddle(in, *dates, search, rises, r, i)) {
+        return r;
     }
-    for (; i < std::max(listed, lastDate + 1) && (i < listed || !ended); ++i) add(i, rises);
+    for (; i < std::max(listed, lastDate + 1) && (i < listed || !search.Ended()); ++i) search.Add(i, rises);
     r.lunarDay = CountLunarDay(r.moonrises, r.precedingNewMoonExact, in.birth);
     return r;
 }
@@ -157,12 +238,18 @@ std::optional<Boundary> NearestBoundary(const LunarDayResult& r, const LocalDate
     };
     Event start{Boundary::Event::NewMoon, *r.precedingNewMoon, r.precedingNewMoonExact};
     std::optional<Event> end;
+    // A rise on another clock than the birth's is shown on the birth's, as the minutes are.
+    auto shown = [&r](const MoonriseEntry& e) {
+        if (e.riseZoneMinutes[static_cast<std::size_t>(e.counting)] == r.zoneMinutes) return e.moment;
+        const DateTimeFields f = RoundedDateTime(UniversalOfExactLocal(e.exact, 0.0));
+        return LocalDateTime{f.year, f.month, f.day, f.hour, f.minute};
+    };
     for (const MoonriseEntry& e : r.moonrises) {
         if (!e.rose || e.exact <= r.precedingNewMoonExact) continue;
         if (e.exact < b) {
-            start = {Boundary::Event::Moonrise, e.moment, e.exact};
+            start = {Boundary::Event::Moonrise, shown(e), e.exact};
         } else {
-            end = Event{Boundary::Event::Moonrise, e.moment, e.exact};
+            end = Event{Boundary::Event::Moonrise, shown(e), e.exact};
             break;
         }
     }

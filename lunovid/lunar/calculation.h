@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lunovid/lunar/civil_dates.h"
 #include "lunovid/lunar/local_time.h"
 #include "lunovid/lunar/moonrise_sequence.h"
 #include "lunovid/lunar/new_moons.h"
@@ -14,10 +15,14 @@
 namespace lunovid::lunar {
 
 struct BirthInput {
-    LocalDateTime birth;         // the birth place's clock, seconds zero
-    double zoneHours = 0.0;      // the birth place's clock minus Greenwich, east positive
-    double latitudeDeg = 0.0;    // north positive, [-90, 90]
-    double longitudeDeg = 0.0;   // east positive, [-180, 180]
+    LocalDateTime birth;         // the birth place's clock, seconds zero; years 1583 to 9999
+    double zoneHours = 0.0;      // the birth place's clock minus Greenwich at the birth, hours, east positive, -12 to +14
+    double latitudeDeg = 0.0;    // degrees, north positive, [-90, 90]
+    double longitudeDeg = 0.0;   // degrees, east positive, [-180, 180]
+    // The place's civil clock through history, when its zone is known: each date of the
+    // lunation runs from its own local midnight to the next, 23, 24 or 25 hours, as in
+    // the calendar. Empty: every date is 24 hours on zoneHours.
+    ZoneAt civilClock{};
 };
 
 // An English message naming the bad field, or nothing when the input can be computed.
@@ -29,10 +34,11 @@ std::optional<std::string> CheckBirthInput(const BirthInput& in);
 std::optional<int> PrecedingNewMoon(const NewMoonTable& table, const LocalDateTime& birth);
 
 struct LunarDayResult {
-    NewMoonTable newMoons;
+    int zoneMinutes = 0;                   // the birth's clock minus Greenwich, east positive
+    NewMoonTable newMoons;                 // on the birth's clock
     std::optional<LocalDateTime> precedingNewMoon;  // as shown, to the minute
     double precedingNewMoonExact = 0.0;             // TDateTime days
-    std::vector<MoonriseEntry> moonrises;  // the dates from the new moon's date on
+    std::vector<MoonriseEntry> moonrises;  // the dates from the new moon's date on, each on its own clock
     int risesLeftOut = 0;                  // with countOnly: rises counted, their dates not in moonrises
     int lunarDay = 0;                      // 0 when no preceding new moon was found
 };
@@ -58,7 +64,7 @@ LunarDayResult CalculateLunarDay(const BirthInput& in, const CalculationOptions&
 struct Boundary {
     enum class Event { NewMoon, Moonrise };
     Event event = Event::NewMoon;
-    LocalDateTime moment;  // as shown, to the minute
+    LocalDateTime moment;  // on the birth's clock, to the minute
     int minutes = 0;       // |birth - moment| from the exact moment, rounded
 };
 std::optional<Boundary> NearestBoundary(const LunarDayResult& r, const LocalDateTime& birth);

@@ -17,13 +17,6 @@ namespace {
 
 double MidnightMjd(const LocalDateTime& d) { return astro::CalendarToMjd(d.year, d.month, d.day, 0, 0, 0.0); }
 
-// The offset in force through a local date: the one at its local noon.
-double ZoneOfDate(const ZoneAt& zone, const LocalDateTime& date) {
-    const double noon = MidnightMjd(date) + 0.5;
-    const double guess = zone(noon);
-    return zone(noon - guess / 24.0);
-}
-
 CalendarMoment MomentOf(const ZoneAt& zone, double mjdUT) {
     CalendarMoment m;
     m.mjdUT = mjdUT;
@@ -33,92 +26,125 @@ CalendarMoment MomentOf(const ZoneAt& zone, double mjdUT) {
     return m;
 }
 
-struct Rise {
-    double mjdUT;
-    LocalDateTime date;
-};
-
-}  // namespace
-
-ZoneAt FixedZone(double hours) {
-    return [hours](double) { return hours; };
-}
-
-std::vector<LunarDaySpan> LunarDaysOfSpan(const CalendarPlace& place, const LocalDateTime& first,
-                                          const LocalDateTime& last) {
-    std::vector<LunarDaySpan> days;
-    if (!IsValidDate(first.year, first.month, first.day) || !IsValidDate(last.year, last.month, last.day) ||
-        DaysBetween(first, last) < 0) {
-        return days;
-    }
-    // The lunation in progress on the first date began up to 30 days before; the last
-    // lunar day may end a day or more after the last date (at high latitudes, days).
-    const LocalDateTime from = AddDays(first, -32);
-    const LocalDateTime to = AddDays(last, 36);
-
-    // New moons: each from the table of its own local year, as a birth that year sees it;
-    // a year outside the span lends its table only for what the span's years lack.
-    std::map<int, PhaseMoments> tables;
-    for (int y = first.year; y <= last.year; ++y) tables.emplace(y, FindPhaseMoments(y));
+// The new moons of the tables' years, universal time, in order: each from the table of
+// its own local year, as a birth that year sees it; another year's table lends only
+// what those lack.
+std::vector<double> NewMoonsOfTables(const std::map<int, PhaseMoments>& tables, const ZoneAt& zone) {
     std::vector<double> newMoons;
     auto known = [&](double mjd) {
         return std::any_of(newMoons.begin(), newMoons.end(), [mjd](double n) { return std::fabs(n - mjd) < 2.0; });
     };
-    for (int pass = 0; pass < 2; ++pass) {
+    for (bool ownYear : {true, false}) {
         for (const auto& [year, table] : tables) {
             for (int k = 0; k < kLunations; ++k) {
                 const double n = table.NewMoonUT(k);
-                const CalendarMoment m = MomentOf(place.zone, n);
-                const bool own = m.local.year == year;
-                if ((pass == 0) == own && !known(n)) newMoons.push_back(n);
+                if ((CivilDateAt(zone, n).year == year) == ownYear && !known(n)) newMoons.push_back(n);
             }
         }
     }
     std::sort(newMoons.begin(), newMoons.end());
+    return newMoons;
+}
 
-    // Every rise of every local date of the range.
-    std::vector<Rise> rises;
-    const double lonRad = place.longitudeDeg * astro::RadiansPerDegree;
-    const double latRad = place.latitudeDeg * astro::RadiansPerDegree;
-    for (LocalDateTime d = from; DaysBetween(d, to) >= 0; d = AddDays(d, 1)) {
-        const double dayStart = MidnightMjd(d) - ZoneOfDate(place.zone, d) / 24.0;
-        const RiseSet rs = FindRiseSet(dayStart, lonRad, latRad);
-        for (int k = 0; k < rs.riseCount; ++k) {
-            rises.push_back({dayStart + rs.riseHours[static_cast<std::size_t>(k)] / 24.0, d});
+// The new moons from the last one at or before `from` to the first one after `to`
+// (universal time): the lunations of the years from firstYear to lastYear, and of the
+// years next to them where a lunation runs over. Empty only outside the calendar.
+std::vector<double> NewMoonsAround(const ZoneAt& zone, double from, double to, int firstYear, int lastYear) {
+    std::map<int, PhaseMoments> tables;
+    for (int y = firstYear; y <= lastYear; ++y) tables.emplace(y, FindPhaseMoments(y));
+    // A year's table runs from December of the year before to December or January after.
+    for (int more = 0; more < 4; ++more) {
+        std::vector<double> newMoons = NewMoonsOfTables(tables, zone);
+        const auto before = std::find_if(newMoons.rbegin(), newMoons.rend(), [from](double n) { return n <= from; });
+        const auto after = std::find_if(newMoons.begin(), newMoons.end(), [to](double n) { return n > to; });
+        if (before != newMoons.rend() && after != newMoons.end()) {
+            return std::vector<double>(before.base() - 1, after + 1);
         }
+        const int year = before == newMoons.rend() ? tables.begin()->first - 1 : tables.rbegin()->first + 1;
+        tables.emplace(year, FindPhaseMoments(year));
+    }
+    return {};
+}
+
+// The moonrises of a place's dates in universal time, each date searched once.
+class DateRises {
+public:
+    DateRises(const CalendarPlace& place, const LocalDateTime& first)
+        : dates_(place.zone, first),
+          lonRad_(place.longitudeDeg * astro::RadiansPerDegree),
+          latRad_(place.latitudeDeg * astro::RadiansPerDegree) {}
+
+    const CivilDate& Date(int i) { return dates_[i]; }
+
+    // The date whose span holds a moment, looked for from date `from` on.
+    int Holding(double mjdUT, int from) {
+        int i = from;
+        while (i > 0 && dates_[i].startMjdUT > mjdUT) --i;
+        while (dates_[i + 1].startMjdUT <= mjdUT) ++i;
+        return i;
     }
 
-    // Each lunation: day 1 from its new moon, then one more at the first rise after the
-    // new moon of each date, up to the next new moon.
-    struct Start {
-        double mjdUT;
-        int number;
-        bool newMoon;
-    };
+    const std::vector<double>& Of(int i) {
+        while (static_cast<int>(rises_.size()) <= i) {
+            const CivilDate& d = dates_[static_cast<int>(rises_.size())];
+            const RiseSet rs = FindRiseSetOver(d.startMjdUT, d.hours, lonRad_, latRad_);
+            std::vector<double> rises;
+            for (int k = 0; k < rs.riseCount; ++k) {
+                rises.push_back(d.startMjdUT + rs.riseHours[static_cast<std::size_t>(k)] / 24.0);
+            }
+            rises_.push_back(std::move(rises));
+        }
+        return rises_[static_cast<std::size_t>(i)];
+    }
+
+private:
+    CivilDates dates_;
+    double lonRad_, latRad_;
+    std::vector<std::vector<double>> rises_;
+};
+
+struct Start {
+    double mjdUT;
+    int number;
+    bool newMoon;
+};
+
+// The beginnings of the lunar days: each lunation's day 1 at its new moon, then one
+// more at the first rise after the new moon of each date, up to the next new moon. They
+// stop at the first beginning after `until`, which ends the day in force then.
+std::vector<Start> LunarDayStarts(const CalendarPlace& place, const std::vector<double>& newMoons, double until) {
     std::vector<Start> starts;
-    for (std::size_t i = 0; i + 1 < newMoons.size(); ++i) {
-        const double n = newMoons[i], next = newMoons[i + 1];
-        starts.push_back({n, 1, true});
-        int number = 1;
-        const LocalDateTime* lastDate = nullptr;
-        for (const Rise& r : rises) {
-            if (r.mjdUT <= n || r.mjdUT >= next) continue;
-            if (lastDate && lastDate->SameDate(r.date)) continue;  // a date counts once
-            lastDate = &r.date;
-            starts.push_back({r.mjdUT, ++number, false});
+    DateRises rises(place, CivilDateAt(place.zone, newMoons.front()));
+    int date = 0;
+    for (std::size_t k = 0; k + 1 < newMoons.size(); ++k) {
+        const double newMoon = newMoons[k], next = newMoons[k + 1];
+        starts.push_back({newMoon, 1, true});
+        date = rises.Holding(newMoon, date);
+        for (int i = date; rises.Date(i).startMjdUT < next; ++i) {
+            // A date counts once; a rise on the moment two dates share, once.
+            const std::vector<double>& of = rises.Of(i);
+            const auto counting = std::find_if(of.begin(), of.end(), [&](double r) {
+                return r > newMoon && r > starts.back().mjdUT;
+            });
+            if (counting == of.end() || *counting >= next) continue;
+            starts.push_back({*counting, starts.back().number + 1, false});
+            if (*counting > until) return starts;
         }
     }
-    if (!newMoons.empty()) starts.push_back({newMoons.back(), 1, true});
+    starts.push_back({newMoons.back(), 1, true});
+    return starts;
+}
 
-    const double firstMjd = MidnightMjd(first) - ZoneOfDate(place.zone, first) / 24.0;
-    const LocalDateTime afterLast = AddDays(last, 1);
-    const double endMjd = MidnightMjd(afterLast) - ZoneOfDate(place.zone, afterLast) / 24.0;
+// The lunar days between the beginnings that overlap from..to (universal time).
+std::vector<LunarDaySpan> DaysOverlapping(const ZoneAt& zone, const std::vector<Start>& starts, double from,
+                                          double to) {
+    std::vector<LunarDaySpan> days;
     for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
-        if (starts[i + 1].mjdUT <= firstMjd || starts[i].mjdUT >= endMjd) continue;
+        if (starts[i + 1].mjdUT <= from || starts[i].mjdUT >= to) continue;
         LunarDaySpan day;
         day.number = starts[i].number;
-        day.begin = MomentOf(place.zone, starts[i].mjdUT);
-        day.end = MomentOf(place.zone, starts[i + 1].mjdUT);
+        day.begin = MomentOf(zone, starts[i].mjdUT);
+        day.end = MomentOf(zone, starts[i + 1].mjdUT);
         day.beginsAtNewMoon = starts[i].newMoon;
         day.endsAtNewMoon = starts[i + 1].newMoon;
         days.push_back(day);
@@ -126,24 +152,57 @@ std::vector<LunarDaySpan> LunarDaysOfSpan(const CalendarPlace& place, const Loca
     return days;
 }
 
-std::optional<LunarDayNow> LunarDayAt(const CalendarPlace& place, const LocalDateTime& moment) {
-    // The moment on the universal clock, with the offset in force then.
-    const double local = MidnightMjd(moment) + (moment.hour * 60 + moment.minute) / 1440.0;
-    const double mjd = local - place.zone(local - place.zone(local) / 24.0) / 24.0;
-    // A few dates round the moment hold the day and the next, but where the Moon stays
-    // below the horizon for days the next beginning can be weeks away.
-    for (int ahead : {2, 40}) {
-        const std::vector<LunarDaySpan> days = LunarDaysOfSpan(place, AddDays(moment, -1), AddDays(moment, ahead));
-        for (std::size_t i = 0; i + 1 < days.size(); ++i) {
-            // As at birth: a moment exactly at a new moon lies in the day it begins, one
-            // exactly at a moonrise in the day that moonrise ends.
+}  // namespace
+
+std::vector<LunarDaySpan> LunarDaysOfSpan(const CalendarPlace& place, const LocalDateTime& first,
+                                          const LocalDateTime& last) {
+    if (!IsValidDate(first.year, first.month, first.day) || !IsValidDate(last.year, last.month, last.day) ||
+        DaysBetween(first, last) < 0) {
+        return {};
+    }
+    // From the first date's local midnight to the one that ends the last date.
+    const double from = CivilDates(place.zone, first)[0].startMjdUT;
+    const double to = CivilDates(place.zone, AddDays(last, 1))[0].startMjdUT;
+    const std::vector<double> newMoons = NewMoonsAround(place.zone, from, to, first.year, last.year);
+    if (newMoons.size() < 2) return {};
+    return DaysOverlapping(place.zone, LunarDayStarts(place, newMoons, to), from, to);
+}
+
+std::optional<LunarDayNow> LunarDayAt(const CalendarPlace& place, double mjdUT) {
+    const LocalDateTime date = CivilDateAt(place.zone, mjdUT);
+    // The days round the moment hold the day and the next, unless its end lies beyond
+    // them, as where the Moon stays below the horizon for days.
+    LocalDateTime last = date;
+    for (int tries = 0; tries < 2; ++tries) {
+        const std::vector<LunarDaySpan> days = LunarDaysOfSpan(place, AddDays(date, -1), last);
+        for (std::size_t i = 0; i < days.size(); ++i) {
             const LunarDaySpan& d = days[i];
-            const bool afterBegin = d.beginsAtNewMoon ? mjd >= d.begin.mjdUT : mjd > d.begin.mjdUT;
-            const bool beforeEnd = d.endsAtNewMoon ? mjd < d.end.mjdUT : mjd <= d.end.mjdUT;
-            if (afterBegin && beforeEnd) return LunarDayNow{days[i], days[i + 1]};
+            const bool afterBegin = d.beginsAtNewMoon ? mjdUT >= d.begin.mjdUT : mjdUT > d.begin.mjdUT;
+            const bool beforeEnd = d.endsAtNewMoon ? mjdUT < d.end.mjdUT : mjdUT <= d.end.mjdUT;
+            if (!afterBegin || !beforeEnd) continue;
+            if (i + 1 < days.size()) return LunarDayNow{d, days[i + 1]};
+            last = CivilDateAt(place.zone, d.end.mjdUT);
+            break;
         }
     }
     return std::nullopt;
+}
+
+std::optional<LunarDayNow> LunarDayAt(const CalendarPlace& place, const LocalDateTime& moment) {
+    // The reading on the universal clock: with the offset in force a day before or a day
+    // after, whichever fits (both in an hour shown twice: the first; neither in one skipped:
+    // the one before).
+    const double reading = MidnightMjd(moment) + (moment.hour * 60 + moment.minute) / 1440.0;
+    const double before = place.zone(reading - 1.0), after = place.zone(reading + 1.0);
+    const double early = reading - before / 24.0, late = reading - after / 24.0;
+    const bool earlyFits = place.zone(early) == before, lateFits = place.zone(late) == after;
+    double mjd = early;
+    if (earlyFits && lateFits) {
+        mjd = std::min(early, late);
+    } else if (lateFits) {
+        mjd = late;
+    }
+    return LunarDayAt(place, mjd);
 }
 
 }  // namespace lunovid::lunar

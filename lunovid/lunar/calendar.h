@@ -4,51 +4,55 @@
 // calculation counts them.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <vector>
 
+#include "lunovid/lunar/civil_dates.h"
 #include "lunovid/lunar/local_time.h"
 
 namespace lunovid::lunar {
 
-// The place's clock minus Greenwich, in hours, in force at a moment of universal time
-// (a ModifiedJulianDate): a fixed offset, or a time zone's history.
-using ZoneAt = std::function<double(double mjdUT)>;
-ZoneAt FixedZone(double hours);
-
 struct CalendarPlace {
-    double latitudeDeg = 0.0;
-    double longitudeDeg = 0.0;
-    ZoneAt zone = FixedZone(0.0);
+    double latitudeDeg = 0.0;      // degrees, north positive, [-90, 90]
+    double longitudeDeg = 0.0;     // degrees, east positive, [-180, 180]
+    ZoneAt zone = FixedZone(0.0);  // the place's clock: a fixed offset, or its zone's history
 };
 
 struct CalendarMoment {
-    double mjdUT = 0.0;
-    LocalDateTime local;  // on the place's clock at that moment, to the minute
-    double zoneHours = 0.0;
+    double mjdUT = 0.0;      // universal time, ModifiedJulianDate
+    LocalDateTime local;     // the place's clock at that moment, rounded to the minute
+    double zoneHours = 0.0;  // that clock minus Greenwich then, hours east, -12 to +14 (local mean times to +-16)
 };
 
 struct LunarDaySpan {
-    int number = 0;               // 1 from the new moon, one more at each counting moonrise
-    CalendarMoment begin, end;    // end: the next lunar day's beginning
+    int number = 0;               // 1 from the new moon, one more at each counting moonrise: 1 to 30
+    CalendarMoment begin, end;    // end: the next lunar day's beginning, always after begin
     bool beginsAtNewMoon = false;
     bool endsAtNewMoon = false;
+    // The length in hours: about 24, less on the new moon's or the next new moon's date,
+    // days where the Moon stays below the horizon.
     double Hours() const { return (end.mjdUT - begin.mjdUT) * 24.0; }
 };
 
 // The lunar days that overlap the local dates first..last (inclusive, dates only), in
-// order. Each date's moonrises are searched from its local midnight in the zone in force
-// that day; a date counts once, from its first rise after the new moon.
+// order: from the one in force at the first date's local midnight to the one in force
+// at the last date's end, whatever years their new moons and moonrises fall in. Each
+// date runs from its local midnight to the next on the place's civil clock (23, 24 or 25
+// hours); a date counts once, from its first rise after the new moon. Empty for dates
+// out of order or outside the calendar.
 std::vector<LunarDaySpan> LunarDaysOfSpan(const CalendarPlace& place, const LocalDateTime& first,
                                           const LocalDateTime& last);
 
-// The lunar day in force at a local moment, with the one after it; nothing when the
-// span could not be computed.
+// The lunar day in force at a moment, with the one after it; nothing when the span
+// could not be computed. As at birth, a moment exactly at a new moon lies in the day it
+// begins, one exactly at a moonrise in the day that moonrise ends.
 struct LunarDayNow {
     LunarDaySpan current;
     LunarDaySpan next;
 };
+// The moment in universal time (ModifiedJulianDate).
+std::optional<LunarDayNow> LunarDayAt(const CalendarPlace& place, double mjdUT);
+// A reading of the place's clock; in an hour the clocks showed twice, the first.
 std::optional<LunarDayNow> LunarDayAt(const CalendarPlace& place, const LocalDateTime& moment);
 
 }  // namespace lunovid::lunar

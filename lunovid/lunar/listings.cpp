@@ -14,17 +14,21 @@ std::vector<std::string> NewMoonLines(const NewMoonTable& table) {
     return lines;
 }
 
-std::vector<std::string> MoonriseLines(const std::vector<MoonriseEntry>& table) {
+std::vector<std::string> MoonriseLines(const std::vector<MoonriseEntry>& table, std::optional<int> birthZoneMinutes) {
     std::vector<std::string> lines;
     lines.reserve(table.size());
     for (const MoonriseEntry& e : table) {
         std::string line = ListingText(e.moment, true);
         for (int k = 0; e.rose && k < e.riseCount; ++k) {
-            const TimeFields t = StoredRiseTime(RoundedTime(e.riseHours[static_cast<std::size_t>(k)]));
+            const auto slot = static_cast<std::size_t>(k);
+            const TimeFields t = StoredRiseTime(RoundedTime(e.riseHours[slot]));
             LocalDateTime at = e.moment;
             at.hour = t.hour;
             at.minute = t.minute;
             line += (k == 0 ? " " : ", ") + ListingText(at, false).substr(11);
+            if (birthZoneMinutes && e.riseZoneMinutes[slot] != *birthZoneMinutes) {
+                line += " (" + OffsetText(e.riseZoneMinutes[slot]) + ")";
+            }
         }
         lines.push_back(std::move(line));
     }

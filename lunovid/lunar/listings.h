@@ -3,6 +3,7 @@
 // compares with an almanac. Their headings belong to whoever shows them.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,10 @@ namespace lunovid::lunar {
 std::vector<std::string> NewMoonLines(const NewMoonTable& table);
 
 // One line per date: the date alone without a moonrise, else the date and every rise of
-// the date, "dd.mm.yyyy 0:54:00, 23:30:00".
-std::vector<std::string> MoonriseLines(const std::vector<MoonriseEntry>& table);
+// the date, "dd.mm.yyyy 0:54:00, 23:30:00". Given the birth's offset in minutes, a rise
+// on a clock of another offset says so: "27.03.1989 1:15:00 (+04:00)".
+std::vector<std::string> MoonriseLines(const std::vector<MoonriseEntry>& table,
+                                       std::optional<int> birthZoneMinutes = std::nullopt);
 
 // The 56 phases as "dd.mm.yyyy hh:mm", lunation by lunation.
 std::vector<std::string> PhaseTexts(const NewMoonTable& table);

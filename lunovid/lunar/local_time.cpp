@@ -19,6 +19,10 @@ double MidnightMjd(int year, int month, int day) {
 
 double ExactLocal(double mjdUT, double zoneOffsetDays) { return mjdUT + zoneOffsetDays - kTDateTimeEpochMjd; }
 
+double UniversalOfExactLocal(double exactLocal, double zoneOffsetDays) {
+    return exactLocal - zoneOffsetDays + kTDateTimeEpochMjd;
+}
+
 TDateTime LocalDateTime::ToTDateTime() const {
     return {MidnightMjd(year, month, day) - kTDateTimeEpochMjd + (hour * 60 + minute) / 1440.0};
 }
@@ -48,6 +52,13 @@ std::string IsoText(const LocalDateTime& t, char separator) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d%c%02d:%02d", t.year, t.month, t.day, separator,
                   t.hour, t.minute);
+    return buf;
+}
+
+std::string OffsetText(int minutes) {
+    const int m = minutes < 0 ? -minutes : minutes;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%c%02d:%02d", minutes < 0 ? '-' : '+', m / 60, m % 60);
     return buf;
 }
 

@@ -18,6 +18,8 @@ struct TDateTime {
 // An event found by the astronomy on the local clock, as TDateTime days to a fraction
 // of a second. Decisions use these; texts show the minute.
 double ExactLocal(double mjdUT, double zoneOffsetDays);
+// Back to universal time (ModifiedJulianDate).
+double UniversalOfExactLocal(double exactLocal, double zoneOffsetDays);
 
 struct LocalDateTime {
     int year = 0;
@@ -44,6 +46,9 @@ std::string ListingText(const LocalDateTime& t, bool dateOnly);
 
 // "YYYY-MM-DDTHH:MM" (JSON) and "YYYY-MM-DD HH:MM" (CSV).
 std::string IsoText(const LocalDateTime& t, char separator = 'T');
+
+// "+04:00", "-03:30": a clock's offset in minutes east of Greenwich.
+std::string OffsetText(int minutes);
 
 // True when the fields name a real Gregorian date (years 1583 to 9999).
 bool IsValidDate(int year, int month, int day);

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "moonrise_sequence.h"
 
+#include <cmath>
+#include <optional>
+
 #include "lunovid/lunar/text_output.h"
 
 namespace lunovid::lunar {
@@ -11,36 +14,83 @@ TimeFields StoredRiseTime(TimeFields rounded) {
 }
 
 MoonriseEntry MoonriseOfDate(const MoonriseSearch& search, int i) {
-    RiseTracker scan(search.dayStartMjdUT, search.lonRad, search.latRad, false);
+    RiseTracker scan = search.civil ? RiseTracker(*search.civil, search.lonRad, search.latRad, false)
+                                    : RiseTracker(search.dayStartMjdUT, search.lonRad, search.latRad, false);
     return MoonriseOfDate(search, i, scan);
 }
 
-MoonriseEntry MoonriseOfDate(const MoonriseSearch& search, int i, RiseTracker& rises) {
-    MoonriseEntry entry;
-    // The date comes from calendar arithmetic, not from (UT midnight + zone), which
-    // can land a rounding error before local midnight.
-    entry.moment = AddDays(search.firstDate, i);
-    const RiseSet rs = rises.Date(i);
+namespace {
+
+// One rise as a date shows it: the clock's reading, hours past the date's 00:00; the
+// rise on the birth's clock (TDateTime days) and in universal time; the clock's offset.
+struct ShownRise {
+    double reading = 0.0;
+    double exact = 0.0;
+    double mjdUT = 0.0;
+    int zoneMinutes = 0;
+};
+
+// The date's rises into its entry, each shown as riseOf shows the rise `hours` after
+// the date's start; the one that counts is the first after the new moon.
+template <class RiseOf>
+void TakeRises(MoonriseEntry& entry, const RiseSet& rs, double newMoonExact, RiseOf&& riseOf) {
     entry.setFound = rs.setFound;
     entry.aboveAtStart = rs.aboveAtStart;
-    if (rs.riseFound) {
-        const double midnight = entry.moment.ToTDateTime().days;
-        entry.rose = true;
-        entry.riseCount = rs.riseCount;
-        entry.riseHours = rs.riseHours;
-        double hour = rs.riseHours[0];
-        for (int k = 0; k < rs.riseCount; ++k) {
-            const double h = rs.riseHours[static_cast<std::size_t>(k)];
-            if (midnight + h / 24.0 > search.newMoonExact) {
-                hour = h;
-                break;
-            }
+    if (!rs.riseFound) return;
+    entry.rose = true;
+    entry.riseCount = rs.riseCount;
+    std::optional<ShownRise> counting;
+    for (int k = 0; k < rs.riseCount; ++k) {
+        const auto slot = static_cast<std::size_t>(k);
+        const ShownRise rise = riseOf(rs.riseHours[slot]);
+        entry.riseHours[slot] = rise.reading;
+        entry.riseZoneMinutes[slot] = static_cast<std::int16_t>(rise.zoneMinutes);
+        if (!counting && rise.exact > newMoonExact) {
+            counting = rise;
+            entry.counting = k;
         }
-        entry.exact = midnight + hour / 24.0;
-        const TimeFields t = StoredRiseTime(RoundedTime(hour));
-        entry.moment.hour = t.hour;
-        entry.moment.minute = t.minute;
     }
+    if (!counting) counting = riseOf(rs.riseHours[0]);
+    entry.exact = counting->exact;
+    entry.mjdUT = counting->mjdUT;
+    const TimeFields t = StoredRiseTime(RoundedTime(counting->reading));
+    entry.moment.hour = t.hour;
+    entry.moment.minute = t.minute;
+}
+
+}  // namespace
+
+MoonriseEntry MoonriseOfDate(const MoonriseSearch& search, int i, RiseTracker& rises) {
+    MoonriseEntry entry;
+    if (!search.civil) {
+        // The date comes from calendar arithmetic, not from (UT midnight + zone), which
+        // can land a rounding error before local midnight.
+        entry.moment = AddDays(search.firstDate, i);
+        const RiseSet rs = rises.Date(i);
+        if (!rs.riseFound) {
+            TakeRises(entry, rs, search.newMoonExact, [](double) { return ShownRise{}; });
+            return entry;
+        }
+        const double midnight = entry.moment.ToTDateTime().days;
+        const double dayStart = search.dayStartMjdUT + i;
+        const int zoneMinutes = static_cast<int>(std::lround(search.zoneHours * 60.0));
+        TakeRises(entry, rs, search.newMoonExact, [&](double hour) {
+            return ShownRise{hour, midnight + hour / 24.0, dayStart + hour / 24.0, zoneMinutes};
+        });
+        return entry;
+    }
+    const CivilDate& date = (*search.civil)[i];
+    entry.moment = date.date;
+    const double midnight = date.date.ToTDateTime().days;
+    TakeRises(entry, rises.Date(i), search.newMoonExact, [&](double hours) {
+        const double mjdUT = date.startMjdUT + hours / 24.0;
+        const double zone = date.ordinary ? date.zoneHours : search.civil->ZoneHoursAt(mjdUT);
+        const double reading = date.ReadingAt(hours, zone);
+        // On the birth's own offset the reading is the birth's clock, as for a fixed one.
+        const double exact =
+            zone == search.zoneHours ? midnight + reading / 24.0 : ExactLocal(mjdUT, search.zoneOffsetDays);
+        return ShownRise{reading, exact, mjdUT, static_cast<int>(std::lround(zone * 60.0))};
+    });
     return entry;
 }
 

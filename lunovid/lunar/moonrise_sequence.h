@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,15 +21,20 @@ inline constexpr int kMaxMoonriseDays = 60;  // more than any lunation and its n
 // (or its first rise, when all of them came before). When the Moon rose, moment holds
 // the date and that rise rounded to the minute (a rise in the last half minute of the
 // day is kept as 23:59 of that date), exact the rise itself; otherwise moment is the
-// date at 00:00. riseHours keeps every rise of the date, for the listing.
+// date at 00:00. riseHours keeps every rise of the date, for the listing. Times are on
+// the date's own clock: the birth's, or with a zone's history the place's civil clock
+// of that date, whose offset at each rise riseZoneMinutes gives.
 struct MoonriseEntry {
     LocalDateTime moment;
     bool rose = false;
     bool setFound = false;      // on a date without a rise: the Moon set that date
     bool aboveAtStart = false;  // on a date without a rise or set: up all day
-    double exact = 0.0;  // TDateTime days
+    double exact = 0.0;   // the rise on the birth's clock, TDateTime days
+    double mjdUT = 0.0;   // the same in universal time (ModifiedJulianDate)
     int riseCount = 0;
-    std::array<double, kWindowsPerDay> riseHours{};  // hours after local midnight
+    int counting = 0;  // which of the rises is the one that counts
+    std::array<double, kMaxRisesPerDate> riseHours{};  // the clock's reading, hours after the date's 00:00
+    std::array<std::int16_t, kMaxRisesPerDate> riseZoneMinutes{};  // the clock minus Greenwich at each rise, east positive
 };
 
 // The time a rounded rise is stored at: a rise in the last half minute of the day

@@ -106,6 +106,39 @@ double SineAltitude(double dayStartMjdUT, double hour, double lonRad, double cos
 
 namespace {
 
+void AddRise(RiseSet& r, double hour) {
+    if (!r.riseFound) r.riseHour = hour;
+    r.riseFound = true;
+    if (r.riseCount < kMaxRisesPerDate) r.riseHours[static_cast<std::size_t>(r.riseCount++)] = hour;
+}
+
+void AddSet(RiseSet& r, double hour) {
+    if (!r.setFound) r.setHour = hour;
+    r.setFound = true;
+}
+
+// The crossings of one window's parabola q through yMinus, y0, yPlus: its one root, a
+// rise when the window starts below; or its two, set then rise when it dips below between
+// them. hourOf turns a root in [-1, 1] into hours from the day start.
+template <class HourOf>
+void AddCrossings(const astro::Quadratic& q, double yMinus, HourOf hourOf, RiseSet& r) {
+    if (q.count == 1) {
+        if (yMinus < 0.0) {
+            AddRise(r, hourOf(q.root1));
+        } else {
+            AddSet(r, hourOf(q.root1));
+        }
+    } else if (q.count == 2) {
+        if (q.ye < 0.0) {
+            AddSet(r, hourOf(q.root1));
+            AddRise(r, hourOf(q.root2));
+        } else {
+            AddRise(r, hourOf(q.root1));
+            AddSet(r, hourOf(q.root2));
+        }
+    }
+}
+
 // The crossings of the standard altitude in twelve two-hour windows, each window's
 // parabola through the samples at its start, middle and end. A window whose parabola
 // stays clear of the horizon by more than the interpolation error even through samples
@@ -148,15 +181,6 @@ RiseSet ScanDay(double dayStartMjdUT, double lonRad, double cosLat, double sinLa
     };
 
     RiseSet r;
-    auto rise = [&r](double hour) {
-        if (!r.riseFound) r.riseHour = hour;
-        r.riseFound = true;
-        r.riseHours[static_cast<std::size_t>(r.riseCount++)] = hour;
-    };
-    auto set = [&r](double hour) {
-        if (!r.setFound) r.setHour = hour;
-        r.setFound = true;
-    };
     r.aboveAtStart = exact[0] > 0.0;
     astro::Quadratic q;
     for (int k = 0; k < kWindowsPerDay; ++k) {
@@ -181,22 +205,28 @@ RiseSet ScanDay(double dayStartMjdUT, double lonRad, double cosLat, double sinLa
         const double yMinus = y(h), y0 = y(h + 1), yPlus = y(h + 2);
         astro::QuadraticThroughThree(yMinus, y0, yPlus, q);
         const double hour = h + 1.0;
-        if (q.count == 1) {
-            if (yMinus < 0.0) {
-                rise(hour + q.root1);
-            } else {
-                set(hour + q.root1);
-            }
-        } else if (q.count == 2) {
-            // Below the threshold at the extremum: it sets first and rises again.
-            if (q.ye < 0.0) {
-                set(hour + q.root1);
-                rise(hour + q.root2);
-            } else {
-                rise(hour + q.root1);
-                set(hour + q.root2);
-            }
-        }
+        AddCrossings(q, yMinus, [hour](double x) { return hour + x; }, r);
+    }
+    return r;
+}
+
+// A date of another length than 24 hours: windows of equal length, every sample exact.
+RiseSet ScanDate(double dayStartMjdUT, double hours, double lonRad, double cosLat, double sinLat) {
+    const DaySamples samples(dayStartMjdUT, lonRad, cosLat, sinLat);
+    RiseSet r;
+    double yMinus = samples(0.0);
+    r.aboveAtStart = yMinus > 0.0;
+    if (!(hours > 0.0)) return r;
+    const int windows = std::max(1, static_cast<int>(std::ceil(hours / 2.0)));
+    const double half = hours / (2.0 * windows);
+    astro::Quadratic q;
+    for (int k = 0; k < windows; ++k) {
+        const double middle = (2 * k + 1) * half;
+        const double y0 = samples(middle);
+        const double yPlus = samples(k + 1 == windows ? hours : middle + half);
+        astro::QuadraticThroughThree(yMinus, y0, yPlus, q);
+        AddCrossings(q, yMinus, [middle, half](double x) { return middle + half * x; }, r);
+        yMinus = yPlus;
     }
     return r;
 }
@@ -205,6 +235,11 @@ RiseSet ScanDay(double dayStartMjdUT, double lonRad, double cosLat, double sinLa
 
 RiseSet FindRiseSet(double dayStartMjdUT, double lonRad, double latRad) {
     return ScanDay(dayStartMjdUT, lonRad, std::cos(latRad), std::sin(latRad), true);
+}
+
+RiseSet FindRiseSetOver(double dayStartMjdUT, double hours, double lonRad, double latRad) {
+    if (hours == 24.0) return FindRiseSet(dayStartMjdUT, lonRad, latRad);
+    return ScanDate(dayStartMjdUT, hours, lonRad, std::cos(latRad), std::sin(latRad));
 }
 
 namespace {
@@ -245,104 +280,128 @@ RiseTracker::RiseTracker(double firstDayStartMjdUT, double lonRad, double latRad
       sinLat_(std::sin(latRad)),
       predict_(predict) {}
 
-RiseSet RiseTracker::Date(int i) {
-    const double dayStart = dayStart_ + i;
-    auto remember = [&](const RiseSet& r) {
-        if (r.riseCount > 1) predict_ = false;  // the Moon rose twice: no simple rhythm here
-        if (r.riseCount == 1) {
-            const double rise = i * 24.0 + r.riseHours[0];
-            if (haveLast_) {
-                interval_ = rise - lastRise_;
-                haveInterval_ = true;
-            }
-            lastRise_ = rise;
-            haveLast_ = true;
+RiseTracker::RiseTracker(CivilDates& dates, double lonRad, double latRad, bool predict)
+    : RiseTracker(dates[0].startMjdUT, lonRad, latRad, predict) {
+    dates_ = &dates;
+}
+
+namespace {
+
+// One two-hour window of a date, from hour 2k, with its parabola.
+struct Window {
+    int k = 0;
+    double yMinus = 0.0, y0 = 0.0, yPlus = 0.0;
+    astro::Quadratic q;
+
+    bool Below() const { return yMinus < 0.0 && y0 < 0.0 && yPlus < 0.0; }
+    bool Above() const { return yMinus > 0.0 && y0 > 0.0 && yPlus > 0.0; }
+    bool Rises() const { return q.count == 1 && yMinus < 0.0; }
+    double RiseHour() const { return 2.0 * k + 1.0 + q.root1; }
+};
+
+// The window from hour 2k, its ends already known or sampled.
+Window WindowAt(const DaySamples& y, int k, std::optional<double> start, std::optional<double> end) {
+    Window w;
+    w.k = k;
+    w.yMinus = start ? *start : y(2.0 * k);
+    w.y0 = y(2.0 * k + 1.0);
+    w.yPlus = end ? *end : y(2.0 * k + 2.0);
+    astro::QuadraticThroughThree(w.yMinus, w.y0, w.yPlus, w.q);
+    return w;
+}
+
+// The window of the predicted hour; when the Moon is still below there and climbing,
+// the rise lies later, when it is already above, earlier: then the one next door.
+Window WindowAround(const DaySamples& y, double predicted) {
+    const int k = std::clamp(static_cast<int>(std::floor(predicted / 2.0)), 0, kWindowsPerDay - 1);
+    const Window w = WindowAt(y, k, std::nullopt, std::nullopt);
+    if (w.q.count == 0 && w.Below() && w.yPlus > w.yMinus && k + 1 < kWindowsPerDay) {
+        return WindowAt(y, k + 1, w.yPlus, std::nullopt);
+    }
+    if (w.q.count == 0 && w.Above() && k > 0) return WindowAt(y, k - 1, std::nullopt, w.yMinus);
+    return w;
+}
+
+}  // namespace
+
+RiseTracker::Day RiseTracker::DayOf(int i) {
+    if (!dates_) return {dayStart_ + i, i * 24.0, 24.0, true};
+    const CivilDate& d = (*dates_)[i];
+    return {d.startMjdUT, (d.startMjdUT - dayStart_) * 24.0, d.hours, d.ordinary};
+}
+
+RiseSet RiseTracker::Remember(const Day& day, const RiseSet& r) {
+    // The Moon rose twice within 24 hours: no simple rhythm here.
+    if (r.riseCount > 1 && day.ordinary) predict_ = false;
+    for (int k = 0; k < r.riseCount; ++k) {
+        const double rise = day.before + r.riseHours[static_cast<std::size_t>(k)];
+        if (haveLast_) {
+            interval_ = rise - lastRise_;
+            haveInterval_ = true;
         }
-        return r;
-    };
+        lastRise_ = rise;
+        haveLast_ = true;
+    }
+    return r;
+}
+
+std::optional<RiseSet> RiseTracker::Predicted(const Day& day) const {
     // The mean time from one moonrise to the next, until two rises have been seen.
     const double interval = haveInterval_ ? interval_ : kMeanRiseIntervalHours;
     const bool fromHistory = predict_ && haveLast_ && interval > 23.0 && interval < 27.0;
     // Without a rise seen yet, within the latitudes of one rise a date at most, the rise
     // is foretold from the Moon's hour angle at noon.
     const bool fromNoon = predict_ && !haveLast_ && std::fabs(latRad_) <= kOneRiseLatitudeDeg * RadiansPerDegree;
-    if (fromHistory || fromNoon) {
-        // Exactly the samples of the full scan: the same day start, the same hours.
-        const DaySamples y(dayStart, lonRad_, cosLat_, sinLat_);
-        double predicted = 0.0;
-        if (fromHistory) {
-            predicted = lastRise_ + interval - i * 24.0;
-        } else {
-            const std::optional<double> noon = RiseNearNoon(y, dayStart);
-            if (!noon) {
-                ++fullScans_;
-                return remember(ScanDay(dayStart, lonRad_, cosLat_, sinLat_, false));
-            }
-            predicted = *noon;
+    if (!fromHistory && !fromNoon) return std::nullopt;
+    // Exactly the samples of the full scan: the same day start, the same hours.
+    const DaySamples y(day.start, lonRad_, cosLat_, sinLat_);
+    double predicted = 0.0;
+    if (fromHistory) {
+        predicted = lastRise_ + interval - day.before;
+    } else {
+        const std::optional<double> noon = RiseNearNoon(y, day.start);
+        if (!noon) return std::nullopt;
+        predicted = *noon;
+    }
+    const Window w = WindowAround(y, predicted);
+    if (fromNoon) {
+        // One rise a date at most here: the rise found is the date's.
+        if (w.Rises() && std::fabs(w.RiseHour() - predicted) < kPredictionWindowHours) return OneRise(w.RiseHour());
+        return std::nullopt;
+    }
+    // A second rise the same date needs less than a day from this one; any doubt of
+    // that, or of the rhythm, goes to the full scan.
+    // Far from the equator the interval changes by hours from one day to the next.
+    const double margin = std::fabs(latRad_) > kSteadyIntervalLatitudeDeg * RadiansPerDegree ? kFarIntervalMarginHours
+                                                                                               : kIntervalMarginHours;
+    if (w.Rises()) {
+        const double rise = w.RiseHour();
+        const double now = day.before + rise - lastRise_;
+        const double shortest = std::min({interval, now, kMeanRiseIntervalHours}) - margin;
+        if (std::fabs(rise - predicted) < kPredictionWindowHours && rise + shortest >= 24.0 &&
+            std::fabs(now - interval) < kPredictionWindowHours && now > 23.0) {
+            return OneRise(rise);
         }
-        struct Window {
-            double yMinus, y0, yPlus;
-            astro::Quadratic q;
-        };
-        auto window = [&](int k, std::optional<double> start) {
-            Window w;
-            w.yMinus = start ? *start : y(2.0 * k);
-            w.y0 = y(2.0 * k + 1.0);
-            w.yPlus = y(2.0 * k + 2.0);
-            astro::QuadraticThroughThree(w.yMinus, w.y0, w.yPlus, w.q);
-            return w;
-        };
-        int k = std::clamp(static_cast<int>(std::floor(predicted / 2.0)), 0, kWindowsPerDay - 1);
-        Window w = window(k, std::nullopt);
-        // The rise lies later when the whole window is below and climbing, earlier when
-        // it is above: look once more, next door.
-        auto below = [](const Window& v) { return v.yMinus < 0.0 && v.y0 < 0.0 && v.yPlus < 0.0; };
-        auto above = [](const Window& v) { return v.yMinus > 0.0 && v.y0 > 0.0 && v.yPlus > 0.0; };
-        if (w.q.count == 0 && below(w) && w.yPlus > w.yMinus && k + 1 < kWindowsPerDay) {
-            w = window(++k, w.yPlus);
-        } else if (w.q.count == 0 && above(w) && k > 0) {
-            const double end = w.yMinus;
-            --k;
-            w.yMinus = y(2.0 * k);
-            w.y0 = y(2.0 * k + 1.0);
-            w.yPlus = end;
-            astro::QuadraticThroughThree(w.yMinus, w.y0, w.yPlus, w.q);
-        }
-        if (fromNoon) {
-            // One rise a date at most here: the rise found is the date's.
-            if (w.q.count == 1 && w.yMinus < 0.0 &&
-                std::fabs(2.0 * k + 1.0 + w.q.root1 - predicted) < kPredictionWindowHours) {
-                return remember(OneRise(2.0 * k + 1.0 + w.q.root1));
-            }
-            ++fullScans_;
-            return remember(ScanDay(dayStart, lonRad_, cosLat_, sinLat_, false));
-        }
-        // A second rise the same date needs less than a day from this one; any doubt of
-        // that, or of the rhythm, goes to the full scan.
-        // Far from the equator the interval changes by hours from one day to the next.
-        const double margin = std::fabs(latRad_) > kSteadyIntervalLatitudeDeg * RadiansPerDegree
-                                  ? kFarIntervalMarginHours
-                                  : kIntervalMarginHours;
-        if (w.q.count == 1 && w.yMinus < 0.0) {
-            const double rise = 2.0 * k + 1.0 + w.q.root1;
-            const double now = i * 24.0 + rise - lastRise_;
-            const double shortest = std::min({interval, now, kMeanRiseIntervalHours}) - margin;
-            if (std::fabs(rise - predicted) < kPredictionWindowHours && rise + shortest >= 24.0 &&
-                std::fabs(now - interval) < kPredictionWindowHours && now > 23.0) {
-                return remember(OneRise(rise));
-            }
-        } else if (w.q.count == 0 && k == kWindowsPerDay - 1 && below(w) && w.yPlus > w.yMinus && predicted > 23.0 &&
-                   interval > 24.3 && std::fabs(latRad_) < 60.0 * RadiansPerDegree) {
-            // Still below and climbing at midnight, the last rise more than a day back: the
-            // Moon rises after this date, which has none. Up at the date's start, it set.
-            RiseSet none;
-            none.aboveAtStart = y(0.0) > 0.0;
-            none.setFound = none.aboveAtStart;
-            return none;
-        }
+    } else if (w.q.count == 0 && w.k == kWindowsPerDay - 1 && w.Below() && w.yPlus > w.yMinus && predicted > 23.0 &&
+               interval > 24.3 && std::fabs(latRad_) < 60.0 * RadiansPerDegree) {
+        // Still below and climbing at midnight, the last rise more than a day back: the
+        // Moon rises after this date, which has none. Up at the date's start, it set.
+        RiseSet none;
+        none.aboveAtStart = y(0.0) > 0.0;
+        none.setFound = none.aboveAtStart;
+        return none;
+    }
+    return std::nullopt;
+}
+
+RiseSet RiseTracker::Date(int i) {
+    const Day day = DayOf(i);
+    if (day.ordinary) {
+        if (const std::optional<RiseSet> predicted = Predicted(day)) return Remember(day, *predicted);
     }
     ++fullScans_;
-    return remember(ScanDay(dayStart, lonRad_, cosLat_, sinLat_, false));
+    if (!day.ordinary) return Remember(day, FindRiseSetOver(day.start, day.hours, lonRad_, latRad_));
+    return Remember(day, ScanDay(day.start, lonRad_, cosLat_, sinLat_, false));
 }
 
 MoonriseSearch PrepareMoonriseSearch(const LocalDateTime& precedingNewMoon, double latitudeDeg,
@@ -351,6 +410,7 @@ MoonriseSearch PrepareMoonriseSearch(const LocalDateTime& precedingNewMoon, doub
     s.firstDate = {precedingNewMoon.year, precedingNewMoon.month, precedingNewMoon.day, 0, 0};
     s.newMoonExact = precedingNewMoon.ToTDateTime().days;
     s.zoneOffsetDays = zoneOffsetDays;
+    s.zoneHours = zoneOffsetDays * 24.0;
     s.lonRad = longitudeDeg * RadiansPerDegree;
     s.latRad = latitudeDeg * RadiansPerDegree;
     s.dayStartMjdUT = astro::CalendarToMjd(s.firstDate.year, s.firstDate.month, s.firstDate.day, 0, 0, 0.0) -

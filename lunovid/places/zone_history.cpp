@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace lunovid::places {
 
@@ -140,27 +141,46 @@ PlaceZone ZoneOfPlace(const ZoneHistory& zone, const lunar::LocalDateTime& local
     return z;
 }
 
+namespace {
+
+// A moment of universal time (ModifiedJulianDate) to the second it falls in: a change at
+// second s holds from its first millisecond on.
+std::int64_t SecondOf(double mjdUT) {
+    constexpr double kUnixEpochMjd = 40587.0;
+    const std::int64_t ms = std::llround((mjdUT - kUnixEpochMjd) * 86400000.0);
+    return ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
+}
+
+}  // namespace
+
 lunar::ZoneAt ZoneAtOf(std::shared_ptr<const ZoneHistory> zone) {
     if (!zone) return {};
+    return [zone = std::move(zone)](double mjdUT) { return zone->OffsetAt(SecondOf(mjdUT)) / 3600.0; };
+}
+
+lunar::ZoneAt CivilClockOf(std::shared_ptr<const ZoneHistory> zone) {
+    if (!zone) return {};
     return [zone = std::move(zone)](double mjdUT) {
-        constexpr double kUnixEpochMjd = 40587.0;
-        const std::int64_t ms = std::llround((mjdUT - kUnixEpochMjd) * 86400000.0);
-        // A change at second s holds from its first millisecond on.
-        const std::int64_t seconds = ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
-        return zone->OffsetAt(seconds) / 3600.0;
+        // The dates of a lunation are asked for one after another, mostly within one
+        // offset's time: each thread keeps the last offset with the span it holds for
+        // (and the zone alive, so that its address names it).
+        struct Held {
+            std::shared_ptr<const ZoneHistory> zone;
+            std::int64_t from = 0, until = 0;
+            int minutes = 0;
+        };
+        thread_local Held held;
+        const std::int64_t second = SecondOf(mjdUT);
+        if (held.zone != zone || second < held.from || second >= held.until) {
+            held.zone = zone;
+            held.from = second;
+            held.until = zone->NextChangeAfter(second).value_or(std::numeric_limits<std::int64_t>::max());
+            held.minutes = zone->OffsetAt(second) / 60;
+        }
+        return held.minutes / 60.0;
     };
 }
 
-std::string OffsetText(int minutes) {
-    const int m = std::abs(minutes);
-    std::string text(1, minutes < 0 ? '-' : '+');
-    const int hours = m / 60;
-    if (hours < 10) text += '0';
-    text += std::to_string(hours);
-    text += ':';
-    text += static_cast<char>('0' + m % 60 / 10);
-    text += static_cast<char>('0' + m % 10);
-    return text;
-}
+std::string OffsetText(int minutes) { return lunar::OffsetText(minutes); }
 
 }  // namespace lunovid::places

@@ -82,9 +82,14 @@ struct PlaceZone {
 // The offset to take for a reading of the place's clock.
 PlaceZone ZoneOfPlace(const ZoneHistory& zone, const lunar::LocalDateTime& local);
 
-// The zone's history as the lunar calendar takes it: hours east of Greenwich at a
-// moment of universal time. An empty function for a null zone.
+// The zone's history as hours east of Greenwich at a moment of universal time. An empty
+// function for a null zone.
 lunar::ZoneAt ZoneAtOf(std::shared_ptr<const ZoneHistory> zone);
+
+// The same to the whole minute, as a birth's offset is read (ZoneOfPlace): the clock of
+// the birth calculation and of the lunar calendar, so that both count on one clock even
+// where local mean time had seconds.
+lunar::ZoneAt CivilClockOf(std::shared_ptr<const ZoneHistory> zone);
 
 // "+04:00", "-03:30".
 std::string OffsetText(int minutes);

@@ -119,16 +119,54 @@ void LunarDayKnownNewMoons(benchmark::State& state) {
 }
 BENCHMARK(LunarDayKnownNewMoons)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
-// The lunar calendar of a place for a whole year (goal: 5 ms).
+// The lunar calendar of a place for a whole year (goal: 5 ms). Argument 0: a fixed
+// offset; 1: the zone's history, each date on its civil clock.
 void LunarCalendarYear(benchmark::State& state) {
-    const lunar::CalendarPlace moscow{55.75, 37.62, lunar::FixedZone(3)};
+    lunar::CalendarPlace moscow{55.75, 37.62, lunar::FixedZone(3)};
+    if (state.range(0) == 1) moscow.zone = places::CivilClockOf(places::SystemZone("Europe/Moscow"));
     int year = 2000;
     for (auto _ : state) {
         benchmark::DoNotOptimize(lunar::LunarDaysOfSpan(moscow, {year, 1, 1, 0, 0}, {year, 12, 31, 0, 0}));
         year = year == 2030 ? 2000 : year + 1;
     }
 }
-BENCHMARK(LunarCalendarYear)->Unit(benchmark::kMillisecond);
+BENCHMARK(LunarCalendarYear)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The lunar day counted as the batch counts a row with a place and no zone, the year's
+// new moons known, at places with summer time, 1900-2100. Argument 0: every date on the
+// birth's offset, as with a zone typed; 1: each date on the place's civil clock.
+void LunarDayOnCivilClock(benchmark::State& state) {
+    struct Place {
+        const char* zone;
+        double lat, lon;
+    } const places[] = {{"Europe/Moscow", 55.75, 37.62},    {"Asia/Barnaul", 53.35, 83.77},
+                        {"Europe/Kyiv", 50.45, 30.52},      {"America/New_York", 40.71, -74.0},
+                        {"Europe/Berlin", 52.52, 13.4},     {"Australia/Sydney", -33.87, 151.21},
+                        {"America/Santiago", -33.45, -70.67}, {"Asia/Tehran", 35.69, 51.39}};
+    std::mt19937 rng(4);
+    struct Birth {
+        lunar::BirthInput in;
+        lunar::NewMoonTable newMoons;
+    };
+    std::vector<Birth> births;
+    for (int i = 0; i < 256; ++i) {
+        const Place& p = places[i % std::size(places)];
+        const auto zone = places::SystemZone(p.zone);
+        const lunar::LocalDateTime b{1900 + static_cast<int>(rng() % 201), 1 + static_cast<int>(rng() % 12),
+                                     1 + static_cast<int>(rng() % 28), static_cast<int>(rng() % 24),
+                                     static_cast<int>(rng() % 60)};
+        const double hours = places::ZoneOfPlace(*zone, b).offsetMinutes / 60.0;
+        lunar::BirthInput in{b, hours, p.lat, p.lon};
+        if (state.range(0) == 1) in.civilClock = places::CivilClockOf(zone);
+        births.push_back({in, lunar::NewMoonsOfYear(b.year, hours / 24.0)});
+    }
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const Birth& b = births[i++ % births.size()];
+        benchmark::DoNotOptimize(lunar::CalculateLunarDay(b.in, {.newMoons = &b.newMoons, .countOnly = true}));
+    }
+}
+BENCHMARK(LunarDayOnCivilClock)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Zones of the place list, from the system's database (argument 0) or from the
 // tables of the web build (1).

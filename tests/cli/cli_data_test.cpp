@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "../horoscope/fixture.h"
@@ -36,9 +37,11 @@ protected:
         args.push_back(dir_.path().toStdString());
         std::istringstream in(input);
         std::ostringstream out, err;
-        const int status = cli::Run(args, in, out, err, "/nonexistent", RenderChart);
+        const int status = cli::Run(args, in, out, err, "/nonexistent", RenderChart, [] { return kNow; });
         return {status, out.str(), err.str()};
     }
+    // Now for --today: 2027-03-15 12:00 UTC; tests never read the real clock.
+    static constexpr std::int64_t kNow = 1805112000;
     QTemporaryDir dir_;
 };
 
@@ -246,6 +249,91 @@ TEST_F(CliWithData, CalendarForms) {
         const Output o = RunWith(b.args);
         EXPECT_EQ(o.status, b.status) << o.err;
         EXPECT_NE(o.err.find(b.named), std::string::npos) << o.err;
+    }
+}
+
+// The lunar calendars of the issue, on Moscow's clock: a year and a December to their
+// last date, and the dates the clocks changed each with its one lunar day.
+TEST_F(CliWithData, CalendarsWholeAndOnTheCivilClock) {
+    struct Row {
+        std::vector<std::string> args;
+        std::vector<std::string> lines;  // in the CSV
+        const char* lastLine;
+    } const rows[] = {
+        {{"--calendar", "2027"}, {"1,2027-12-27 23:12,2027-12-28 09:46,10:34,yes"}, "5,2027-12-31 10:38,2028-01-01 10:48,24:09,no"},
+        {{"--calendar", "1968-12"}, {}, "13,1968-12-31 13:00,1969-01-01 13:24,24:25,no"},
+        {{"--calendar", "2010-10"},
+         {"23,2010-10-29 22:51,2010-10-31 00:17,25:26,no", "24,2010-10-31 00:17,2010-11-01 00:45,25:28,no"},
+         nullptr},
+        {{"--calendar", "1989-03"},
+         {"19,1989-03-25 23:02,1989-03-27 01:23,25:22,no", "20,1989-03-27 01:23,1989-03-28 02:43,25:19,no"},
+         nullptr},
+    };
+    for (const Row& r : rows) {
+        std::vector<std::string> args = r.args;
+        args.insert(args.end(), {"--place", "Москва", "--csv"});
+        const Output o = RunWith(args);
+        SCOPED_TRACE(r.args[1]);
+        ASSERT_EQ(o.status, 0) << o.err;
+        for (const std::string& l : r.lines) EXPECT_NE(o.out.find("\n" + l + "\n"), std::string::npos) << l;
+        if (r.lastLine) {
+            EXPECT_EQ(o.out.substr(o.out.rfind('\n', o.out.size() - 2) + 1), std::string(r.lastLine) + "\n");
+        }
+    }
+}
+
+// Every JSON the program writes, read back by a parser, with a place of the user's own
+// list whose name holds a quote, a backslash, a control character and Cyrillic.
+TEST_F(CliWithData, JsonOfEveryKindWithAnyPlaceName) {
+    const std::string name = "Test \"Q\" town\\ \x01 Орёл";
+    QFile atlas(dir_.filePath("db/atlas.ini"));
+    ASSERT_TRUE(atlas.open(QIODevice::WriteOnly));
+    atlas.write((name + ";55°45';37°37';Europe/Moscow\n").c_str());
+    atlas.close();
+    const Output birth = RunWith({"--date", "08.03.1990", "--time", "12:00", "--place", name, "--json", "--check-dates"});
+    ASSERT_EQ(birth.status, 0) << birth.err;
+    const nlohmann::json b = nlohmann::json::parse(birth.out);
+    EXPECT_EQ(b["input"]["place"], name);
+    EXPECT_EQ(b["lunarDay"], 11);
+    const Output calendar = RunWith({"--calendar", "2027-03", "--place", name, "--json"});
+    ASSERT_EQ(calendar.status, 0) << calendar.err;
+    const nlohmann::json c = nlohmann::json::parse(calendar.out);
+    EXPECT_EQ(c["place"], name + ", 55.7500, 37.6167, Europe/Moscow");
+    EXPECT_EQ(c["lunarDays"].front()["number"], 22);
+    const Output today = RunWith({"--today", "--place", name, "--json"});
+    ASSERT_EQ(today.status, 0) << today.err;
+    const nlohmann::json t = nlohmann::json::parse(today.out);
+    EXPECT_EQ(t["place"], c["place"]);
+    EXPECT_EQ(t["now"], "2027-03-15T15:00");
+    EXPECT_EQ(t["lunarDay"], 8);
+}
+
+// A batch row with a place and no zone counts on the place's civil clock as a single
+// birth does: the same lunar day and boundary across the dates the clocks changed.
+TEST_F(CliWithData, BatchRowsOfAPlaceAsSingleBirths) {
+    std::string csv = "date,time,place\n";
+    std::vector<std::pair<std::string, std::string>> births;
+    for (const char* date : {"25.03.1989", "26.03.1989", "27.03.1989", "30.10.2010", "31.10.2010", "01.11.2010"}) {
+        for (const char* time : {"00:20", "01:10", "04:00", "12:00", "23:40"}) {
+            births.emplace_back(date, time);
+            csv += std::string(date) + "," + time + ",Москва\n";
+        }
+    }
+    const Output batch = RunWith({"--batch", "-", "--no-horoscope"}, csv);
+    ASSERT_EQ(batch.status, 0) << batch.err;
+    std::istringstream lines(batch.out);
+    std::string line;
+    std::getline(lines, line);
+    for (const auto& [date, time] : births) {
+        ASSERT_TRUE(std::getline(lines, line));
+        SCOPED_TRACE(line);
+        const Output single = RunWith({"--date", date, "--time", time, "--place", "Москва", "--json", "--no-horoscope"});
+        if (single.status != 0) continue;  // 26.03.1989 02:xx did not exist
+        const nlohmann::json j = nlohmann::json::parse(single.out);
+        const std::string expected = std::to_string(j["lunarDay"].get<int>()) + "," +
+                                     j["precedingNewMoon"].get<std::string>().replace(10, 1, " ") + "," +
+                                     std::to_string(j["boundaryMinutes"].get<int>()) + ",";
+        EXPECT_NE(line.find("Москва," + expected), std::string::npos) << expected;
     }
 }
 

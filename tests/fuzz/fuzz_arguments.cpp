@@ -19,8 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     lunovid::cli::Options o;
     if (lunovid::cli::ParseOptions(args, o)) return 0;
-    const lunovid::birth::BirthText text{o.date, o.time, o.zone, o.lat, o.lon, o.lunarDay, std::nullopt, std::nullopt,
-                                         false};
+    lunovid::birth::BirthText text;
+    text.date = o.date;
+    text.time = o.time;
+    text.zone = o.zone;
+    text.latitude = o.lat;
+    text.longitude = o.lon;
+    text.lunarDay = o.lunarDay;
     const auto birth = lunovid::birth::ReadBirth(text, nullptr, {});
     if (const auto* b = std::get_if<lunovid::birth::Birth>(&birth)) {
         // What is read is what the calculation accepts.

@@ -265,3 +265,106 @@ TEST(FindRiseSet, EveryRiseAtHighLatitudes) {
 
 }  // namespace
 }  // namespace lunovid::lunar
+
+namespace lunovid::lunar {
+namespace {
+
+// The rises from hour 0 to `hours` after a day start by the exact altitude itself:
+// sampled every five minutes, each rise bisected to a millisecond.
+std::vector<double> ReferenceRises(double dayStart, double hours, double lon, double lat) {
+    const double cosLat = std::cos(lat), sinLat = std::sin(lat);
+    auto y = [&](double h) { return SineAltitude(dayStart, h, lon, cosLat, sinLat) - SineStandardAltitude(); };
+    std::vector<double> rises;
+    const double step = 5.0 / 60.0;
+    double h0 = 0.0, y0 = y(0.0);
+    while (h0 < hours) {
+        const double h1 = std::min(hours, h0 + step), y1 = y(h1);
+        if (y0 < 0.0 && y1 >= 0.0) {
+            double lo = h0, hi = h1;
+            while (hi - lo > 1e-3 / 3600.0) {
+                const double mid = 0.5 * (lo + hi);
+                (y(mid) < 0.0 ? lo : hi) = mid;
+            }
+            rises.push_back(hi);
+        }
+        h0 = h1;
+        y0 = y1;
+    }
+    return rises;
+}
+
+// Dates of 23, 25 and other lengths, where the clocks change: every rise the exact
+// altitude gives on the date, and none of the next date's first hour; dates one after
+// another share out the rises, each to one date. Within 60 degrees the Moon crosses
+// the horizon briskly: the rises agree to kRiseMinutes; beyond, only their count.
+TEST(FindRiseSetOver, DatesOfAnyLength) {
+    // A parabola through three exact samples over a window of two hours at most puts
+    // the crossing within seconds of the exact altitude's: 16 s at worst over these
+    // dates, on 24-hour dates as on the others; half a minute leaves room.
+    constexpr double kRiseMinutes = 0.5;
+    // A reference rise this near a date's end may fall to either date.
+    constexpr double kEdgeHours = 1.0 / 60.0;
+    const double lengths[] = {23.0, 25.0, 24.5, 23.5, 48.0, 24.0, 0.0};
+    std::mt19937_64 rng(17);
+    std::uniform_real_distribution<> u(0.0, 1.0);
+    double worst[2] = {0.0, 0.0};  // on 24-hour dates, on the others
+    int compared = 0;
+    for (int n = 0; n < 400; ++n) {
+        const double start = astro::CalendarToMjd(1900, 1, 1, 0, 0, 0) + std::floor(u(rng) * 73000) - u(rng);
+        const double latDeg = (n % 4 == 0 ? 60.0 + 29.0 * u(rng) : 60.0 * u(rng)) * (n % 2 ? -1 : 1);
+        const double lat = latDeg * RadiansPerDegree, lon = (360.0 * u(rng) - 180.0) * RadiansPerDegree;
+        // Four dates in a row, one of them of another length.
+        double dayStart = start, found = 0;
+        std::vector<double> ours;
+        std::vector<bool> otherLength;
+        for (int d = 0; d < 4; ++d) {
+            const double hours = d == 1 ? lengths[n % std::size(lengths)] : 24.0;
+            const RiseSet r = FindRiseSetOver(dayStart, hours, lon, lat);
+            if (hours == 24.0) {
+                const RiseSet full = FindRiseSet(dayStart, lon, lat);
+                ASSERT_EQ(r.riseCount, full.riseCount);
+                for (int k = 0; k < r.riseCount; ++k) ASSERT_EQ(r.riseHours[k], full.riseHours[k]);
+            }
+            for (int k = 0; k < r.riseCount; ++k) {
+                ASSERT_GE(r.riseHours[k], 0.0);
+                ASSERT_LE(r.riseHours[k], hours);
+                ours.push_back((dayStart - start) * 24.0 + r.riseHours[k]);
+                otherLength.push_back(hours != 24.0);
+            }
+            dayStart += hours / 24.0;
+            found += hours;
+        }
+        const std::vector<double> reference = ReferenceRises(start, found, lon, lat);
+        SCOPED_TRACE("date " + std::to_string(start) + " latitude " + std::to_string(latDeg));
+        if (std::fabs(latDeg) > 60.0) {
+            // Near the poles the Moon can graze the horizon; the count may differ by a
+            // grazing crossing only.
+            EXPECT_LE(std::abs(static_cast<int>(ours.size()) - static_cast<int>(reference.size())), 2);
+            continue;
+        }
+        std::size_t i = 0, j = 0;
+        while (i < ours.size() && j < reference.size()) {
+            const double diff = std::fabs(ours[i] - reference[j]) * 60.0;
+            if (diff <= kRiseMinutes) {
+                worst[otherLength[i]] = std::max(worst[otherLength[i]], diff);
+                ++compared;
+                ++i;
+                ++j;
+            } else if (reference[j] < ours[i]) {
+                EXPECT_LT(std::min(reference[j], found - reference[j]), kEdgeHours) << reference[j];
+                ++j;
+            } else {
+                ADD_FAILURE() << "a rise at hour " << ours[i] << " the altitude does not give";
+                ++i;
+            }
+        }
+        EXPECT_EQ(i, ours.size());
+        for (; j < reference.size(); ++j) EXPECT_GT(reference[j], found - kEdgeHours);
+    }
+    EXPECT_GT(compared, 600);
+    std::cout << "rises from the exact altitude's: worst " << worst[0] * 60.0 << " s on 24-hour dates, "
+              << worst[1] * 60.0 << " s on dates of other lengths\n";
+}
+
+}  // namespace
+}  // namespace lunovid::lunar
