@@ -164,6 +164,10 @@ lunar::LocalDateTime LocalNow(const CalendarWhere& where, std::int64_t unixSecon
     return {f.year, f.month, f.day, f.hour, f.minute};
 }
 
+std::optional<lunar::LunarDayNow> LunarDayAtNow(const CalendarWhere& where, std::int64_t unixSeconds) {
+    return lunar::LunarDayAt(where.where, static_cast<double>(unixSeconds) / 86400.0 + astro::kUnixEpochMjd);
+}
+
 std::string TodayJson(const CalendarWhere& where, const lunar::LocalDateTime& now, const lunar::LunarDayNow& day) {
     JsonWriter j;
     j.BeginObject().Key("schemaVersion").Integer(1).Key("place").String(where.Description());

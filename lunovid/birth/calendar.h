@@ -57,6 +57,9 @@ std::string CalendarJson(const CalendarWhere& where, const lunar::LocalDateTime&
                          const lunar::LocalDateTime& last, const std::vector<lunar::LunarDaySpan>& days);
 // A moment of universal time (seconds since 1970) on the place's clock, to the minute.
 lunar::LocalDateTime LocalNow(const CalendarWhere& where, std::int64_t unixSeconds);
+// The lunar day of that moment itself, which a reading in an hour the clocks showed
+// twice would not name.
+std::optional<lunar::LunarDayNow> LunarDayAtNow(const CalendarWhere& where, std::int64_t unixSeconds);
 
 // The lunar day now as one JSON object.
 std::string TodayJson(const CalendarWhere& where, const lunar::LocalDateTime& now, const lunar::LunarDayNow& day);

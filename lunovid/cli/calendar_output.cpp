@@ -21,10 +21,8 @@ double MjdOfUnix(std::int64_t seconds) { return static_cast<double>(seconds) / 8
 
 int Today(const Options& o, const birth::CalendarWhere& w, std::int64_t nowSeconds, std::ostream& out,
           std::ostream& err) {
-    // Now, on the place's clock to the minute; the lunar day of the moment itself, which
-    // a reading in an hour the clocks showed twice would not name.
     const lunar::LocalDateTime now = birth::LocalNow(w, nowSeconds);
-    const auto day = lunar::LunarDayAt(w.where, MjdOfUnix(nowSeconds));
+    const auto day = birth::LunarDayAtNow(w, nowSeconds);
     if (!day) {
         err << "lunovid-cli: --today: the lunar day could not be found\n";
         return 2;

@@ -29,7 +29,7 @@ const { values: options } = parseArgs({
   },
 });
 
-const { loadEngine } = await import(path.join(root, 'web/site/engine.js'));
+const { loadEngine, partFile } = await import(path.join(root, 'web/site/engine.js'));
 const engine = await loadEngine(await readFile(options.module));
 const site = (file) => readFile(path.join(options.site, file));
 engine.loadPlaces(await site('atlas.ini'));
@@ -76,7 +76,7 @@ const CLASSES = [
   [/^no such date/, 'noSuchDate'],
   [/^must lie between/, 'outOfRange'],
   [/is not in the place list/, 'notInPlaceList'],
-  [/names several places/, 'severalPlaces'],
+  [/names (several|\d+) places/, 'severalPlaces'],
   [/has no latitude or longitude/, 'placeWithoutCoordinates'],
   [/give either a place or lat and lon/, 'placeAndCoordinates'],
   [/of the place is unknown here/, 'unknownZone'],
@@ -101,14 +101,27 @@ const differ = (what, expected, got) => {
   if (++differences <= 10) console.error(`parity: ${what}\n  native ${expected}\n  wasm   ${got}`);
 };
 
+// Asks the module again with the atlas's parts it needed, as the page does.
+async function withParts(ask) {
+  for (;;) {
+    const answer = ask();
+    const wanted = engine.wantedParts();
+    if (wanted.length === 0) return answer;
+    for (const key of wanted) {
+      const bytes = await site(partFile(key)).catch((e) => (e.code === 'ENOENT' ? null : Promise.reject(e)));
+      engine.addPart(key, bytes);
+    }
+  }
+}
+
 // The module's answer for a birth's texts; the page fetches a place's zone when the
 // module names it.
 async function moduleAnswer(fields) {
-  let answer = engine.answer(fields);
+  let answer = await withParts(() => engine.answer(fields));
   const unknown = /"problem":"unknownZone"/.test(answer) && JSON.parse(answer).error.zoneName;
   if (unknown && !zones.has(unknown)) {
     await loadZone(unknown);
-    answer = engine.answer(fields);
+    answer = await withParts(() => engine.answer(fields));
   }
   return answer;
 }
@@ -224,11 +237,8 @@ started = performance.now();
 const nativeCalendars = await inPool(calendars, (c) => cli([...calendarArgs(c), '--json']));
 for (const [i, c] of calendars.entries()) {
   const request = { ...c.where, span: c.span };
-  if (c.where.place) {
-    const zone = JSON.parse(engine.answer({ place: c.where.place, date: '01.01.2000', time: '12:00' })).error?.zoneName;
-    if (zone) await loadZone(zone);
-  }
-  const page = engine.calendar(request);
+  if (c.where.place) await moduleAnswer({ place: c.where.place, date: '01.01.2000', time: '12:00' });
+  const page = await withParts(() => engine.calendar(request));
   if (nativeCalendars[i].status !== 0) differ(`calendar ${calendarArgs(c).join(' ')}`, nativeCalendars[i].stderr, page);
   else if (page !== nativeCalendars[i].stdout.trimEnd()) differ(`calendar ${calendarArgs(c).join(' ')}`, nativeCalendars[i].stdout.trimEnd(), page);
 }
@@ -241,12 +251,55 @@ try {
   const made = await cli([...calendarArgs(c), `--ics=${file}`]);
   if (made.status !== 0) throw new Error(made.stderr);
   const nativeIcs = (await readFile(file, 'utf8')).split('\r\n').filter((l) => !l.startsWith('DTSTAMP:'));
-  const pageIcs = engine.ics({ ...c.where, span: c.span, now: String(Math.floor(Date.now() / 1000)) })
+  const pageIcs = (await withParts(() => engine.ics({ ...c.where, span: c.span, now: String(Math.floor(Date.now() / 1000)) })))
     .split('\r\n').filter((l) => !l.startsWith('DTSTAMP:'));
   if (nativeIcs.join('\n') !== pageIcs.join('\n')) differ('iCalendar of 1990-03 at Москва', nativeIcs.length, pageIcs.length);
 } finally {
   await rm(icsDir, { recursive: true, force: true });
 }
 console.log(`parity: ${calendars.length} calendars and an iCalendar month compared in ` +
-  `${((performance.now() - started) / 1000).toFixed(1)} s; ${differences} differences in all`);
+  `${((performance.now() - started) / 1000).toFixed(1)} s`);
+
+// ---- Places picked as the user types ------------------------------------------------
+
+// The page asks for a pick by its label (--place), or by its id (--place-id) when two
+// places share the label: both give the command line's answer, births counted on the
+// place's civil clock, for births round its clock changes and for its calendar.
+const picks = [
+  { typed: 'новосиб', name: 'Новосибирск', dates: ['27.03.1983 01:30', '30.09.1984 02:30', '26.03.2011 23:59', '26.10.2014 01:59'] },
+  { typed: 'анады', name: 'Анадырь', dates: ['28.03.2010 02:30', '01.04.1981 00:30', '15.07.2027 12:00'] },
+  { typed: 'петропавловск-к', name: 'Петропавловск-Камчатский', dates: ['31.03.1991 01:59', '29.09.1991 02:30'] },
+  { typed: 'сидне', name: 'Сидней', dates: ['05.10.1997 02:30', '30.03.1997 02:30', '01.01.1950 00:00'] },
+  { typed: 'нью-й', name: 'Нью-Йорк', dates: ['10.03.2024 02:30', '03.11.2024 01:30', '01.01.1900 12:00'] },
+  { typed: 'калинингр', name: 'Калининград', dates: ['01.04.1945 00:30', '26.03.1989 02:30'] },
+];
+started = performance.now();
+let picked = 0;
+for (const p of picks) {
+  const found = (await withParts(() => engine.search(p.typed))).places.find((f) => f.name === p.name);
+  if (!found) {
+    differ(`search "${p.typed}"`, p.name, 'not found');
+    continue;
+  }
+  for (const [key, flag, value] of [['place', 'place', found.label], ['placeId', 'place-id', found.id]]) {
+    if (!value) continue;
+    for (const when of p.dates) {
+      const [date, time] = when.split(' ');
+      const page = await moduleAnswer({ asWindow: true, [key]: value, date, time });
+      const n = await cli([`--${flag}=${value}`, `--date=${date}`, `--time=${time}`, '--json']);
+      if (n.status === 0 ? page !== n.stdout.trimEnd()
+        : !page.startsWith('{"error"') || moduleRefusal(JSON.parse(page).error) !== nativeRefusal(n.stderr)) {
+        differ(`pick ${p.name} by ${key} at ${when}`, n.status === 0 ? n.stdout.trimEnd() : n.stderr.trim(), page);
+      }
+      ++picked;
+    }
+  }
+  const nativeCalendar = await cli([`--calendar=${p.dates[0].slice(6, 10)}`, `--place=${found.label}`, '--json']);
+  const pageCalendar = await withParts(() => engine.calendar({ place: found.label, span: p.dates[0].slice(6, 10) }));
+  if (pageCalendar !== nativeCalendar.stdout.trimEnd()) differ(`calendar of ${found.label}`, nativeCalendar.stdout.trimEnd(), pageCalendar);
+}
+console.log(`parity: ${picked} births at ${picks.length} places picked by label and id, and their calendars, in ` +
+  `${((performance.now() - started) / 1000).toFixed(1)} s`);
+
+console.log(`parity: ${differences} differences in all`);
 process.exit(differences === 0 ? 0 : 1);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
+#include <set>
+#include <utility>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,13 +41,42 @@ using birth::JsonWriter;
 std::string input;
 std::string output;
 
-// What the page has handed in so far.
+// The world atlas's parts as the page fetches them: a part not fetched yet is an error
+// (the index asks again later, and keeps nothing of it), and is noted for the page to
+// fetch; a part the site does not have is no part.
+class FetchedParts : public places::AtlasSource {
+public:
+    void Add(std::string key, std::string bytes) { parts_[std::move(key)] = std::move(bytes); }
+    void Absent(std::string key) { absent_.insert(std::move(key)); }
+    places::PartResult Part(const std::string& key) override {
+        if (const auto it = parts_.find(key); it != parts_.end()) return {places::PartResult::Status::kFound, it->second, {}};
+        if (absent_.count(key)) return {};
+        wanted_.insert(key);
+        return {places::PartResult::Status::kError, {}, "the part \"" + key + "\" is not fetched yet"};
+    }
+    // The parts asked for and not here since the last call.
+    std::set<std::string> TakeWanted() { return std::exchange(wanted_, {}); }
+
+private:
+    std::map<std::string, std::string> parts_;
+    std::set<std::string> absent_;
+    std::set<std::string> wanted_;
+};
+
+// What the page has handed in so far. The index is remade when the place list comes;
+// the parts stay with the module.
 struct Data {
-    std::optional<places::PlaceIndex> places;
+    FetchedParts parts;
+    places::PlaceIndex places{{}, std::make_unique<Forwarder>(parts)};
     std::optional<horoscope::RowsInMemory> rows;
     std::map<std::string, std::shared_ptr<const places::ZoneHistory>, std::less<>> zones;
-    places::MemoryAtlasSource atlasParts;
-    places::AtlasSearch atlas{atlasParts};
+
+    // The index owns its source: this one hands on to the module's parts.
+    struct Forwarder : places::AtlasSource {
+        explicit Forwarder(FetchedParts& p) : parts(p) {}
+        places::PartResult Part(const std::string& key) override { return parts.Part(key); }
+        FetchedParts& parts;
+    };
 };
 Data& TheData() {
     static Data data;
@@ -60,7 +91,7 @@ birth::ZoneLookup Zones() {
     };
 }
 
-const places::PlaceIndex* Places() { return TheData().places ? &*TheData().places : nullptr; }
+const places::PlaceIndex* Places() { return &TheData().places; }
 
 const char* FieldName(birth::Field f) {
     switch (f) {
@@ -71,6 +102,7 @@ const char* FieldName(birth::Field f) {
         case birth::Field::Longitude: return "longitude";
         case birth::Field::Place: return "place";
         case birth::Field::LunarDay: return "lunarDay";
+        case birth::Field::PlaceId: return "placeId";
     }
     return "";
 }
@@ -146,6 +178,19 @@ std::string TwoDigits(int v) {
     return buf;
 }
 
+// Places as the page lists them and fills its boxes from a pick.
+void WritePlaces(JsonWriter& j, const std::vector<places::FoundPlace>& found) {
+    j.Key("places").BeginArray();
+    for (const places::FoundPlace& p : found) {
+        j.BeginObject().Key("name").String(p.name).Key("label").String(p.label);
+        j.Key("lat").StringOrNull(p.latitudeDeg.has_value(), p.latitudeDeg ? CoordinateText(*p.latitudeDeg) : "");
+        j.Key("lon").StringOrNull(p.longitudeDeg.has_value(), p.longitudeDeg ? CoordinateText(*p.longitudeDeg) : "");
+        j.Key("zone").String(p.zone).Key("own").Bool(p.own);
+        j.Key("id").StringOrNull(p.geonamesId != 0, std::to_string(p.geonamesId)).EndObject();
+    }
+    j.EndArray();
+}
+
 birth::BirthText BirthTextOf(const web::Request& r) {
     birth::BirthText t;
     t.date = r.Text("date");
@@ -155,6 +200,7 @@ birth::BirthText BirthTextOf(const web::Request& r) {
     t.longitude = r.Text("lon");
     t.lunarDay = r.Text("lunarDay");
     t.place = r.Text("place");
+    t.placeId = r.Text("placeId");
     t.zoneName = r.Text("zoneName");
     t.decimalComma = r.Flag("decimalComma");
     if (r.Flag("asWindow")) {
@@ -166,8 +212,15 @@ birth::BirthText BirthTextOf(const web::Request& r) {
 }
 
 birth::CalendarText CalendarTextOf(const web::Request& r) {
-    return {r.Text("place"), r.Text("lat"), r.Text("lon"), r.Text("zone"), r.Text("zoneName"),
-            r.Flag("decimalComma") || r.Flag("asWindow")};
+    birth::CalendarText t;
+    t.place = r.Text("place");
+    t.placeId = r.Text("placeId");
+    t.latitude = r.Text("lat");
+    t.longitude = r.Text("lon");
+    t.zone = r.Text("zone");
+    t.zoneName = r.Text("zoneName");
+    t.decimalComma = r.Flag("decimalComma") || r.Flag("asWindow");
+    return t;
 }
 
 struct Reading {
@@ -299,7 +352,7 @@ LUNOVID_EXPORT(lunovid_load_places) void LunovidLoadPlaces() {
     j.BeginObject().Key("places").Integer(static_cast<long long>(list.places.size())).Key("skipped").BeginArray();
     for (const places::SkippedLine& s : list.skipped) j.BeginObject().Key("line").Integer(s.line).EndObject();
     j.EndArray().EndObject();
-    TheData().places.emplace(std::move(list.places));
+    TheData().places = places::PlaceIndex(std::move(list.places), std::make_unique<Data::Forwarder>(TheData().parts));
     output = j.Text();
 }
 
@@ -335,48 +388,60 @@ LUNOVID_EXPORT(lunovid_load_zones) void LunovidLoadZones() {
     output = j.EndObject().Text();
 }
 
-// A part of the world atlas: the input holds its key (keyLength bytes), then its bytes.
-LUNOVID_EXPORT(lunovid_add_part) void LunovidAddPart(std::int32_t keyLength) {
+// A part of the world atlas: the input holds its key (keyLength bytes), then its bytes;
+// with absent, the site has no such part.
+LUNOVID_EXPORT(lunovid_add_part) void LunovidAddPart(std::int32_t keyLength, std::int32_t absent) {
     const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(keyLength < 0 ? 0 : keyLength), input.size());
-    TheData().atlasParts.Add(input.substr(0, n), input.substr(n));
+    if (absent != 0) {
+        TheData().parts.Absent(input.substr(0, n));
+    } else {
+        TheData().parts.Add(input.substr(0, n), input.substr(n));
+    }
     output.clear();
 }
 
-// {"text"}: the places of the place list whose name holds the text, then those of the
-// world atlas found by it; "key" names the atlas's part the text needs and "missing"
-// says it has not been handed in yet.
+// The atlas's parts the calls since the last time asked for and did not have: a JSON
+// array of keys. The page fetches them and asks again; until then a place of the atlas
+// may be missing from an answer.
+LUNOVID_EXPORT(lunovid_wanted_parts) void LunovidWantedParts() {
+    JsonWriter j;
+    j.BeginArray();
+    for (const std::string& key : TheData().parts.TakeWanted()) j.String(key);
+    output = j.EndArray().Text();
+}
+
+// {"text"}: the places found as the user types, through the one index of the place list
+// and the world atlas, best first.
 LUNOVID_EXPORT(lunovid_search) void LunovidSearch() {
     const Reading in = ReadInput();
     if (!in.request) {
         output = in.fault;
         return;
     }
-    const std::string typed = in.request->Text("text").value_or("");
-    const std::string key = places::AtlasSearch::KeyFor(typed);
-    const bool missing = !key.empty() && !TheData().atlasParts.Has(key);
+    const places::PlaceSearch found = TheData().places.Find(in.request->Text("text").value_or(""));
     JsonWriter j;
-    j.BeginObject().Key("key").String(key).Key("missing").Bool(missing);
-    j.Key("places").BeginArray();
-    auto place = [&](const std::string& name, const std::string& label, std::optional<double> lat,
-                     std::optional<double> lon, const std::string& zone, bool own) {
-        j.BeginObject().Key("name").String(name).Key("label").String(label);
-        j.Key("lat").StringOrNull(lat.has_value(), lat ? CoordinateText(*lat) : "");
-        j.Key("lon").StringOrNull(lon.has_value(), lon ? CoordinateText(*lon) : "");
-        j.Key("zone").String(zone).Key("own").Bool(own).EndObject();
-    };
-    if (const places::PlaceIndex* index = Places()) {
-        for (const places::Place* p : index->Containing(places::TrimBlanks(typed)))
-            place(p->name, p->name, p->latitudeDeg, p->longitudeDeg, p->zone, true);
+    j.BeginObject();
+    WritePlaces(j, found.places);
+    output = j.EndObject().Text();
+}
+
+// {"text"}: what a name left in the place box means, as the window reads it before a
+// calculation: {"kind": "one", "several" or "none", "places", "nearest"}.
+LUNOVID_EXPORT(lunovid_meaning) void LunovidMeaning() {
+    const Reading in = ReadInput();
+    if (!in.request) {
+        output = in.fault;
+        return;
     }
-    std::string error;
-    if (!key.empty() && !missing) {
-        places::SearchResult found = TheData().atlas.Find(typed);
-        error = found.error;
-        for (const places::AtlasMatch& m : found.matches)
-            place(m.place.name, m.label, m.place.latitude, m.place.longitude, m.place.zone, false);
-    }
-    j.EndArray().Key("error").String(error).EndObject();
-    output = j.Text();
+    const places::PlaceMeaning meaning = TheData().places.Meaning(in.request->Text("text").value_or(""));
+    JsonWriter j;
+    j.BeginObject().Key("kind").String(meaning.kind == places::PlaceMeaning::Kind::One       ? "one"
+                                       : meaning.kind == places::PlaceMeaning::Kind::Several ? "several"
+                                                                                               : "none");
+    WritePlaces(j, meaning.places);
+    j.Key("nearest").BeginArray();
+    for (const std::string& n : meaning.nearest) j.String(n);
+    output = j.EndArray().EndObject().Text();
 }
 
 // {"zone", "date", "time"}: the offset of a place's clock for that reading, as the
@@ -501,7 +566,7 @@ LUNOVID_EXPORT(lunovid_month) void LunovidMonth() {
     const auto span = birth::ParseCalendarSpan(month);
     if (!span || month.size() != 7) {
         // Beyond the calendar's years (turning the months), or no month at all.
-        output = ErrorJson({birth::Field::Date, birth::Problem::OutOfRange, month, {}, {}});
+        output = ErrorJson({birth::Field::Date, birth::Problem::OutOfRange, month, {}, {}, {}});
         return;
     }
     const std::vector<birth::GridDay> grid =
@@ -572,6 +637,6 @@ LUNOVID_EXPORT(lunovid_today) void LunovidToday() {
         return;
     }
     const lunar::LocalDateTime now = birth::LocalNow(w, *nowSeconds);
-    const auto day = lunar::LunarDayAt(w.where, now);
+    const auto day = birth::LunarDayAtNow(w, *nowSeconds);
     output = day ? birth::TodayJson(w, now, *day) : Fault("the lunar day could not be found");
 }

@@ -39,7 +39,29 @@ const loadZone = (name) => once(loads, `zone ${name}`, async () => {
   const r = engine.loadZones(await fetchBytes(`zones/${name}`));
   if (!r.zones?.includes(name)) throw new Error(`zones/${name}: no such zone`);
 });
-const loadPart = (key) => once(loads, `part ${key}`, async () => engine.addPart(key, await fetchBytes(partFile(key))));
+const loadPart = (key) => once(loads, `part ${key}`, async () => {
+  try {
+    engine.addPart(key, await fetchBytes(partFile(key)));
+  } catch (error) {
+    if (!error.missing) throw error;
+    engine.addPart(key, null);  // the atlas has no place of these letters
+  }
+});
+
+// Asks the engine, fetches the parts of the atlas it needed and did not have, and asks
+// again until it has them all; offline, the answer without them (complete false).
+async function withParts(ask) {
+  for (;;) {
+    const answer = ask();
+    const wanted = engine.wantedParts();
+    if (wanted.length === 0) return { answer, complete: true };
+    try {
+      await Promise.all(wanted.map(loadPart));
+    } catch {
+      return { answer, complete: false };
+    }
+  }
+}
 
 // ---- The place: search as typed, a pick fills coordinates and the zone -----------------
 
@@ -119,22 +141,13 @@ async function findPlaces() {
   }
   // Typed on (or picked) meanwhile: a later search answers.
   if ($('place').value !== typed) return;
-  let r = engine.search(typed);
+  // What the parts at hand find, at once; then with the parts fetched.
+  showFound(engine.search(typed).places);
+  const { answer: r, complete } = await withParts(() => engine.search(typed));
+  if ($('place').value !== typed) return;
   showFound(r.places);
-  if (r.missing) {
-    try {
-      await loadPart(r.key);
-    } catch {
-      if ($('place').value === typed) {
-        status.textContent = 'Места на эти буквы не загрузились: нет связи с сайтом. Можно ввести широту и долготу.';
-      }
-      return;
-    }
-    if ($('place').value !== typed) return;
-    r = engine.search(typed);
-    showFound(r.places);
-  }
-  status.textContent = r.error ? `Места не читаются: ${r.error}` : '';
+  status.textContent = complete ? ''
+    : 'Места на эти буквы не загрузились: нет связи с сайтом. Можно ввести широту и долготу.';
 }
 
 async function pickPlace(p) {
@@ -143,7 +156,7 @@ async function pickPlace(p) {
   box.value = p.name;
   $('lat').value = p.lat ?? '';
   $('lon').value = p.lon ?? '';
-  place.picked = { label: p.label, lat: $('lat').value, lon: $('lon').value };
+  place.picked = { name: p.name, label: p.label, id: p.id, lat: $('lat').value, lon: $('lon').value };
   place.zoneName = p.zone;
   place.zoneFromPlace = p.zone !== '';
   if (!place.zoneFromPlace) {
@@ -162,10 +175,7 @@ async function pickPlace(p) {
   updateZoneFromPlace();
 }
 
-$('place').addEventListener('input', () => {
-  place.picked = null;
-  findPlaces();
-});
+$('place').addEventListener('input', findPlaces);
 $('place').addEventListener('keydown', (event) => {
   const open = !$('places').hidden;
   if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
@@ -275,19 +285,63 @@ function birthRequest() {
     if ($(id).value.trim() !== '') request[key] = $(id).value;
   }
   if (place.zoneFromPlace) request.zoneName = place.zoneName;
-  // A name typed and not picked, without coordinates: the place list's place of that name.
-  const typedPlace = $('place').value.trim();
-  if (typedPlace && !place.picked && !request.lat && !request.lon) request.place = typedPlace;
-  return request;
+  return byPick(request);
+}
+
+// The place picked and left as it was filled in is asked for by its label, as the
+// command line's --place: the index gives its coordinates whole and its zone's history
+// from the part already fetched. A label two places share: by its id (the atlas's list
+// of ids is large, fetched only then).
+function byPick(request, byId = false) {
+  const p = place.picked;
+  if (!p || request.lat !== p.lat || request.lon !== p.lon || $('place').value !== p.name) return request;
+  const { lat, lon, zoneName, ...rest } = request;
+  if (place.zoneFromPlace) delete rest.zone;
+  return byId && p.id ? { ...rest, placeId: p.id } : { ...rest, place: p.label };
+}
+
+// Asks with the parts needed; a picked label that names several places, again by its id.
+async function askForPlace(ask, request) {
+  let { answer } = await withParts(() => ask(request));
+  const error = answer.error ?? (typeof answer === 'string' && answer.startsWith('{"error"') && JSON.parse(answer).error);
+  if (error?.problem === 'severalPlaces' && request.place && place.picked?.id) {
+    request = { ...request, placeId: place.picked.id };
+    delete request.place;
+    ({ answer } = await withParts(() => ask(request)));
+  }
+  return { answer, request };
+}
+
+// A name left in the place box and not picked is read as the window reads it: the one
+// place it names is picked; several, or none, are said. Coordinates typed by hand
+// instead of a pick make the name a note.
+async function readPlaceText() {
+  const text = $('place').value.trim();
+  if (!text || (place.picked && $('place').value === place.picked.name)) return null;
+  const lat = $('lat').value.trim();
+  const lon = $('lon').value.trim();
+  if (lat && lon && (lat !== place.picked?.lat || lon !== place.picked?.lon)) return null;
+  await loadPlaces().catch(() => {});
+  const { answer: meaning } = await withParts(() => engine.meaning(text));
+  if (meaning.kind === 'one') {
+    await pickPlace(meaning.places[0]);
+    return null;
+  }
+  if (meaning.kind === 'several') {
+    const shown = meaning.places.slice(0, 10).map((p) => p.label);
+    if (meaning.places.length > 10) shown.push(`и ещё ${meaning.places.length - 10}`);
+    return `Мест с названием «${text}» несколько: ${shown.join('; ')}. Выберите место из списка под полем места ` +
+      'рождения или введите широту и долготу.';
+  }
+  let message = `Место «${text}» не найдено.`;
+  if (meaning.nearest.length) message += ` Похожие: ${meaning.nearest.join('; ')}.`;
+  return `${message} Выберите место из списка или введите широту и долготу.`;
 }
 
 // "Новосибирск, ... (широта 55,0411, долгота 82,9344)" as picked, else the coordinates.
-function placeShown(answer) {
+function placeShown() {
   const lat = $('lat').value.trim();
   const lon = $('lon').value.trim();
-  if (!lat && !lon && answer.input.place) {
-    return `${answer.input.place} (широта ${answer.input.lat}, долгота ${answer.input.lon})`;
-  }
   const coordinates = `широта ${lat}, долгота ${lon}`;
   const p = place.picked;
   return p && p.lat === lat && p.lon === lon ? `${p.label} (${coordinates})` : coordinates;
@@ -307,7 +361,7 @@ function showBirth(view, request, rowsMissing) {
   listing.hidden = !view.listing;
   listing.textContent = view.listing ? view.listing.join('\n') : '';
   const result = $('result');
-  result.replaceChildren(line(`Рождение: ${view.birth}, ${placeShown(view.answer)}, разница с гринвичем ` +
+  result.replaceChildren(line(`Рождение: ${view.birth}, ${placeShown()}, разница с гринвичем ` +
     `${view.offset ?? 'не указана'}`, 'heading'));
   for (const l of view.lines) {
     const p = line(l.text.trim(), 'result-line');
@@ -341,14 +395,20 @@ function showBirth(view, request, rowsMissing) {
 }
 
 async function computeBirth() {
-  const request = birthRequest();
+  const placeProblem = await readPlaceText();
+  if (placeProblem) {
+    showMessage(placeProblem, 'place');
+    return;
+  }
+  let request = birthRequest();
   let rowsMissing = false;
   const waits = [loadRows().catch(() => { rowsMissing = true; })];
   if (request.zoneName) waits.push(loadZone(request.zoneName).catch(() => {}));
-  if (request.place) waits.push(loadPlaces().catch(() => {}));
   await Promise.all(waits);
-  let view = engine.birth(request);
-  // A place of the list named by hand brings its zone with it.
+  // A place named by hand or picked may need parts of the atlas.
+  let { answer: view, request: asked } = await askForPlace((r) => engine.birth(r), request);
+  request = asked;
+  // A place named by hand brings its zone with it.
   if (view.error?.problem === 'unknownZone' && view.error.zoneName) {
     try {
       await loadZone(view.error.zoneName);
@@ -483,16 +543,19 @@ async function openCalendar() {
     return;
   }
   // The place's zone with its summer time when it was picked; else the offset typed.
-  const where = { lat, lon, asWindow: true };
+  let where = { lat, lon, asWindow: true };
   if (place.zoneFromPlace) {
     where.zoneName = place.zoneName;
     await loadZone(place.zoneName).catch(() => {});
   } else {
     where.zone = $('zone').value;
   }
+  where = byPick(where);
   const today = localToday();
   // The month of the date typed, else this month.
-  const grid = engine.month({ ...where, date: $('date').value, today: monthText(today.year, today.month) });
+  const asked = await askForPlace((w) => engine.month({ ...w, date: $('date').value, today: monthText(today.year, today.month) }), where);
+  const grid = asked.answer;
+  where = asked.request;
   if (grid.error) {
     showMessage(messageFor(grid.error), FIELDS[grid.error.field]);
     return;

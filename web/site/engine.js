@@ -63,17 +63,23 @@ export class Engine {
   loadPlaces(bytes) { return JSON.parse(this.#call('lunovid_load_places', bytes)); }
   loadRows(bytes) { return JSON.parse(this.#call('lunovid_load_rows', bytes)); }
   loadZones(bytes) { return JSON.parse(this.#call('lunovid_load_zones', bytes)); }
+  // A part of the atlas, or (bytes null) word that the site has no such part.
   addPart(key, bytes) {
     const k = encoder.encode(key);
-    const both = new Uint8Array(k.length + bytes.length);
+    const both = new Uint8Array(k.length + (bytes?.length ?? 0));
     both.set(k);
-    both.set(bytes, k.length);
-    this.#call('lunovid_add_part', both, k.length);
+    if (bytes) both.set(bytes, k.length);
+    this.#call('lunovid_add_part', both, k.length, bytes ? 0 : 1);
   }
+  // The keys of the atlas's parts the calls since the last time needed and did not have:
+  // fetched and added, the same call answers with them.
+  wantedParts() { return JSON.parse(this.#call('lunovid_wanted_parts', '')); }
 
-  // { key, missing, places: [{ name, label, lat, lon, zone, own }], error }: "missing"
-  // says the atlas's part `key` must be added before the atlas can answer.
+  // { places: [{ name, label, lat, lon, zone, own }] }, best first.
   search(text) { return this.#json('lunovid_search', { text }); }
+  // What a name typed and not picked means: { kind: 'one' | 'several' | 'none', places,
+  // nearest }.
+  meaning(text) { return this.#json('lunovid_meaning', { text }); }
 
   // { zone, date, time } → { known, read, zone: { name, offset, offsetMinutes,
   // summerTime, uncertain, kind } }.
