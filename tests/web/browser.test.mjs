@@ -143,19 +143,20 @@ test('births typed with the keyboard get the command line\'s answer, listing and
 
 test('a place found by part of its Russian name fills the coordinates and its zone\'s history', async () => {
   const { page, errors } = await freshPage();
-  await typeBirth(page, { date: '15.07.1985', time: '12:00', place: { typed: 'новосиб', label: 'Новосибирск' } });
+  const label = 'Новосибирск, Новосибирская область, Россия';
+  await typeBirth(page, { date: '15.07.1985', time: '12:00', place: { typed: 'новосиб', label } });
   // The world atlas's part of the first two letters came too.
   await page.locator('#place').focus();
   await page.keyboard.press('ArrowDown');
   const labels = await page.locator('#places [role=option]').allInnerTexts();
-  assert.ok(labels.includes('Новосибирск, Новосибирская область, Россия'), labels.join(' | '));
+  assert.ok(labels.includes(label), labels.join(' | '));
   await page.keyboard.press('Escape');
   assert.equal(await page.locator('#zone-source').innerText(), 'Asia/Novosibirsk, летнее время');
-  const native = JSON.parse(cli('--date', '15.07.1985', '--time', '12:00', '--place', 'Новосибирск', '--json'));
+  const native = JSON.parse(cli('--date', '15.07.1985', '--time', '12:00', '--place', label, '--json'));
   const shown = await shownAnswer(page);
   assert.equal(await page.locator('#zone').inputValue(), '+08:00');
   assert.equal(native.input.zone, 8);
-  assert.equal(shown.lines[0], `Рождение: 15.07.1985 12:00, Новосибирск (широта ${boxText(native.input.lat)}, ` +
+  assert.equal(shown.lines[0], `Рождение: 15.07.1985 12:00, ${label} (широта ${boxText(native.input.lat)}, ` +
     `долгота ${boxText(native.input.lon)}), разница с гринвичем +08:00`);
   assert.deepEqual(shown.lines.slice(1, 5), native.resultLines);
   assert.equal(shown.lunarDay, native.lunarDay);
@@ -288,11 +289,11 @@ test('a place\'s month follows its clock changes, and its iCalendar file is the 
   const dir = await mkdtemp(path.join(os.tmpdir(), 'lunovid-ics-'));
   const { page } = await freshPage();
   try {
-    await typeBirth(page, { date: '15.03.1990', time: '12:00', place: { typed: 'моск', label: 'Москва' } });
+    await typeBirth(page, { date: '15.03.1990', time: '12:00', place: { typed: 'моск', label: 'Москва, Россия' } });
     await page.locator('#show-calendar').click();
     await page.locator('#month-grid').waitFor();
     assert.equal(await page.locator('#calendar-place').innerText(),
-      'Москва, широта 55,75, долгота 37,6167, часовой пояс Europe/Moscow');
+      'Москва, Россия, широта 55,75, долгота 37,6167, часовой пояс Europe/Moscow');
     // Summer time began on 25 March 1990: the days after it begin an hour later by the clock.
     assert.deepEqual(await gridLines(page), calendarLines(1990, 3, ['--place', 'Москва']));
 
