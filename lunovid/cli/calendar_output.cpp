@@ -66,7 +66,7 @@ std::string SpanProblem(std::string_view text) {
     const std::string_view s = places::TrimBlanks(text);
     auto digits = [](std::string_view d) { return d.find_first_not_of("0123456789") == std::string_view::npos; };
     const std::string range = "years " + std::to_string(birth::kFirstYear) + " to " + std::to_string(birth::kLastYear);
-    const std::string typed = "'" + places::Excerpt(text) + "'";
+    const std::string typed = Quoted(text);
     const bool year = s.size() == 4 && digits(s);
     const bool month = s.size() == 7 && s[4] == '-' && digits(s.substr(0, 4)) && digits(s.substr(5));
     if (!year && !month) return typed + " is neither a month YYYY-MM nor a year YYYY (" + range + ")";
