@@ -228,7 +228,7 @@ async function gridLines(page) {
   return page.locator('#month-grid td').evaluateAll((cells) => {
     const lines = {};
     for (const td of cells) {
-      const spans = [...td.querySelectorAll('span:not(.visually-hidden)')].map((s) => s.textContent);
+      const spans = [...td.querySelectorAll('span:not(.visually-hidden)')].map((s) => s.textContent.replaceAll('\u00AD', ''));
       if (spans.length > 1) lines[Number(spans[0])] = spans.slice(1);
     }
     return lines;

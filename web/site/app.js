@@ -488,7 +488,8 @@ function monthTable(grid) {
     for (const s of d.starts) {
       if (s.newMoon) {
         td.classList.add('new-moon');
-        td.append(Object.assign(document.createElement('span'), { textContent: `● новолуние ${s.time}` }));
+        // A soft hyphen: a phone's narrow cell breaks the word as Russian does.
+        td.append(Object.assign(document.createElement('span'), { textContent: `● ново\u00ADлуние ${s.time}` }));
       }
       td.append(Object.assign(document.createElement('span'), { textContent: `${s.number} — ${s.time}` }));
     }
