@@ -170,6 +170,56 @@ test('a place found by part of its Russian name fills the coordinates and its zo
   await page.close();
 });
 
+// The command line's refusal of a name, as the labels it lists.
+function refusedNames(name) {
+  try {
+    cli('--place', name, '--date', '01.01.2000', '--time', '12:00');
+  } catch (e) {
+    return e.stderr.split('\n').filter((l) => l.startsWith('  ')).map((l) => l.trim().split('  ')[0]);
+  }
+  throw new Error(`--place ${name} was not refused`);
+}
+
+test('a name typed and not picked is read as the window reads it', async () => {
+  const { page, errors } = await freshPage();
+  const place = page.locator('#place');
+  const submitName = async (name) => {
+    await place.fill('');
+    await place.focus();
+    await page.keyboard.type(name);
+    await page.keyboard.press('Escape');
+    await page.keyboard.press('Enter');
+  };
+  await page.locator('#date').focus();
+  await page.keyboard.type('15.07.1985');
+  await page.locator('#time').focus();
+  await page.keyboard.type('12:00');
+
+  // Several places of that name: the window's message with their labels.
+  await submitName('Троицк');
+  const several = refusedNames('Троицк');
+  assert.ok(several.length > 1);
+  await page.locator('#message', { hasText: 'несколько' }).waitFor();
+  assert.equal(await page.locator('#message').innerText(), `Мест с названием «Троицк» несколько: ${several.join('; ')}. ` +
+    'Выберите место из списка под полем места рождения или введите широту и долготу.');
+
+  // None: the nearest names.
+  await submitName('Маосква');
+  await page.locator('#message', { hasText: 'не найдено' }).waitFor();
+  assert.equal(await page.locator('#message').innerText(),
+    'Место «Маосква» не найдено. Похожие: Москва, Россия. Выберите место из списка или введите широту и долготу.');
+
+  // One: picked, its boxes filled, the command line's answer for the same name.
+  await submitName('москва');
+  await page.waitForFunction(() => document.getElementById('result').dataset.lunarDay);
+  const native = JSON.parse(cli('--place', 'москва', '--date', '15.07.1985', '--time', '12:00', '--json'));
+  assert.equal(await page.locator('#lat').inputValue(), boxText(native.input.lat));
+  assert.equal(await page.locator('#zone-source').innerText(), 'Europe/Moscow, летнее время');
+  assert.deepEqual((await shownAnswer(page)).lines.slice(1, 5), native.resultLines);
+  assert.deepEqual(errors, []);
+  await page.close();
+});
+
 test('wrong input gets the window\'s message at its field, and the answer shown stays', async () => {
   const { page } = await freshPage();
   await typeBirth(page, { date: '08.03.1990', time: '12:00', lat: '55.75', lon: '37.62', zone: '3' });
