@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 
 #include <iostream>
 
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
         std::string looked;
         for (const std::string& l : data.looked) looked += (looked.empty() ? "" : ", ") + l;
         std::cerr << "lunovid: db/atlas.ini and db/bd.sqlite were found in none of: " << looked << '\n';
+        // Started from a menu nobody sees the terminal: the message of a missing start says it.
+        QMessageBox::warning(nullptr, QStringLiteral("Луновид"), QStringLiteral("Вначале запускается start"));
         return 1;
     }
     lunovid::app::TForm1 form(QString::fromStdString(*data.folder));

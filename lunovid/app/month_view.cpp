@@ -22,23 +22,42 @@
 
 namespace lunovid::app {
 
+namespace {
+
+QPushButton* Button(QWidget* parent, const char* name, const QString& text, const QString& hint) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setToolTip(hint);
+    b->setAccessibleName(hint);
+    b->setAutoDefault(false);
+    return b;
+}
+
+}  // namespace
+
 MonthView::MonthView(std::function<QDateTime()> now, std::function<std::unique_ptr<QSettings>()> settings,
                      QWidget* parent)
     : QDialog(parent), now_(std::move(now)), settings_(std::move(settings)) {
     setObjectName(QStringLiteral("MonthView"));
     setWindowTitle(QStringLiteral("Лунный календарь"));
     auto* layout = new QVBoxLayout(this);
+    const auto [previous, next] = AddHead(layout);
+    AddGrid(layout);
+    const auto [print, pdf, close] = AddFoot(layout);
+    setTabOrder(previous, next);
+    setTabOrder(next, grid_);
+    setTabOrder(grid_, print);
+    setTabOrder(print, pdf);
+    setTabOrder(pdf, close);
+    desktop::PressWithEnter(this);
+    resize(842, 618);
+    UseDialogs();
+}
+
+std::pair<QPushButton*, QPushButton*> MonthView::AddHead(QVBoxLayout* layout) {
     auto* head = new QHBoxLayout;
-    auto button = [&](const char* name, const QString& text, const QString& hint) {
-        auto* b = new QPushButton(text, this);
-        b->setObjectName(QString::fromLatin1(name));
-        b->setToolTip(hint);
-        b->setAccessibleName(hint);
-        b->setAutoDefault(false);
-        return b;
-    };
-    QPushButton* previous = button("previousMonth", QStringLiteral("‹"), QStringLiteral("Предыдущий месяц (Page Up)"));
-    QPushButton* next = button("nextMonth", QStringLiteral("›"), QStringLiteral("Следующий месяц (Page Down)"));
+    QPushButton* previous = Button(this, "previousMonth", QStringLiteral("‹"), QStringLiteral("Предыдущий месяц (Page Up)"));
+    QPushButton* next = Button(this, "nextMonth", QStringLiteral("›"), QStringLiteral("Следующий месяц (Page Down)"));
     title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("monthTitle"));
     QFont big = title_->font();
@@ -54,7 +73,19 @@ MonthView::MonthView(std::function<QDateTime()> now, std::function<std::unique_p
     placeLabel_->setObjectName(QStringLiteral("calendarPlace"));
     placeLabel_->setWordWrap(true);
     layout->addWidget(placeLabel_);
+    connect(previous, &QPushButton::clicked, this, &MonthView::PreviousMonth);
+    connect(next, &QPushButton::clicked, this, &MonthView::NextMonth);
+    // Page Up and Page Down turn the months wherever the focus is, the grid included.
+    for (const auto& [key, slot] : {std::pair{Qt::Key_PageUp, &MonthView::PreviousMonth},
+                                    std::pair{Qt::Key_PageDown, &MonthView::NextMonth}}) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, slot);
+    }
+    return {previous, next};
+}
 
+void MonthView::AddGrid(QVBoxLayout* layout) {
     grid_ = new QTableWidget(6, 7, this);
     grid_->setObjectName(QStringLiteral("monthGrid"));
     grid_->setAccessibleName(QStringLiteral("Даты месяца с лунными днями"));
@@ -75,38 +106,26 @@ MonthView::MonthView(std::function<QDateTime()> now, std::function<std::unique_p
     legend->setObjectName(QStringLiteral("monthLegend"));
     legend->setWordWrap(true);
     layout->addWidget(legend);
+}
 
+std::tuple<QPushButton*, QPushButton*, QPushButton*> MonthView::AddFoot(QVBoxLayout* layout) {
     auto* foot = new QHBoxLayout;
-    QPushButton* print = button("printMonth", QStringLiteral("Печать..."), QStringLiteral("Напечатать месяц"));
-    QPushButton* pdf = button("saveMonthPdf", QStringLiteral("Сохранить в PDF..."), QStringLiteral("Сохранить месяц в PDF"));
-    QPushButton* close = button("closeMonth", QStringLiteral("Закрыть"), QStringLiteral("Закрыть календарь"));
+    QPushButton* print = Button(this, "printMonth", QStringLiteral("Печать..."), QStringLiteral("Напечатать месяц"));
+    QPushButton* pdf = Button(this, "saveMonthPdf", QStringLiteral("Сохранить в PDF..."), QStringLiteral("Сохранить месяц в PDF"));
+    QPushButton* close = Button(this, "closeMonth", QStringLiteral("Закрыть"), QStringLiteral("Закрыть календарь"));
     foot->addWidget(print);
     foot->addWidget(pdf);
     foot->addStretch();
     foot->addWidget(close);
     layout->addLayout(foot);
-
-    connect(previous, &QPushButton::clicked, this, &MonthView::PreviousMonth);
-    connect(next, &QPushButton::clicked, this, &MonthView::NextMonth);
     connect(print, &QPushButton::clicked, this, &MonthView::PrintMonth);
     connect(pdf, &QPushButton::clicked, this, &MonthView::SaveMonthPdf);
     connect(close, &QPushButton::clicked, this, &QDialog::close);
-    // Page Up and Page Down turn the months wherever the focus is, the grid included.
-    for (const auto& [key, slot] : {std::pair{Qt::Key_PageUp, &MonthView::PreviousMonth},
-                                    std::pair{Qt::Key_PageDown, &MonthView::NextMonth}}) {
-        auto* shortcut = new QShortcut(QKeySequence(key), this);
-        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, slot);
-    }
-    setTabOrder(previous, next);
-    setTabOrder(next, grid_);
-    setTabOrder(grid_, print);
-    setTabOrder(print, pdf);
-    setTabOrder(pdf, close);
+    return {print, pdf, close};
+}
 
-    desktop::PressWithEnter(this);
-    resize(842, 618);
-
+// The real dialogs; the tests put their own answers in their place.
+void MonthView::UseDialogs() {
     showMessage = [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("Луновид"), text); };
     askSavePath = [this](const QString& suggested) {
         QFileDialog dialog(this, QStringLiteral("Сохранить календарь"), QFileInfo(suggested).absolutePath(),

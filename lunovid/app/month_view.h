@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <tuple>
+#include <utility>
 
 #include "lunovid/lunar/calendar.h"
 #include "lunovid/report/month_calendar.h"
@@ -16,6 +18,7 @@
 class QLabel;
 class QPushButton;
 class QTableWidget;
+class QVBoxLayout;
 
 namespace lunovid::app {
 
@@ -47,6 +50,11 @@ public slots:
     void SaveMonthPdf();
 
 private:
+    std::pair<QPushButton*, QPushButton*> AddHead(QVBoxLayout* layout);
+    void AddGrid(QVBoxLayout* layout);
+    std::tuple<QPushButton*, QPushButton*, QPushButton*> AddFoot(QVBoxLayout* layout);
+    void UseDialogs();
+
     std::function<QDateTime()> now_;
     std::function<std::unique_ptr<QSettings>()> settings_;
     lunar::CalendarPlace place_;

@@ -34,6 +34,10 @@ constexpr std::size_t kChunkRecords = 4096;
 // fields and answers.
 constexpr std::size_t kChunkBytes = 2 * 1024 * 1024;
 constexpr std::size_t kSniffBytes = 64 * 1024;
+// The new moons kept between chunks: about 12 MB, the years 1900-2100 on some forty
+// clocks.
+constexpr std::size_t kClocksKept = 8192;
+constexpr std::size_t kYearsKept = 2048;
 
 const std::vector<std::string> kAddedColumns = {"lunar_day", "preceding_new_moon", "boundary_minutes", "birth_world",
                                                 "circle",    "lunar_day_world",    "result_world",     "error"};
@@ -159,6 +163,10 @@ private:
         // The phases of a year serve every birth of that year, whatever its zone; the new
         // moons on one clock serve every birth of that year and zone. Each row learns
         // where its clock is before the parallel part, which looks nothing up.
+        // Kept for the next chunks up to a bound: births of many years on many clocks
+        // would otherwise hold a table each for the whole run.
+        if (clocks_.size() > kClocksKept) clocks_.clear();
+        if (phases_.size() > kYearsKept) phases_.clear();
         std::vector<int> newYears;
         std::vector<std::pair<long long, lunar::NewMoonTable*>> newClocks;
         std::vector<const lunar::NewMoonTable*> clockOf(rows.size(), nullptr);

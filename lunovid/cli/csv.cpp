@@ -165,6 +165,20 @@ void CsvReader::CutAtFirstLine(Record& record) {
     record.problem = Problem::UnclosedQuote;
 }
 
+// A record past the size limit: a quoted field over several lines is taken for a stray
+// quote and cut at its first line; anything else is reported and its line skipped.
+void CsvReader::EndTooLong(Record& record, bool quoted, std::string& field, int c) {
+    if (quoted && raw_.find_first_of("\r\n") != std::string::npos) {
+        CutAtFirstLine(record);
+        return;
+    }
+    AddField(record, field);
+    record.problem = Problem::TooLong;
+    if (c != '\n' && c != '\r' && !SkipLine()) stoppedAfter_ = record.line;
+    if (c == '\r' && Peek() == '\n') GetByte();
+    if (c == '\n' || c == '\r') ++line_;
+}
+
 bool CsvReader::Next(Record& record) {
     for (;;) {
         if (stoppedAfter_ != 0) return false;
@@ -183,15 +197,7 @@ bool CsvReader::Next(Record& record) {
         if (c < 0) return false;
         for (; c >= 0; c = Take()) {
             if (raw_.size() > kMaxRecordBytes) {
-                if (state == State::Quoted && raw_.find_first_of("\r\n") != std::string::npos) {
-                    CutAtFirstLine(record);
-                    return true;
-                }
-                AddField(record, cur);
-                record.problem = Problem::TooLong;
-                if (c != '\n' && c != '\r' && !SkipLine()) stoppedAfter_ = record.line;
-                if (c == '\r' && Peek() == '\n') GetByte();
-                if (c == '\n' || c == '\r') ++line_;
+                EndTooLong(record, state == State::Quoted, cur, c);
                 return true;
             }
             if (c == 0) nul = true;

@@ -71,6 +71,7 @@ private:
     bool SkipLine();
     // A record whose quoted field never closes: its first line alone.
     void CutAtFirstLine(Record& record);
+    void EndTooLong(Record& record, bool quoted, std::string& field, int c);
     void AddField(Record& record, std::string& field);
 
     std::string head_;

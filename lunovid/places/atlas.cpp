@@ -150,8 +150,54 @@ void TellApart(std::vector<AtlasPlace>& places) {
     }
 }
 
-std::map<std::string, std::string> BuildParts(const std::vector<AtlasPlace>& places) {
-    // Best first within every part: our own list's, then by population.
+namespace {
+
+// One part of the atlas as it is written: its strings once each, then its records.
+struct PartWriter {
+    std::vector<std::string> strings{""};
+    std::unordered_map<std::string, std::uint32_t> numbers{{"", 0}};
+    std::string records;
+    std::uint32_t count = 0;
+
+    std::uint32_t Number(const std::string& s) {
+        auto [it, added] = numbers.emplace(s, static_cast<std::uint32_t>(strings.size()));
+        if (added) strings.push_back(s);
+        return it->second;
+    }
+
+    void Add(const AtlasPlace& p, const std::vector<std::pair<std::string, bool>>& keys) {
+        std::string& r = records;
+        Put32(r, p.id);
+        Put32(r, static_cast<std::uint32_t>(Fixed(p.latitude)));
+        Put32(r, static_cast<std::uint32_t>(Fixed(p.longitude)));
+        Put32(r, p.population);
+        r += static_cast<char>(p.curated ? kCurated : 0);
+        PutText(r, p.name);
+        Put16(r, Number(p.region));
+        Put16(r, Number(p.country));
+        Put16(r, Number(p.zone));
+        PutText(r, p.near);
+        const std::size_t n = std::min<std::size_t>(keys.size(), 255);
+        r += static_cast<char>(n);
+        for (std::size_t k = 0; k < n; ++k) {
+            r += static_cast<char>(keys[k].second ? 1 : 0);
+            PutText(r, keys[k].first);
+        }
+        ++count;
+    }
+
+    std::string Bytes() const {
+        std::string bytes(kMagic, sizeof kMagic);
+        Put16(bytes, static_cast<std::uint32_t>(strings.size()));
+        for (const std::string& s : strings) PutText(bytes, s);
+        Put32(bytes, count);
+        bytes += records;
+        return bytes;
+    }
+};
+
+// Best first within every part: our own list's, then by population.
+std::vector<std::size_t> BestFirst(const std::vector<AtlasPlace>& places) {
     std::vector<std::size_t> order(places.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -160,51 +206,12 @@ std::map<std::string, std::string> BuildParts(const std::vector<AtlasPlace>& pla
         return std::tuple(!x.curated, -static_cast<std::int64_t>(x.population), x.id) <
                std::tuple(!y.curated, -static_cast<std::int64_t>(y.population), y.id);
     });
+    return order;
+}
 
-    struct Part {
-        std::vector<std::string> strings{""};
-        std::unordered_map<std::string, std::uint32_t> numbers{{"", 0}};
-        std::string records;
-        std::uint32_t count = 0;
-        std::uint32_t Number(const std::string& s) {
-            auto [it, added] = numbers.emplace(s, static_cast<std::uint32_t>(strings.size()));
-            if (added) strings.push_back(s);
-            return it->second;
-        }
-    };
-    std::map<std::string, Part> parts;
-    for (std::size_t i : order) {
-        const AtlasPlace& p = places[i];
-        std::map<std::string, std::vector<std::pair<std::string, bool>>> byPart;
-        for (auto& k : KeysOf(p)) {
-            const std::string partKey = PartKey(k.first);
-            if (!partKey.empty()) byPart[partKey].push_back(std::move(k));
-        }
-        for (auto& [partKey, keys] : byPart) {
-            Part& part = parts[partKey];
-            std::string& r = part.records;
-            Put32(r, p.id);
-            Put32(r, static_cast<std::uint32_t>(Fixed(p.latitude)));
-            Put32(r, static_cast<std::uint32_t>(Fixed(p.longitude)));
-            Put32(r, p.population);
-            r += static_cast<char>(p.curated ? kCurated : 0);
-            PutText(r, p.name);
-            Put16(r, part.Number(p.region));
-            Put16(r, part.Number(p.country));
-            Put16(r, part.Number(p.zone));
-            PutText(r, p.near);
-            const std::size_t n = std::min<std::size_t>(keys.size(), 255);
-            r += static_cast<char>(n);
-            for (std::size_t k = 0; k < n; ++k) {
-                r += static_cast<char>(keys[k].second ? 1 : 0);
-                PutText(r, keys[k].first);
-            }
-            ++part.count;
-        }
-    }
-    std::map<std::string, std::string> out;
-    // Each place's id with the part of its name (or, for a name of one letter, of its
-    // first alternate that has two).
+// Each place's id with the part of its name (or, for a name of one letter, of its
+// first alternate that has two).
+std::string IdIndex(const std::vector<AtlasPlace>& places) {
     std::vector<std::pair<std::uint32_t, std::string>> ids;
     for (const AtlasPlace& p : places)
         for (const auto& k : KeysOf(p))
@@ -220,15 +227,25 @@ std::map<std::string, std::string> BuildParts(const std::vector<AtlasPlace>& pla
         index += partKey;
         index.append(8 - partKey.size(), '\0');
     }
-    out.emplace(kIdPartKey, std::move(index));
-    for (auto& [key, part] : parts) {
-        std::string bytes(kMagic, sizeof kMagic);
-        Put16(bytes, static_cast<std::uint32_t>(part.strings.size()));
-        for (const std::string& s : part.strings) PutText(bytes, s);
-        Put32(bytes, part.count);
-        bytes += part.records;
-        out.emplace(key, std::move(bytes));
+    return index;
+}
+
+}  // namespace
+
+std::map<std::string, std::string> BuildParts(const std::vector<AtlasPlace>& places) {
+    std::map<std::string, PartWriter> parts;
+    for (std::size_t i : BestFirst(places)) {
+        const AtlasPlace& p = places[i];
+        std::map<std::string, std::vector<std::pair<std::string, bool>>> byPart;
+        for (auto& k : KeysOf(p)) {
+            const std::string partKey = PartKey(k.first);
+            if (!partKey.empty()) byPart[partKey].push_back(std::move(k));
+        }
+        for (const auto& [partKey, keys] : byPart) parts[partKey].Add(p, keys);
     }
+    std::map<std::string, std::string> out;
+    out.emplace(kIdPartKey, IdIndex(places));
+    for (const auto& [key, part] : parts) out.emplace(key, part.Bytes());
     return out;
 }
 

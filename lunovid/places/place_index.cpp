@@ -297,6 +297,13 @@ PlaceMeaning PlaceIndex::Lookup(std::string_view typed) const {
     }
     std::vector<Match> named = Matches(text, kAll, true, &meaning.atlasError);
     if (named.size() > 1) {
+        // A place's own name before another's former or other name: Ставрополь is the
+        // city of that name, not Тольятти that once bore it.
+        const auto byOwnName = [&query](const Match& m) { return FoldName(m.place.name) == query; };
+        const auto own = std::count_if(named.begin(), named.end(), byOwnName);
+        if (own > 0) named.erase(std::stable_partition(named.begin(), named.end(), byOwnName), named.end());
+    }
+    if (named.size() > 1) {
         const auto curated = std::count_if(named.begin(), named.end(), [](const Match& m) { return m.place.curated; });
         if (curated == 1) {
             std::stable_partition(named.begin(), named.end(), [](const Match& m) { return m.place.curated; });

@@ -75,9 +75,10 @@ public:
 
     // What a typed name means. A label as Find gives it ("Троицк, Челябинская область,
     // Россия") names that one place. Otherwise the places with that name: one is that
-    // place; of several, the one place of the user's list or of the curated ones among
-    // them (Москва is the capital, not the town in Idaho); else the candidates. No place
-    // of that name: the nearest.
+    // place; of several, those whose own name it is (not a former or other name), and of
+    // those the one place of the user's list or of the curated ones (Москва is the
+    // capital, not the town in Idaho); else the candidates. No place of that name: the
+    // nearest.
     PlaceMeaning Meaning(std::string_view typed) const;
 
     // The atlas's place of a GeoNames id, as the user's list has it when it has it.
