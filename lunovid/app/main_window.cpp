@@ -9,7 +9,6 @@
 #include <QCompleter>
 #include <QDialog>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -46,6 +45,7 @@
 #include "lunovid/app/zone_text.h"
 #include "lunovid/birth/fields.h"
 #include "lunovid/desktop/buttons.h"
+#include "lunovid/desktop/save_dialog.h"
 #include "lunovid/desktop/window_fit.h"
 #include "lunovid/lunar/listings.h"
 #include "lunovid/places/atlas_sqlite.h"
@@ -127,19 +127,9 @@ TForm1::TForm1(const QString& dataDir, Messenger messenger, Environment environm
         showMessage = [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("Луновид"), text); };
     }
     askSavePath = [this](const QString& suggested) {
-        QFileDialog dialog(this, QStringLiteral("Сохранить результат"), QFileInfo(suggested).absolutePath(),
-                           QStringLiteral("PDF (*.pdf)"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        // The dialog adds .pdf before it asks whether to replace a file.
-        dialog.setDefaultSuffix(QStringLiteral("pdf"));
-        dialog.selectFile(QFileInfo(suggested).fileName());
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                         : QString();
+        return desktop::AskPdfPath(this, QStringLiteral("Сохранить результат"), suggested);
     };
-    confirmReplace = [this](const QString& path) {
-        return QMessageBox::question(this, QStringLiteral("Луновид"),
-                                     QStringLiteral("Файл %1 уже есть. Заменить его?").arg(path)) == QMessageBox::Yes;
-    };
+    confirmReplace = [this](const QString& path) { return desktop::ConfirmReplace(this, path); };
     BuildBirthInputs();
     BuildPlaceGroup();
     BuildResultArea();

@@ -2,7 +2,6 @@
 #include "month_view.h"
 
 #include <QDir>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "lunovid/desktop/buttons.h"
+#include "lunovid/desktop/save_dialog.h"
 #include "lunovid/desktop/documents.h"
 
 namespace lunovid::app {
@@ -128,18 +128,9 @@ std::tuple<QPushButton*, QPushButton*, QPushButton*> MonthView::AddFoot(QVBoxLay
 void MonthView::UseDialogs() {
     showMessage = [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("Луновид"), text); };
     askSavePath = [this](const QString& suggested) {
-        QFileDialog dialog(this, QStringLiteral("Сохранить календарь"), QFileInfo(suggested).absolutePath(),
-                           QStringLiteral("PDF (*.pdf)"));
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setDefaultSuffix(QStringLiteral("pdf"));
-        dialog.selectFile(QFileInfo(suggested).fileName());
-        return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                         : QString();
+        return desktop::AskPdfPath(this, QStringLiteral("Сохранить календарь"), suggested);
     };
-    confirmReplace = [this](const QString& path) {
-        return QMessageBox::question(this, QStringLiteral("Луновид"),
-                                     QStringLiteral("Файл %1 уже есть. Заменить его?").arg(path)) == QMessageBox::Yes;
-    };
+    confirmReplace = [this](const QString& path) { return desktop::ConfirmReplace(this, path); };
 }
 
 void MonthView::SetPlace(const lunar::CalendarPlace& place, const QString& description) {

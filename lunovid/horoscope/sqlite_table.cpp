@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "lunovid/places/file_uri.h"
+
 namespace lunovid::horoscope {
 
 namespace {
@@ -14,26 +16,6 @@ namespace {
 std::string Text(sqlite3_stmt* s, int column) {
     const auto* t = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
     return t ? std::string(t, static_cast<std::size_t>(sqlite3_column_bytes(s, column))) : std::string();
-}
-
-// A file: URI of a path, every byte that URIs reserve escaped.
-std::string FileUri(const std::string& path) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string uri = "file:";
-    for (unsigned char c : path) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
-                           c == '-' || c == '_' || c == '.' || c == '~';
-        if (plain) {
-            uri += static_cast<char>(c);
-        } else {
-            uri += '%';
-            uri += kHex[c >> 4];
-            uri += kHex[c & 15];
-        }
-    }
-    // Read-only and immutable: SQLite then takes no locks and never makes a journal,
-    // -wal or -shm file beside the table, whatever mode the file was written in.
-    return uri + "?mode=ro&immutable=1";
 }
 
 }  // namespace
@@ -45,7 +27,7 @@ std::variant<std::unique_ptr<SqliteTable>, std::string> SqliteTable::Open(const 
     }
     if (!S_ISREG(st.st_mode)) return path + ": not a regular file";
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(FileUri(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    const int rc = sqlite3_open_v2(places::ImmutableFileUri(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     auto fail = [&](const std::string& why) -> std::variant<std::unique_ptr<SqliteTable>, std::string> {
         const std::string reason = why + (db ? std::string(": ") + sqlite3_errmsg(db) : std::string());
         sqlite3_close(db);

@@ -5,31 +5,9 @@
 
 #include <cstdio>
 
+#include "file_uri.h"
+
 namespace lunovid::places {
-
-namespace {
-
-// The file as a read-only, immutable URI: SQLite then takes no locks and never makes a
-// journal, -wal or -shm file beside it, whatever mode the file was written in. Every
-// byte that URIs reserve is escaped.
-std::string ImmutableUri(const std::string& path) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string uri = "file:";
-    for (unsigned char c : path) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' ||
-                           c == '-' || c == '_' || c == '.' || c == '~';
-        if (plain) {
-            uri += static_cast<char>(c);
-        } else {
-            uri += '%';
-            uri += kHex[c >> 4];
-            uri += kHex[c & 15];
-        }
-    }
-    return uri + "?mode=ro&immutable=1";
-}
-
-}  // namespace
 
 std::unique_ptr<SqliteAtlasSource> SqliteAtlasSource::Open(const std::string& path, std::string* error) {
     std::unique_ptr<SqliteAtlasSource> source(new SqliteAtlasSource);
@@ -37,7 +15,7 @@ std::unique_ptr<SqliteAtlasSource> SqliteAtlasSource::Open(const std::string& pa
         *error = path + ": " + why;
         return nullptr;
     };
-    if (sqlite3_open_v2(ImmutableUri(path).c_str(), &source->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
+    if (sqlite3_open_v2(ImmutableFileUri(path).c_str(), &source->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
         SQLITE_OK)
         return fail(source->db_ ? sqlite3_errmsg(source->db_) : "cannot be opened");
     // Parts are read through the page cache of the system, not copied page by page.

@@ -186,7 +186,8 @@ private slots:
     }
 
     void endsWithoutItsData() {
-        // A copy of the program far from any data: it says where it looked and ends.
+        // A copy of the program far from any data: it says on the terminal where it looked,
+        // and in a window (that waits for the user) that the launcher comes first.
         QTemporaryDir empty;
         QDir(empty.path()).mkpath("a/b");
         QVERIFY(QFile::copy(LUNOVID_EXE, empty.filePath("a/b/lunovid")));
@@ -194,9 +195,16 @@ private slots:
         QProcess p;
         p.setWorkingDirectory(empty.path());
         p.start(empty.filePath("a/b/lunovid"), {});
-        QVERIFY(p.waitForFinished(10000));
-        QVERIFY(p.exitCode() != 0);
-        QVERIFY(p.readAllStandardError().contains("db/atlas.ini"));
+        QVERIFY(p.waitForStarted());
+        QByteArray said;
+        for (int i = 0; i < 100 && !said.contains("db/atlas.ini") && p.state() == QProcess::Running; ++i) {
+            p.waitForReadyRead(100);
+            said += p.readAllStandardError();
+        }
+        QVERIFY2(said.contains("db/atlas.ini"), said.constData());
+        QVERIFY(!p.waitForFinished(500));  // the message is up
+        p.kill();
+        p.waitForFinished();
 
         // The assembled program started from any other folder finds its own data.
         QProcess own;

@@ -3,6 +3,7 @@
 // speaker types find the places meant.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <variant>
 
@@ -112,15 +113,24 @@ TEST_F(RealAtlas, ZonesWithTheirHistory) {
     }
 }
 
+// The index of the build's own atlas.ini and atlas.sqlite; null, with the failure
+// reported, when either does not read.
+std::unique_ptr<PlaceIndex> BuildIndex() {
+    auto list = LoadPlaceList(LUNOVID_DIST "/db/atlas.ini");
+    EXPECT_TRUE(std::holds_alternative<PlaceList>(list));
+    std::string error;
+    auto atlas = SqliteAtlasSource::Open(LUNOVID_DIST "/db/atlas.sqlite", &error);
+    EXPECT_TRUE(atlas) << error;
+    if (!atlas || !std::holds_alternative<PlaceList>(list)) return nullptr;
+    return std::make_unique<PlaceIndex>(std::move(std::get<PlaceList>(list).places), std::move(atlas));
+}
+
 // What a typed name means over the build's own atlas.ini and atlas.sqlite, as the window,
 // --place and the batch read it.
 TEST(RealPlaceIndex, WhatATypedNameMeans) {
-    auto list = LoadPlaceList(LUNOVID_DIST "/db/atlas.ini");
-    ASSERT_TRUE(std::holds_alternative<PlaceList>(list));
-    std::string error;
-    auto atlas = SqliteAtlasSource::Open(LUNOVID_DIST "/db/atlas.sqlite", &error);
-    ASSERT_TRUE(atlas) << error;
-    const PlaceIndex index(std::move(std::get<PlaceList>(list).places), std::move(atlas));
+    const std::unique_ptr<PlaceIndex> built = BuildIndex();
+    ASSERT_TRUE(built);
+    const PlaceIndex& index = *built;
     struct Case {
         const char* typed;
         const char* label;  // the one place meant
@@ -151,12 +161,9 @@ TEST(RealPlaceIndex, WhatATypedNameMeans) {
 
 // The clocks of cities whose zones changed in 2016, as a pick gives them.
 TEST(RealPlaceIndex, ZonesChangedIn2016) {
-    auto list = LoadPlaceList(LUNOVID_DIST "/db/atlas.ini");
-    ASSERT_TRUE(std::holds_alternative<PlaceList>(list));
-    std::string error;
-    auto atlas = SqliteAtlasSource::Open(LUNOVID_DIST "/db/atlas.sqlite", &error);
-    ASSERT_TRUE(atlas) << error;
-    const PlaceIndex index(std::move(std::get<PlaceList>(list).places), std::move(atlas));
+    const std::unique_ptr<PlaceIndex> built = BuildIndex();
+    ASSERT_TRUE(built);
+    const PlaceIndex& index = *built;
     struct Case {
         const char* typed;
         lunovid::lunar::LocalDateTime before, after;
