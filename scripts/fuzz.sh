@@ -9,7 +9,7 @@ seconds="${1:-15}"
 bash scripts/install-deps.sh clang-14 libclang-rt-14-dev
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
   -DLUNOVID_FUZZ=ON -DLUNOVID_SANITIZE=ON -DLUNOVID_GUI=OFF -DLUNOVID_TESTS=OFF > /dev/null
-targets=(csv arguments place_list fields calendar_span place_lookup)
+targets=(csv arguments place_list fields calendar_span place_lookup web_files)
 cmake --build build-fuzz -j "$(nproc)" --target "${targets[@]/#/fuzz_}"
 mkdir -p build-fuzz/findings
 status=0

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The web page: installs what it needs, builds the web configuration (build-web: the
-# core for WebAssembly and the site) and runs the core's test suites under node's WASI,
-# the parity check against the command line, and the browser tests in Chromium. The
-# command line comes from the normal build in build/. With --build-only it stops after
-# the builds.
+# domain for WebAssembly, the page's data and the site) and runs the domain's test
+# suites under node's WASI, the zones and the parity checks against the desktop, and
+# the browser tests in Chromium. The command line and its data come from the normal
+# build in build/. With --build-only it stops after the builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 packages=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
@@ -16,7 +16,7 @@ bash scripts/install-deps.sh "${packages[@]}"
 jobs=$(nproc)
 
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$jobs" --target lunovid-cli
+cmake --build build -j "$jobs" --target lunovid-cli lunovid_data
 export LUNOVID_CLI="$PWD/build/dist/lunovid-cli"
 
 cmake -S . -B build-web -G Ninja -DLUNOVID_WEB=ON
@@ -25,5 +25,6 @@ cmake --build build-web -j "$jobs"
 [ "${1:-}" = --build-only ] && exit 0
 
 ctest --test-dir build-web --output-on-failure -j "$jobs"
+node tests/web/zones.mjs
 node tests/web/parity.mjs
 node --test tests/web/browser.test.mjs

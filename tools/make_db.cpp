@@ -13,13 +13,13 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QTextStream>
 #include <QVariant>
 
 #include <cmath>
 #include <cstdio>
 #include <map>
 
+#include "lunovid/horoscope/table.h"
 #include "pictures.h"
 
 namespace {
@@ -51,25 +51,20 @@ int main(int argc, char** argv) {
     const QString output = QString::fromLocal8Bit(argv[3]);
 
     QFile csv(csvPath);
-    if (!csv.open(QIODevice::ReadOnly | QIODevice::Text)) Fail(csvPath + ": " + csv.errorString());
-    QTextStream in(&csv);
-    in.setEncoding(QStringConverter::Utf8);
-    if (in.readLine().trimmed() != QLatin1String("Mont,Day,Mir,Krug")) Fail(csvPath + ": header must be Mont,Day,Mir,Krug");
+    if (!csv.open(QIODevice::ReadOnly)) Fail(csvPath + ": " + csv.errorString());
+    // The web page reads the same source with the same reader.
+    const QByteArray text = csv.readAll();
+    const lunovid::horoscope::RowsReading reading =
+        lunovid::horoscope::ReadHoroscopeCsv(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    if (!reading.error.empty()) Fail(csvPath + ", " + QString::fromStdString(reading.error));
     struct Row {
         QString mont, day, mir, krug;
     };
     QList<Row> rows;
-    int lineNo = 1;
-    while (!in.atEnd()) {
-        const QString line = in.readLine();
-        ++lineNo;
-        if (line.trimmed().isEmpty()) continue;
-        const QStringList f = line.split(QLatin1Char(','));
-        if (f.size() != 4) Fail(QStringLiteral("%1:%2: four fields expected").arg(csvPath).arg(lineNo));
-        if (!QStringList{"b", "c", "h"}.contains(f[2])) Fail(QStringLiteral("%1:%2: world must be b, c or h").arg(csvPath).arg(lineNo));
-        rows.append({f[0], f[1], f[2], f[3]});
+    for (const lunovid::horoscope::DateRow& r : reading.rows) {
+        rows.append({QString::fromStdString(r.month), QString::fromStdString(r.day), QString::fromStdString(r.row.world),
+                     QString::fromStdString(r.row.circle)});
     }
-    if (rows.isEmpty()) Fail(csvPath + ": no rows");
 
     std::map<QString, QByteArray> images;
     for (const QString& name : pictures.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name)) {

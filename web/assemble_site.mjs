@@ -2,12 +2,15 @@
 // Assembles the site from the page's sources and the module:
 //   node assemble_site.mjs SOURCES MODULE.wasm OUT
 // OUT/index.html holds everything the first calculation needs (style, scripts, the
-// module in hexadecimal, which gzip packs tighter than base64): on a slow network each further file would cost another round
-// trip before the page can compute. OUT/sw.js keeps the site for visits without a
-// network, its version drawn from the page's contents.
+// module gzipped in base64): on a slow network each
+// further file would cost another round trip before the page can compute. The data the
+// build wrote into OUT beforehand (atlas.ini, horoscope.csv, zones/, atlas/) is fetched
+// when first needed. OUT/sw.js keeps the site for visits without a network, its
+// versions drawn from the page's and the data's contents.
 import { createHash } from 'node:crypto';
-import { mkdir, readFile, writeFile } from 'node:fs/promises';
+import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
+import { gzipSync } from 'node:zlib';
 
 const [sources, modulePath, out] = process.argv.slice(2);
 if (!out) {
@@ -34,23 +37,55 @@ function inlineScript(name, text) {
   return text;
 }
 
-const engine = inlineScript('engine.js', await read('engine.js'));
-const app = inlineScript('app.js', await read('app.js'));
+// Every file under a folder of OUT, as site paths, sorted (Debian's node 18 has no
+// recursive readdir).
+async function filesUnder(folder) {
+  const files = [];
+  for (const e of await readdir(path.join(out, folder), { withFileTypes: true })) {
+    const name = `${folder}/${e.name}`;
+    if (e.isDirectory()) files.push(...await filesUnder(name));
+    else if (e.isFile()) files.push(name);
+  }
+  return files.sort();
+}
+
+// One script: engine.js and lunation.js, then app.js without its imports of them (an
+// import map of data: addresses would carry them in base64, which gzip packs badly).
+const parts = [];
+const names = new Map();
+for (const name of ['engine.js', 'lunation.js', 'app.js']) {
+  let text = inlineScript(name, await read(name));
+  if (name === 'app.js') text = text.replace(/^import \{[^}]*\} from '\.\/(engine|lunation)\.js';\n/gm, '');
+  else text = text.replace(/^export /gm, '');
+  if (/^(import|export) /m.test(text)) {
+    console.error(`assemble_site: ${name} imports or exports beyond the page's own files`);
+    process.exit(1);
+  }
+  for (const [, declared] of text.matchAll(/^(?:const|let|var|class|function|async function) ([\w$]+)/gm)) {
+    if (names.has(declared)) {
+      console.error(`assemble_site: ${declared} is declared in ${names.get(declared)} and in ${name}`);
+      process.exit(1);
+    }
+    names.set(declared, name);
+  }
+  parts.push(`// ---- ${name}\n${text}`);
+}
 const wasm = await readFile(modulePath);
 let page = await read('index.html');
 page = replaceOnce(page, '<link rel="stylesheet" href="style.css">', `<style>\n${await read('style.css')}</style>`);
-// app.js imports ./engine.js; the import map hands it the text itself.
-const engineUrl = `data:text/javascript;base64,${Buffer.from(engine).toString('base64')}`;
-page = replaceOnce(page, '<script type="module" src="app.js"></script>',
-  `<script type="importmap">${JSON.stringify({ imports: { './engine.js': engineUrl } })}</script>\n` +
-  `<script type="module">\n${app}</script>`);
+page = replaceOnce(page, '<script type="module" src="app.js"></script>', `<script type="module">\n${parts.join('\n')}</script>`);
 page = replaceOnce(page, '<script type="application/wasm" id="lunovid-wasm"></script>',
-  `<script type="application/wasm" id="lunovid-wasm">${wasm.toString('hex')}</script>`);
+  `<script type="application/wasm" id="lunovid-wasm">${gzipSync(wasm, { level: 9 }).toString('base64')}</script>`);
 
-const version = createHash('sha256').update(page).digest('hex').slice(0, 16);
+// The data's version: a new atlas, zone or table renews the copies of the data alone.
+const dataFiles = ['atlas.ini', 'horoscope.csv', ...await filesUnder('zones'), ...await filesUnder('atlas')];
+const data = createHash('sha256');
+for (const file of dataFiles) data.update(file).update('\0').update(await readFile(path.join(out, file)));
+const dataVersion = data.digest('hex').slice(0, 16);
+const pageVersion = createHash('sha256').update(page).digest('hex').slice(0, 16);
 const worker = (await read('sw.js'))
-  .replace('@LUNOVID_VERSION@', version)
-  .replace('@LUNOVID_FILES@', ["'./'", "'index.html'"].join(', '));
+  .replace('@LUNOVID_VERSION@', pageVersion)
+  .replace('@LUNOVID_DATA_VERSION@', dataVersion);
 
 await mkdir(out, { recursive: true });
 await writeFile(path.join(out, 'index.html'), page);

@@ -8,6 +8,7 @@
 #include "lunovid/birth/fields.h"
 #include "lunovid/birth/json.h"
 #include "lunovid/horoscope/interpretation.h"
+#include "lunovid/lunar/text_output.h"
 #include "lunovid/places/text.h"
 
 namespace lunovid::birth {
@@ -98,6 +99,8 @@ std::variant<CalendarWhere, FieldError> ReadCalendarPlace(const CalendarText& te
     t.latitude = text.latitude;
     t.longitude = text.longitude;
     t.zone = text.zone;
+    t.zoneName = text.zoneName;
+    t.decimalComma = text.decimalComma;
     auto read = ReadBirth(t, index, zones);
     if (auto* e = std::get_if<FieldError>(&read)) {
         if (e->field == Field::Time) *e = {Field::Zone, Problem::Missing, {}, {}, {}, {}};
@@ -153,6 +156,16 @@ std::string CalendarJson(const CalendarWhere& where, const lunar::LocalDateTime&
     }
     j.EndArray().EndObject();
     return j.Text();
+}
+
+lunar::LocalDateTime LocalNow(const CalendarWhere& where, std::int64_t unixSeconds) {
+    const double mjd = static_cast<double>(unixSeconds) / 86400.0 + astro::kUnixEpochMjd;
+    const lunar::DateTimeFields f = lunar::RoundedDateTime(mjd + where.where.zone(mjd) / 24.0 - 0.5 / 1440.0);
+    return {f.year, f.month, f.day, f.hour, f.minute};
+}
+
+std::optional<lunar::LunarDayNow> LunarDayAtNow(const CalendarWhere& where, std::int64_t unixSeconds) {
+    return lunar::LunarDayAt(where.where, static_cast<double>(unixSeconds) / 86400.0 + astro::kUnixEpochMjd);
 }
 
 std::string TodayJson(const CalendarWhere& where, const lunar::LocalDateTime& now, const lunar::LunarDayNow& day) {

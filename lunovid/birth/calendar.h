@@ -3,6 +3,7 @@
 // texts, a month or a year, a month's grid, and the calendar as JSON and iCalendar.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,6 +20,10 @@ std::optional<std::pair<lunar::LocalDateTime, lunar::LocalDateTime>> ParseCalend
 
 struct CalendarText {
     std::optional<std::string> place, latitude, longitude, zone, placeId;
+    // A zone's history by name for coordinates typed or shown (a front end that fills
+    // the boxes from a pick): the calendar follows it unless a zone is given.
+    std::optional<std::string> zoneName;
+    bool decimalComma = false;  // "55,75" as a decimal number, as in BirthText
 };
 
 struct CalendarWhere {
@@ -50,6 +55,12 @@ std::vector<GridDay> MonthGrid(const std::vector<lunar::LunarDaySpan>& days, int
 // The calendar as one JSON object: place, span, lunarDays.
 std::string CalendarJson(const CalendarWhere& where, const lunar::LocalDateTime& first,
                          const lunar::LocalDateTime& last, const std::vector<lunar::LunarDaySpan>& days);
+// A moment of universal time (seconds since 1970) on the place's clock, to the minute.
+lunar::LocalDateTime LocalNow(const CalendarWhere& where, std::int64_t unixSeconds);
+// The lunar day of that moment itself, which a reading in an hour the clocks showed
+// twice would not name.
+std::optional<lunar::LunarDayNow> LunarDayAtNow(const CalendarWhere& where, std::int64_t unixSeconds);
+
 // The lunar day now as one JSON object.
 std::string TodayJson(const CalendarWhere& where, const lunar::LocalDateTime& now, const lunar::LunarDayNow& day);
 

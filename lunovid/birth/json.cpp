@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <sstream>
 
 #include "lunovid/places/text.h"
 
@@ -88,10 +87,10 @@ JsonWriter& JsonWriter::Number(double v) {
         out_ += "null";
         return *this;
     }
-    std::ostringstream os;
-    os.precision(10);
-    os << v;
-    out_ += os.str();
+    // As a stream writes it at precision 10, without a stream's weight in WebAssembly.
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    out_ += buf;
     return *this;
 }
 

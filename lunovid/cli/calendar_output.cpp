@@ -21,12 +21,8 @@ double MjdOfUnix(std::int64_t seconds) { return static_cast<double>(seconds) / 8
 
 int Today(const Options& o, const birth::CalendarWhere& w, std::int64_t nowSeconds, std::ostream& out,
           std::ostream& err) {
-    // Now, on the place's clock to the minute; the lunar day of the moment itself, which
-    // a reading in an hour the clocks showed twice would not name.
-    const double mjd = MjdOfUnix(nowSeconds);
-    const lunar::DateTimeFields f = lunar::RoundedDateTime(mjd + w.where.zone(mjd) / 24.0 - 0.5 / 1440.0);
-    const lunar::LocalDateTime now{f.year, f.month, f.day, f.hour, f.minute};
-    const auto day = lunar::LunarDayAt(w.where, mjd);
+    const lunar::LocalDateTime now = birth::LocalNow(w, nowSeconds);
+    const auto day = birth::LunarDayAtNow(w, nowSeconds);
     if (!day) {
         err << "lunovid-cli: --today: the lunar day could not be found\n";
         return 2;
@@ -70,7 +66,7 @@ std::string SpanProblem(std::string_view text) {
     const std::string_view s = places::TrimBlanks(text);
     auto digits = [](std::string_view d) { return d.find_first_not_of("0123456789") == std::string_view::npos; };
     const std::string range = "years " + std::to_string(birth::kFirstYear) + " to " + std::to_string(birth::kLastYear);
-    const std::string typed = "'" + places::Excerpt(text) + "'";
+    const std::string typed = Quoted(text);
     const bool year = s.size() == 4 && digits(s);
     const bool month = s.size() == 7 && s[4] == '-' && digits(s.substr(0, 4)) && digits(s.substr(5));
     if (!year && !month) return typed + " is neither a month YYYY-MM nor a year YYYY (" + range + ")";
@@ -82,7 +78,8 @@ std::string SpanProblem(std::string_view text) {
 }  // namespace
 
 int RunCalendar(const Options& o, const Data& data, std::int64_t now, std::ostream& out, std::ostream& err) {
-    auto read = birth::ReadCalendarPlace({o.place, o.lat, o.lon, o.zone, o.placeId}, data.Places(), SystemZones());
+    auto read = birth::ReadCalendarPlace({o.place, o.lat, o.lon, o.zone, o.placeId, std::nullopt, false}, data.Places(),
+                                         SystemZones());
     if (auto* e = std::get_if<birth::FieldError>(&read)) {
         err << "lunovid-cli: " << Describe(*e, true) << '\n';
         return 2;

@@ -40,8 +40,7 @@ std::string Joined(const std::vector<std::string>& names, const char* separator)
     return out;
 }
 
-// What was typed, as it may be shown: short, control characters escaped.
-std::string Typed(const birth::FieldError& e) { return "'" + places::Excerpt(e.typed) + "'"; }
+std::string Typed(const birth::FieldError& e) { return Quoted(e.typed); }
 
 std::string NotAValue(const birth::FieldError& e) {
     const std::string typed = Typed(e);
@@ -107,6 +106,14 @@ std::string SeveralPlaces(const birth::FieldError& e, bool dashed) {
 }
 
 }  // namespace
+
+// Appended piece by piece: GCC 12 at -O3 warns falsely of an overlap in "'" + text.
+std::string Quoted(std::string_view text) {
+    std::string out(1, '\'');
+    out += places::Excerpt(text);
+    out += '\'';
+    return out;
+}
 
 std::string Describe(const birth::FieldError& e, bool dashed) {
     const std::string p = dashed ? "--" : "";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "lunovid/birth/birth.h"
 #include "lunovid/places/place_list.h"
@@ -12,6 +13,9 @@ namespace lunovid::cli {
 // "--date: '30.02.1990' is not a date DD.MM.YYYY" (dashed: arguments), "date: ..." (batch
 // columns).
 std::string Describe(const birth::FieldError& e, bool dashed);
+
+// What was typed, as it may be shown: quoted, short, control characters escaped.
+std::string Quoted(std::string_view text);
 
 // A repeated local time: which offset was taken; empty when the time was not repeated.
 std::string RepeatedTimeNote(const birth::Birth& b, bool dashed);

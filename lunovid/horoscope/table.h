@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace lunovid::horoscope {
@@ -52,5 +53,15 @@ public:
 private:
     std::vector<DateRow> rows_;
 };
+
+// The table's source, data/horoscope.csv, as the build reads it into the desktop's file
+// and the web page reads it: the header "Mont,Day,Mir,Krug", then one row a line of four
+// fields separated by commas, the world b, c or h. Blank lines are passed over; lines
+// may end in CR LF; a UTF-8 byte-order mark is passed over.
+struct RowsReading {
+    std::vector<DateRow> rows;
+    std::string error;  // "line 12: four fields expected"; rows then empty
+};
+RowsReading ReadHoroscopeCsv(std::string_view text);
 
 }  // namespace lunovid::horoscope

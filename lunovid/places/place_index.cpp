@@ -324,10 +324,20 @@ PlaceMeaning PlaceIndex::Lookup(std::string_view typed) const {
             meaning.nearest.push_back(label);
     };
     for (const Match& m : Matches(text, 3, false, &meaning.atlasError)) add(m.place.label);
-    for (const std::string& name : Nearest(text)) add(Own(static_cast<std::size_t>(Named(name).front() - places_.data())).label);
+    // A twin's part that could not be read is an error too: the meaning is not kept.
+    for (const std::string& name : Nearest(text)) {
+        const auto i = static_cast<std::size_t>(Named(name).front() - places_.data());
+        if (!atlas_) {
+            add(OwnWithTwin(i, nullptr).label);
+            continue;
+        }
+        const AtlasLock lock(&atlas_->mutex);
+        add(OwnWithTwin(i, &meaning.atlasError).label);
+    }
     if (atlas_ && meaning.nearest.size() < 3) {
         const AtlasLock lock(&atlas_->mutex);
         const SearchResult r = atlas_->search.Find(PartKey(query), kTypoCandidates);
+        if (!r.error.empty()) meaning.atlasError = r.error;
         const auto letters = static_cast<int>(Letters(query));
         std::vector<std::pair<int, const AtlasMatch*>> near;
         const int limit = std::max(2, letters / 3);
@@ -341,7 +351,7 @@ PlaceMeaning PlaceIndex::Lookup(std::string_view typed) const {
         std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         for (const auto& [d, m] : near) {
             const auto twin = TwinOf(m->place);
-            add(twin ? OwnWithTwin(*twin, nullptr).label : m->label);
+            add(twin ? OwnWithTwin(*twin, &meaning.atlasError).label : m->label);
         }
     }
     return meaning;

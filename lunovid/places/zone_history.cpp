@@ -169,7 +169,12 @@ lunar::ZoneAt CivilClockOf(std::shared_ptr<const ZoneHistory> zone) {
             std::int64_t from = 0, until = 0;
             int minutes = 0;
         };
+#if defined(__wasi__)
+        // WebAssembly runs one thread here, and its C library ends no thread's objects.
+        static Held held;
+#else
         thread_local Held held;
+#endif
         const std::int64_t second = SecondOf(mjdUT);
         if (held.zone != zone || second < held.from || second >= held.until) {
             held.zone = zone;

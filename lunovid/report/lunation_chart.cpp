@@ -7,14 +7,14 @@
 #include <cmath>
 #include <functional>
 
+#include "lunovid/birth/lunation.h"
+
 namespace lunovid::report {
 
 namespace {
 
 const QColor kBirthDayBand(255, 210, 120);
 const QPen kBirthPen(QColor(210, 0, 0), 3);
-
-double Days(const lunar::LocalDateTime& t) { return t.ToTDateTime().days; }
 
 QString MinuteText(const lunar::LocalDateTime& t) {
     return QStringLiteral("%1.%2.%3 %4:%5")
@@ -57,19 +57,11 @@ QImage DrawLunation(const lunar::BirthInput& in, const lunar::LunarDayResult& r,
 }
 
 void PaintLunation(QPaintDevice* device, const lunar::BirthInput& in, const lunar::LunarDayResult& r) {
-    if (!r.precedingNewMoon) return;
+    const std::optional<birth::LunationChart> chart = birth::Lunation(in, r);
+    if (!chart) return;
+    const birth::LunationChart& c = *chart;
     const QSize size(device->width(), device->height());
-    const lunar::LocalDateTime& newMoon = *r.precedingNewMoon;
-    const double start = Days(lunar::AddDays(newMoon, 0));
-    // The lunation runs to the next new moon; the axis covers whole dates.
-    double endMoment = start + 30.0;
-    for (const lunar::LocalDateTime& n : r.newMoons.newMoons) {
-        if (Days(n) > Days(newMoon)) {
-            endMoment = Days(n);
-            break;
-        }
-    }
-    const double end = std::ceil(std::max(endMoment, Days(in.birth)) + 0.001);
+    const double start = c.start, end = c.end;
 
     QPainter p(device);
     p.fillRect(QRect(QPoint(0, 0), size), QColor(252, 250, 244));
@@ -98,48 +90,38 @@ void PaintLunation(QPaintDevice* device, const lunar::BirthInput& in, const luna
 
     p.setPen(QColor(40, 40, 40));
     p.drawText(QRect(0, 6, size.width(), 20), Qt::AlignCenter,
-               QStringLiteral("Лунация с новолуния %1 — лунный день %2").arg(MinuteText(newMoon)).arg(r.lunarDay));
+               QStringLiteral("Лунация с новолуния %1 — лунный день %2").arg(MinuteText(c.newMoon)).arg(c.lunarDay));
 
-    // Lunar days as bands between their beginnings; the birth's day highlighted. Rises
-    // are placed by their moment on the birth's clock, whatever clock their date kept.
-    std::vector<double> begins{Days(newMoon)};
-    for (const lunar::MoonriseEntry& e : r.moonrises) {
-        if (e.rose && e.exact > r.precedingNewMoonExact && e.exact < endMoment) begins.push_back(e.exact);
-    }
-    begins.push_back(endMoment);
-    for (std::size_t i = 0; i + 1 < begins.size(); ++i) {
-        const QRectF band(x(begins[i]), 40, x(begins[i + 1]) - x(begins[i]), axisY - 40);
-        const bool birthDay = static_cast<int>(i) + 1 == r.lunarDay;
-        p.fillRect(band, birthDay ? kBirthDayBand : (i % 2 ? QColor(236, 236, 246) : QColor(244, 244, 252)));
-        p.setPen(birthDay ? QColor(150, 60, 0) : QColor(90, 90, 120));
-        p.drawText(QRectF(band.left(), band.top() + 4, band.width(), 16), Qt::AlignCenter, QString::number(i + 1));
+    // Lunar days as bands between their beginnings; the birth's day highlighted.
+    for (std::size_t i = 0; i < c.bands.size(); ++i) {
+        const birth::LunationChart::Band& b = c.bands[i];
+        const QRectF band(x(b.from), 40, x(b.to) - x(b.from), axisY - 40);
+        p.fillRect(band, b.birth ? kBirthDayBand : (i % 2 ? QColor(236, 236, 246) : QColor(244, 244, 252)));
+        p.setPen(b.birth ? QColor(150, 60, 0) : QColor(90, 90, 120));
+        p.drawText(QRectF(band.left(), band.top() + 4, band.width(), 16), Qt::AlignCenter, QString::number(b.number));
     }
 
     // Dates along the axis; a date without moonrise is marked with a cross.
     p.setPen(QColor(60, 60, 60));
     p.drawLine(QPointF(left, axisY), QPointF(right, axisY));
-    for (const lunar::MoonriseEntry& e : r.moonrises) {
-        const double d = Days(lunar::AddDays(e.moment, 0));
-        if (d >= end) break;
+    for (const birth::LunationChart::Date& date : c.dates) {
+        const double d = date.at;
         p.drawLine(QPointF(x(d), axisY), QPointF(x(d), axisY + 5));
         p.save();
         p.translate(x(d + 0.5), axisY + 10);
         p.rotate(90);
-        p.drawText(QPointF(0, 4), QStringLiteral("%1.%2").arg(e.moment.day, 2, 10, QLatin1Char('0')).arg(e.moment.month, 2, 10, QLatin1Char('0')));
+        p.drawText(QPointF(0, 4), QStringLiteral("%1.%2").arg(date.day, 2, 10, QLatin1Char('0')).arg(date.month, 2, 10, QLatin1Char('0')));
         p.restore();
-        if (!e.rose) DrawCross(p, QPointF(x(d + 0.5), axisY - 12));
+        if (!date.rose) DrawCross(p, QPointF(x(d + 0.5), axisY - 12));
     }
 
     // Moonrises: a mark on the axis.
-    for (const lunar::MoonriseEntry& e : r.moonrises) {
-        if (!e.rose || e.exact >= end) continue;
-        DrawMoonrise(p, QPointF(x(e.exact), axisY), 30);
-    }
-    DrawNewMoon(p, QPointF(x(Days(newMoon)), axisY));
+    for (const double rise : c.rises) DrawMoonrise(p, QPointF(x(rise), axisY), 30);
+    DrawNewMoon(p, QPointF(x(c.newMoonAt), axisY));
     // The birth: a red line.
     p.setPen(kBirthPen);
-    p.drawLine(QPointF(x(Days(in.birth)), 40), QPointF(x(Days(in.birth)), axisY));
-    p.drawText(QPointF(std::min(x(Days(in.birth)) + 5, right - 80.0), 90), QStringLiteral("рождение"));
+    p.drawLine(QPointF(x(c.birthAt), 40), QPointF(x(c.birthAt), axisY));
+    p.drawText(QPointF(std::min(x(c.birthAt) + 5, right - 80.0), 90), QStringLiteral("рождение"));
 
     // The legend: each mark with its meaning.
     const std::function<void(QPointF)> marks[] = {

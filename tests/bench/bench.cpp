@@ -14,7 +14,10 @@
 
 #include "lunovid/astro/moon.h"
 #include "lunovid/astro/sun.h"
+#include "lunovid/birth/birth.h"
+#include "lunovid/birth/lunation.h"
 #include "lunovid/cli/cli.h"
+#include "lunovid/horoscope/table.h"
 #include "lunovid/lunar/calculation.h"
 #include "lunovid/lunar/calendar.h"
 #include "lunovid/places/atlas.h"
@@ -61,6 +64,31 @@ void WholeCalculation(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(lunar::CalculateLunarDay(in, {.checkListing = true}));
 }
 BENCHMARK(WholeCalculation)->Unit(benchmark::kMillisecond);
+
+// One birth from its texts to its whole answer, as the web page asks its module for it:
+// read and checked, calculated, interpreted with the table, the check listing, the
+// lunation's numbers and the JSON. The page's figure is compared with this one.
+void BirthAnswer(benchmark::State& state) {
+    std::ifstream csv(LUNOVID_HOROSCOPE_CSV, std::ios::binary);
+    std::ostringstream text;
+    text << csv.rdbuf();
+    const horoscope::RowsInMemory rows(horoscope::ReadHoroscopeCsv(text.str()).rows);
+    birth::BirthText t;
+    t.date = "08.03.1990";
+    t.time = "12:00";
+    t.zone = "+03:00";
+    t.latitude = "55,75";
+    t.longitude = "37,62";
+    t.decimalComma = true;
+    for (auto _ : state) {
+        const auto read = birth::ReadBirth(t, nullptr, {}, {.placeFirst = true});
+        const birth::Answer a = birth::Calculate(std::get<birth::Birth>(read), &rows);
+        benchmark::DoNotOptimize(birth::CheckListing(a.result));
+        benchmark::DoNotOptimize(birth::Lunation(a.birth.Input(), a.result));
+        benchmark::DoNotOptimize(birth::AnswerJson(a));
+    }
+}
+BENCHMARK(BirthAnswer)->Unit(benchmark::kMillisecond);
 
 // The lunar day alone, the year's new moons on the birth's clock known (goal: 0.1 ms):
 // births anywhere on the globe (latitudes uniform over the sphere's area) in 1900-2100.

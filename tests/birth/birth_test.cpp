@@ -3,17 +3,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "lunovid/astro/timescale.h"
 #include "lunovid/birth/birth.h"
 #include "lunovid/birth/calendar.h"
 #include "lunovid/birth/fields.h"
 #include "lunovid/birth/json.h"
-#include "lunovid/places/system_zone.h"
+#include "lunovid/birth/lunation.h"
+#include "test_zones.h"
 
 namespace lunovid::birth {
 namespace {
 
 ZoneLookup Zones() {
-    return [](std::string_view name) { return places::SystemZone(name); };
+    return [](std::string_view name) { return places::test::TestZone(name); };
 }
 
 const places::PlaceIndex& Places() {
@@ -214,14 +216,14 @@ TEST(Calendar, SpanPlaceAndGrid) {
     const auto span = ParseCalendarSpan("2027-02");
     ASSERT_TRUE(span);
     EXPECT_EQ(span->second.day, 28);
-    const auto where = ReadCalendarPlace({"Москва", {}, {}, {}, {}}, &Places(), Zones());
+    const auto where = ReadCalendarPlace({"Москва", {}, {}, {}, {}, {}, false}, &Places(), Zones());
     ASSERT_TRUE(std::holds_alternative<CalendarWhere>(where));
     const CalendarWhere& w = std::get<CalendarWhere>(where);
     EXPECT_EQ(w.zoneName, "Europe/Moscow");
     EXPECT_EQ(w.Description(), "Москва, 55.7500, 37.6250, Europe/Moscow");
-    const auto fixed = ReadCalendarPlace({{}, "55.75", "37.62", "+03:00", {}}, &Places(), Zones());
+    const auto fixed = ReadCalendarPlace({{}, "55.75", "37.62", "+03:00", {}, {}, false}, &Places(), Zones());
     EXPECT_EQ(std::get<CalendarWhere>(fixed).zoneName, "UTC+03:00");
-    EXPECT_EQ(std::get<FieldError>(ReadCalendarPlace({{}, "55.75", "37.62", {}, {}}, &Places(), Zones())).field, Field::Zone);
+    EXPECT_EQ(std::get<FieldError>(ReadCalendarPlace({{}, "55.75", "37.62", {}, {}, {}, false}, &Places(), Zones())).field, Field::Zone);
 
     const auto days = lunar::LunarDaysOfSpan(w.where, span->first, span->second);
     const std::vector<GridDay> grid = MonthGrid(days, 2027, 2);
@@ -241,7 +243,7 @@ TEST(Calendar, SpanPlaceAndGrid) {
 // The calendar of a month with a clock change, from the zone's history: each moment's
 // lunar day equals the birth calculation with the offset of that moment.
 TEST(Calendar, AcrossASummerTimeChange) {
-    const auto zone = places::SystemZone("Europe/Moscow");
+    const auto zone = places::test::TestZone("Europe/Moscow");
     ASSERT_TRUE(zone);
     const lunar::CalendarPlace moscow{55.75, 37.62, places::ZoneAtOf(zone)};
     int checked = 0;
@@ -259,6 +261,79 @@ TEST(Calendar, AcrossASummerTimeChange) {
         }
     }
     EXPECT_EQ(checked, 21 * 4);
+}
+
+// A front end that filled coordinates and the zone from a pick asks for the calendar
+// of that zone's history, its coordinates with a decimal comma.
+TEST(Calendar, ZoneOfAPickAndDecimalCommas) {
+    CalendarText t;
+    t.latitude = "55,75";
+    t.longitude = "37,62";
+    t.zoneName = "Europe/Moscow";
+    EXPECT_EQ(std::get<FieldError>(ReadCalendarPlace(t, nullptr, Zones())).field, Field::Latitude);
+    t.decimalComma = true;
+    const auto picked = ReadCalendarPlace(t, nullptr, Zones());
+    ASSERT_TRUE(std::holds_alternative<CalendarWhere>(picked));
+    const CalendarWhere& w = std::get<CalendarWhere>(picked);
+    EXPECT_EQ(w.zoneName, "Europe/Moscow");
+    EXPECT_DOUBLE_EQ(w.where.latitudeDeg, 55.75);
+    // Summer time of 1985 from the history, not the offset of 01.01.2000.
+    EXPECT_EQ(w.where.zone(astro::CalendarToMjd(1985, 7, 1, 12, 0, 0.0)), 4.0);
+    t.zone = "+03:00";  // a zone typed wins: one fixed clock
+    EXPECT_EQ(std::get<CalendarWhere>(ReadCalendarPlace(t, nullptr, Zones())).zoneName, "UTC+03:00");
+}
+
+TEST(Calendar, NowOnThePlacesClock) {
+    const CalendarWhere moscow = std::get<CalendarWhere>(ReadCalendarPlace({"Москва", {}, {}, {}, {}, {}, false}, &Places(), Zones()));
+    struct Row {
+        std::int64_t unixSeconds;
+        lunar::LocalDateTime local;
+    } const rows[] = {
+        {481071590, {1985, 3, 31, 1, 59}},   // 22:59:50 UTC, winter time
+        {481071610, {1985, 3, 31, 3, 0}},    // 23:00:10 UTC, summer time from 23:00
+        {1800000029, {2027, 1, 15, 11, 0}},  // 08:00:29 UTC: the minute it is in
+        {1800000059, {2027, 1, 15, 11, 0}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.unixSeconds);
+        EXPECT_EQ(LocalNow(moscow, r.unixSeconds), r.local);
+    }
+}
+
+// The lunation picture's numbers: a band for every lunar day from the new moon to the
+// next, each beginning at the rise that begins it; the birth's band is its lunar day.
+TEST(Lunation, BandsDatesAndTheBirth) {
+    const Birth b = std::get<Birth>(ReadBirth(Moscow(), nullptr, Zones()));
+    const Answer a = Calculate(b, nullptr);
+    const auto chart = Lunation(b.Input(), a.result);
+    ASSERT_TRUE(chart);
+    const LunationChart& c = *chart;
+    EXPECT_EQ(c.newMoon, (lunar::LocalDateTime{1990, 2, 25, 11, 54}));
+    EXPECT_EQ(c.lunarDay, 11);
+    EXPECT_EQ(c.start, (lunar::LocalDateTime{1990, 2, 25, 0, 0}.ToTDateTime().days));
+    EXPECT_EQ(c.birthAt, (lunar::LocalDateTime{1990, 3, 8, 12, 0}.ToTDateTime().days));
+    EXPECT_EQ(c.nextNewMoonAt, (lunar::LocalDateTime{1990, 3, 26, 22, 48}.ToTDateTime().days));
+    EXPECT_EQ(c.end, c.start + 30);  // whole dates past the next new moon
+    ASSERT_FALSE(c.bands.empty());
+    EXPECT_EQ(c.bands.front().from, c.newMoonAt);
+    EXPECT_EQ(c.bands.back().to, c.nextNewMoonAt);
+    for (std::size_t i = 0; i < c.bands.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(c.bands[i].number, static_cast<int>(i) + 1);
+        EXPECT_EQ(c.bands[i].birth, c.bands[i].number == 11);
+        if (i > 0) {
+            EXPECT_EQ(c.bands[i].from, c.bands[i - 1].to);
+        }
+        if (c.bands[i].birth) {
+            EXPECT_TRUE(c.bands[i].from <= c.birthAt && c.birthAt < c.bands[i].to);
+        }
+    }
+    // Every date of the listing before the axis ends, at its midnight.
+    ASSERT_FALSE(c.dates.empty());
+    EXPECT_EQ(c.dates.front().at, c.start);
+    EXPECT_EQ(c.dates.front().day, 25);
+    for (const LunationChart::Date& d : c.dates) EXPECT_LT(d.at, c.end);
+    EXPECT_FALSE(Lunation(b.Input(), lunar::LunarDayResult{}));
 }
 
 }  // namespace

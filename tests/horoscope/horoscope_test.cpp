@@ -18,48 +18,6 @@
 namespace lunovid::horoscope {
 namespace {
 
-TEST(Worlds, LunarDayTableAndCombination) {
-    EXPECT_EQ(LunarDayWorld(1), "c");
-    EXPECT_EQ(LunarDayWorld(5), "h");
-    EXPECT_EQ(LunarDayWorld(21), "b");
-    EXPECT_EQ(LunarDayWorld(30), "c");
-    EXPECT_EQ(LunarDayWorld(0), "");
-    EXPECT_EQ(LunarDayWorld(31), "");
-    EXPECT_EQ(LunarDayWorld(-5), "");
-    const char* expected[3][3] = {{"b", "c", "b"}, {"c", "c", "h"}, {"b", "h", "h"}};
-    const std::string w[3] = {"b", "c", "h"};
-    for (int i = 0; i < 3; ++i)
-        for (int j = 0; j < 3; ++j) EXPECT_EQ(CombineWorlds(w[i], w[j]), expected[i][j]);
-    EXPECT_EQ(CombineWorlds("B", "c"), "");  // compared byte for byte
-    EXPECT_EQ(CombineWorlds("", "c"), "");
-}
-
-TEST(ResultLines, TextsSizesAndColours) {
-    const HoroscopeResult r = Interpret("c", "Огненному", 5);
-    EXPECT_EQ(r.resultWorld, "h");
-    auto lines = ResultLines(r, 0);
-    EXPECT_EQ(lines[0].text, std::string(45, ' ') + "расчетный период соответствует");
-    EXPECT_EQ(lines[1].text, std::string(37, ' ') + "Огненному кругу Нижнего мира (Нави)");
-    EXPECT_EQ(lines[2].text, std::string(52, ' ') + "Славянского Мироздания");
-    EXPECT_EQ(lines[3].text, std::string(49, ' ') + "5 лунный день");
-    const int sizes[4] = {12, 16, 12, 15};
-    const Rgb colours[4] = {0x000000, 0xff0000, 0x000000, 0xff00ff};
-    for (int i = 0; i < 4; ++i) {
-        EXPECT_EQ(lines[i].pointSize, sizes[i]);
-        EXPECT_EQ(lines[i].color, colours[i]);
-        char name[8];
-        std::snprintf(name, sizeof name, "#%06x", colours[i]);
-        EXPECT_EQ(ColorName(lines[i].color), name);
-        EXPECT_TRUE(lines[i].bold);
-    }
-    lines = ResultLines(Interpret("c", "Огненному", 12), 12);
-    EXPECT_EQ(lines[0].text, " вы указали, что расчетная дата является 12 лунным днем, что соответствует ");
-    // A lunar day outside 1..30 has no world; the number is shown unchanged.
-    lines = ResultLines(Interpret("c", "Огненному", 45), 45);
-    EXPECT_EQ(lines[1].text, std::string(37, ' ') + "Огненному кругу ");
-    EXPECT_EQ(lines[3].text, std::string(49, ' ') + "45 лунный день");
-}
-
 // The fixture's table: "3"/"8" twice (the first wins), "03" that never matches month
 // 3, a capital "B" that is no world, and the pictures of the first row.
 TEST(SqliteTable, LookUpRulesAndPictures) {

@@ -3,6 +3,7 @@
 // typed name means, places by id.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <thread>
 
 #include "lunovid/places/atlas.h"
@@ -136,6 +137,41 @@ TEST(PlaceIndexMeaning, ADamagedAtlasLeavesTheListSearched) {
     const PlaceMeaning m = index.Meaning("москва");
     EXPECT_EQ(m.kind, PlaceMeaning::Kind::One);
     EXPECT_NE(m.atlasError, "");
+}
+
+// A part handed in later, as the web page fetches it: until then it is an error, and
+// nothing found without it is kept.
+class PartArriving : public AtlasSource {
+public:
+    PartArriving(std::map<std::string, std::string> parts, std::string late)
+        : all_(std::move(parts)), late_(std::move(late)) {}
+    void Arrive() { late_.clear(); }
+    PartResult Part(const std::string& key) override {
+        const auto it = all_.find(key);
+        if (it == all_.end()) return {};
+        if (key == late_) return {PartResult::Status::kError, {}, "not fetched yet"};
+        return {PartResult::Status::kFound, it->second, {}};
+    }
+
+private:
+    std::map<std::string, std::string> all_;
+    std::string late_;
+};
+
+TEST(PlaceIndexMeaning, NothingKeptFromAPartNotHereYet) {
+    AtlasTsv tsv = ReadAtlasTsv(LUNOVID_TEST_DATA);
+    TellApart(tsv.places);
+    std::map<std::string, std::string> parts;
+    for (auto& [key, bytes] : BuildParts(tsv.places)) parts[key] = bytes;
+    // The typo's own part is here; the user's Москва, its nearest, has its region in "мо".
+    auto source = std::make_unique<PartArriving>(std::move(parts), "мо");
+    PartArriving& arriving = *source;
+    const PlaceIndex index(ReadPlaceList(kList).places, std::move(source));
+    EXPECT_NE(index.Meaning("Маосква").atlasError, "");
+    arriving.Arrive();
+    const PlaceMeaning typo = index.Meaning("Маосква");
+    EXPECT_EQ(typo.atlasError, "");
+    EXPECT_EQ(typo.nearest, std::vector<std::string>{"Москва, Россия"});
 }
 
 // The batch reads its place column on every core at once.

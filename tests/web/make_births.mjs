@@ -2,11 +2,13 @@
 // Writes the committed births of the parity check (births.csv) from a fixed seed:
 //   node make_births.mjs > births.csv
 // Random births over every latitude and longitude with whole, half-hour and
-// quarter-hour zones, births in the hours when clocks were moved (on both offsets),
-// and births at the edges of what is accepted. Zones are decimal hours and coordinates plain decimals, so that the command
-// line and the page's engine read exactly the same numbers.
+// quarter-hour zones; births in the hours when clocks were moved (on both offsets);
+// births at places of the place list, whose zone's history gives the offset (their
+// clock changes included: skipped and doubled times); typed lunar days; and texts at
+// and beyond the edges of what is accepted. Every field is a text as typed (no commas:
+// the check splits the lines at them); an empty field is not given.
 const SEED = 20240917;
-const RANDOM_BIRTHS = 2600;
+const RANDOM_BIRTHS = 1600;
 
 function mulberry32(seed) {
   let a = seed >>> 0;
@@ -26,8 +28,10 @@ const pick = (list) => list[Math.floor(random() * list.length)];
 const two = (n) => String(n).padStart(2, '0');
 const daysIn = (y, m) => new Date(Date.UTC(y, m, 0)).getUTCDate();
 const rows = [];
+const row = ({ date = '', time = '', zone = '', lat = '', lon = '', place = '', lunarDay = '' }) =>
+  rows.push([date, time, zone, lat, lon, place, lunarDay].join(','));
 const add = (y, m, d, hour, minute, zone, lat, lon) =>
-  rows.push(`${two(d)}.${two(m)}.${y},${two(hour)}:${two(minute)},${zone},${lat},${lon}`);
+  row({ date: `${two(d)}.${two(m)}.${y}`, time: `${two(hour)}:${two(minute)}`, zone, lat, lon });
 
 const zones = [
   ...Array.from({ length: 27 }, (_, i) => String(i - 12)),
@@ -74,12 +78,74 @@ for (const place of moves) {
 }
 
 // Births both must refuse, and the edges of what they accept.
-for (const row of [
+for (const text of [
   '30.02.1990,12:00,3,55.75,37.62', '29.02.1900,12:00,3,55.75,37.62', '29.02.2000,12:00,3,55.75,37.62',
   '31.12.1582,12:00,0,0,0', '01.01.1583,00:00,0,0,0', '01.01.1583,00:00,14,0,0', '31.12.2400,23:59,-12,0,0',
   '08.03.1990,12:00,14.5,55.75,37.62', '08.03.1990,12:00,-12.25,55.75,37.62', '08.03.1990,12:00,14,55.75,37.62',
   '08.03.1990,12:00,3,90.5,37.62', '08.03.1990,12:00,3,-90.0001,37.62', '08.03.1990,12:00,3,55.75,180.0001',
   '08.03.1990,12:00,3,55.75,-180', '08.03.1990,24:00,3,55.75,37.62', '08.03.1990,12:60,3,55.75,37.62',
-]) rows.push(row);
+]) {
+  const [date, time, zone, lat, lon] = text.split(',');
+  row({ date, time, zone, lat, lon });
+}
 
-process.stdout.write(`date,time,zone,lat,lon\n${rows.join('\n')}\n`);
+// Places of the place list: the zone's history gives the offset (summer time, the
+// zones' changes, the note on old Soviet dates), and the hours when their clocks moved.
+const places = [
+  { name: 'Москва', moves: [[1981, 2010, 'ru']] }, { name: 'Норильск', moves: [[1981, 2010, 'ru']] },
+  { name: 'Мурманск' }, { name: 'Анадырь' }, { name: 'Калининград', moves: [[1991, 2010, 'ru']] },
+  { name: 'Самара' }, { name: 'Ульяновск' }, { name: 'Саратов' }, { name: 'Петропавловск-Камчатский' },
+  { name: 'Киев', moves: [[1996, 2030, 'eu']] }, { name: 'Минск' }, { name: 'Лондон', moves: [[1996, 2030, 'eu']] },
+  { name: 'Дублин' }, { name: 'Рейкьявик' }, { name: 'Берлин', moves: [[1996, 2030, 'eu']] },
+  { name: 'Нью-Йорк', moves: [[2007, 2030, 'us']] }, { name: 'Сидней' }, { name: 'Сантьяго' },
+  { name: 'Катманду' }, { name: 'Дели' }, { name: 'Тегеран' }, { name: 'Кабул' }, { name: 'Буэнос-Айрес' },
+  { name: 'Петропавловск (Казахстан)' }, { name: 'Симферополь' }, { name: 'Веллингтон' },
+];
+const moveDates = {
+  ru: (y) => [[3, lastSunday(y, 3)], [y < 1996 ? 9 : 10, lastSunday(y, y < 1996 ? 9 : 10)]],
+  eu: (y) => [[3, lastSunday(y, 3)], [10, lastSunday(y, 10)]],
+  us: (y) => [[3, sundayFrom(y, 3, 8)], [11, sundayFrom(y, 11, 1)]],
+};
+const time = (hour, minute) => `${two(hour)}:${two(minute)}`;
+for (const place of places) {
+  for (let i = 0; i < 12; ++i) {
+    // The zones' histories: 1800-2199 (after it the page keeps the offset of 2199).
+    const y = random() < 0.8 ? whole(1900, 2100) : whole(1700, 2199);
+    const m = whole(1, 12);
+    row({ date: `${two(whole(1, daysIn(y, m)))}.${two(m)}.${y}`, time: time(whole(0, 23), whole(0, 59)), place: place.name });
+  }
+  for (const [from, to, rule] of place.moves ?? []) {
+    for (let y = from; y <= to; y += 3) {
+      for (const [m, d] of moveDates[rule](y)) {
+        for (const hour of [0, 1, 2, 3]) row({ date: `${two(d)}.${two(m)}.${y}`, time: time(hour, whole(0, 59)), place: place.name });
+      }
+    }
+  }
+}
+
+// Typed lunar days: with a date alone, with everything, and those not taken.
+for (let i = 0; i < 60; ++i) {
+  const y = whole(1900, 2100);
+  const m = whole(1, 12);
+  const date = `${two(whole(1, daysIn(y, m)))}.${two(m)}.${y}`;
+  const lunarDay = String(whole(1, 30));
+  if (i % 3 === 0) row({ date, lunarDay });
+  else if (i % 3 === 1) row({ date, time: time(whole(0, 23), whole(0, 59)), zone: '3', lat: '55.75', lon: '37.62', lunarDay });
+  else row({ date, place: pick(places).name, lunarDay });
+}
+for (const lunarDay of ['0', '31', '-5', 'x', '7.5', '+7', ' 07 ']) row({ date: '08.03.1990', lunarDay });
+
+// Texts that are not values, fields missing, and what goes together and what not.
+const moscow = { date: '08.03.1990', time: '12:00', zone: '3', lat: '55.75', lon: '37.62' };
+for (const change of [
+  { date: '' }, { date: '1990-03-08' }, { date: '8.3.1990' }, { date: '08.03.90' }, { date: '31.04.2001' },
+  { date: '01.01.1500' }, { date: '01.01.10000' }, { time: '' }, { time: '25:00' }, { time: 'ab' }, { time: '9:5' },
+  { time: '1030' }, { time: '10.30' }, { zone: '' }, { zone: 'abc' }, { zone: '15' }, { zone: '+-5' },
+  { zone: '5:30' }, { zone: '+05:45' }, { zone: '-03:30' }, { zone: '5.5' }, { lat: '' }, { lon: '' },
+  { lat: '', lon: '' }, { lat: 'abc' }, { lat: '91' }, { lon: '-180.5' }, { lat: '+55.75' }, { lat: '55.75.1' },
+  { place: 'Москва' }, { place: 'Атлантида', lat: '', lon: '' }, { place: 'Маосква', lat: '', lon: '' },
+  { place: 'москва', lat: '', lon: '' }, { place: 'ОРЁЛ', lat: '', lon: '' }, { place: 'орел', lat: '', lon: '' },
+  { place: 'Москва', zone: '5', lat: '', lon: '' },
+]) row({ ...moscow, ...change });
+
+process.stdout.write(`date,time,zone,lat,lon,place,lunarDay\n${rows.join('\n')}\n`);

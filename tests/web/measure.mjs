@@ -1,26 +1,33 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the page in Debian's Chromium (figures to read, not a test):
-//   - ready to compute after the first byte of the page, the network throttled to
-//     DevTools' "fast 3G" (562.5 ms latency, 180 kB/s down, 84 kB/s up), first visits;
+//   - ready to compute, the network throttled to DevTools' "fast 3G" (562.5 ms latency,
+//     180 kB/s down, 84 kB/s up), first visits: counted from the first byte of the page
+//     as the page gets it (a mark at the top of its head: DevTools' throttling hands
+//     over the headers at once and holds back the body by the latency, where a real
+//     network holds back both), and, as well, from the headers (responseStart);
 //   - later visits (the service worker's copy), from the start of the navigation;
-//   - one whole calculation (new moons of the year, 41 dates of moonrises, the count)
-//     in the page, against the native one measured in the same run (lunovid-bench);
-//   - turning the month grid;
-//   - what the first calculation transfers, gzip as static hosts send it.
-//   node measure.mjs [--bench PATH/lunovid-bench]
+//   - one birth in the page (the module's whole answer, as the page asks for it and as
+//     the command line's --json gives it), against the native whole calculation and
+//     the native whole answer measured in the same run (lunovid-bench);
+//   - turning the month grid; a place query once its part of the atlas has arrived;
+//   - what the first calculation transfers (the page, then the horoscope table and the
+//     place list it fetches once ready), gzip as static hosts send it.
+//   node measure.mjs [--bench PATH/lunovid-bench] [--visits N]
 import { execFileSync } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
 import path from 'node:path';
+import { fileURLToPath } from 'node:url';
 import { parseArgs } from 'node:util';
-import { gzipSync } from 'node:zlib';
 import { openBrowser, pageReady, siteDir } from './browser.mjs';
 import { serve } from './serve.mjs';
 
+const here = path.dirname(fileURLToPath(import.meta.url));
 const { values: options } = parseArgs({
   options: { bench: { type: 'string' }, visits: { type: 'string', default: '3' } },
 });
 const FAST_3G = { offline: false, latency: 562.5, downloadThroughput: 180000, uploadThroughput: 84375 };
-const WHOLE = { year: 1990, month: 3, day: 8, hour: 12, minute: 0, zoneHours: 3, latitude: 55.75, longitude: 37.62 };
+const BIRTH = { date: '08.03.1990', time: '12:00', zone: '+03:00', lat: '55,75', lon: '37,62', asWindow: true,
+  checkListing: true };
 
 const median = (values) => {
   const s = [...values].sort((a, b) => a - b);
@@ -28,16 +35,34 @@ const median = (values) => {
 };
 const ms = (v) => `${v.toFixed(v < 10 ? 2 : 0)} ms`;
 
-// Ready to compute, counted from the first byte of the page and from the navigation's start.
-const readyTimes = (page) => page.evaluate(() => {
-  const ready = performance.getEntriesByName('lunovid-ready')[0].startTime;
-  return { afterFirstByte: ready - performance.getEntriesByType('navigation')[0].responseStart, fromStart: ready };
-});
+// The engine of the page, built in the page from engine.js: the figures of the module
+// itself, without the page's form around it.
+const engineSource = (await readFile(path.join(here, '../../web/site/engine.js'), 'utf8')).replace(/^export /gm, '');
+async function inPage(page, body) {
+  await page.evaluate(() => { delete window.lunovidMeasured; });
+  await page.addScriptTag({ type: 'module', content: `${engineSource}
+    const engine = await loadEngine(await bytesFromPage(document.getElementById('lunovid-wasm').textContent));
+    engine.loadRows(new Uint8Array(await (await fetch('horoscope.csv')).arrayBuffer()));
+    const timed = (f, rounds = 15, each = 20) => {
+      for (let i = 0; i < each; ++i) f();
+      const times = [];
+      for (let r = 0; r < rounds; ++r) {
+        const t = performance.now();
+        for (let i = 0; i < each; ++i) f();
+        times.push((performance.now() - t) / each);
+      }
+      return times;
+    };
+    window.lunovidMeasured = await (async () => { ${body} })();` });
+  await page.waitForFunction(() => window.lunovidMeasured !== undefined, null, { timeout: 120000 });
+  return page.evaluate(() => window.lunovidMeasured);
+}
 
 const server = await serve(siteDir, { gzip: true });
 const results = { firstVisit: [], laterVisit: [], transferred: [] };
-let inPage;
+let birth;
 let monthTurn;
+let search;
 for (let visit = 0; visit < Number(options.visits); ++visit) {
   const browser = await openBrowser();
   try {
@@ -49,35 +74,52 @@ for (let visit = 0; visit < Number(options.visits); ++visit) {
     cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
     await page.goto(server.url);
     await pageReady(page);
-    results.firstVisit.push(await readyTimes(page));
+    results.firstVisit.push(await page.evaluate(() => {
+      const at = performance.getEntriesByName('lunovid-ready')[0].startTime;
+      return { afterBody: at - performance.getEntriesByName('lunovid-first-byte')[0].startTime,
+        afterHeaders: at - performance.getEntriesByType('navigation')[0].responseStart, fromStart: at };
+    }));
+    // The first calculation: typed and computed, the table fetched on the way.
+    for (const [id, text] of [['date', '08.03.1990'], ['time', '12:00'], ['lat', '55,75'], ['lon', '37,62'], ['zone', '+03:00']]) {
+      await page.locator(`#${id}`).fill(text);
+    }
+    await page.locator('#compute').click();
+    await page.waitForFunction(() => document.getElementById('result').dataset.lunarDay);
+    await page.waitForTimeout(3000);  // the place list fetched once ready, too
     results.transferred.push(bytes);
     await page.evaluate(() => navigator.serviceWorker.ready);
 
     for (let later = 0; later < 5; ++later) {
       await page.reload();
       await pageReady(page);
-      results.laterVisit.push(await readyTimes(page));
+      results.laterVisit.push(await page.evaluate(() => performance.getEntriesByName('lunovid-ready')[0].startTime));
     }
     if (visit > 0) continue;
 
     await cdp.send('Network.emulateNetworkConditions', { ...FAST_3G, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
-    inPage = await page.evaluate(async (birth) => {
-      const { bytesFromHex, loadEngine } = await import('./engine.js');
-      const engine = await loadEngine(bytesFromHex(document.getElementById('lunovid-wasm').textContent));
-      for (let i = 0; i < 20; ++i) engine.lunarDay(birth, { checkListing: true });
-      const times = [];
-      for (let round = 0; round < 15; ++round) {
-        const t = performance.now();
-        for (let i = 0; i < 20; ++i) engine.lunarDay(birth, { checkListing: true });
-        times.push((performance.now() - t) / 20);
+    birth = await inPage(page, `
+      const request = ${JSON.stringify(BIRTH)};
+      const answer = { ...request, asWindow: false, checkListing: false, lat: '55.75', lon: '37.62' };
+      return { view: timed(() => engine.birth(request)), answer: timed(() => engine.answer(answer)) };`);
+    search = await inPage(page, `
+      const out = {};
+      for (const [key, typed] of [['но', 'новосибирск'], ['sa', 'san francisco']]) {
+        engine.addPart(key, new Uint8Array(await (await fetch(partFile(key))).arrayBuffer()));
+        const times = [];
+        for (let n = 2; n <= typed.length; ++n) {
+          const t = performance.now();
+          engine.search(typed.slice(0, n));
+          times.push(performance.now() - t);
+        }
+        out[key] = times;
       }
-      return times;
-    }, WHOLE);
+      return out;`);
 
     for (const [id, text] of [['date', '15.03.2027'], ['time', '12:00'], ['lat', '55.7558'], ['lon', '37.6173'], ['zone', '+03:00']]) {
       await page.locator(`#${id}`).fill(text);
     }
     await page.locator('#show-calendar').click();
+    await page.locator('#month-grid').waitFor();
     monthTurn = await page.evaluate(() => {
       const next = document.getElementById('next-month');
       const times = [];
@@ -95,26 +137,36 @@ for (let visit = 0; visit < Number(options.visits); ++visit) {
 }
 await server.close();
 
-// The native calculation in the same run.
-let native = null;
+// The native calculation and the native whole answer in the same run. On a machine
+// others share, every figure counts their turns too: the least of the rounds on both
+// sides is the nearest to each side's own speed.
+const native = {};
 if (options.bench) {
-  const out = execFileSync(options.bench, ['--benchmark_filter=^WholeCalculation$', '--benchmark_format=json',
-    '--benchmark_repetitions=5', '--benchmark_report_aggregates_only=true'], { encoding: 'utf8' });
-  const run = JSON.parse(out).benchmarks.find((b) => b.aggregate_name === 'median');
-  native = run.real_time * { ns: 1e-6, us: 1e-3, ms: 1 }[run.time_unit];
+  const out = execFileSync(options.bench, ['--benchmark_filter=^(WholeCalculation|BirthAnswer)$', '--benchmark_format=json',
+    '--benchmark_repetitions=10'], { encoding: 'utf8' });
+  for (const run of JSON.parse(out).benchmarks.filter((b) => b.run_type === 'iteration')) {
+    const t = run.real_time * { ns: 1e-6, us: 1e-3, ms: 1 }[run.time_unit];
+    native[run.run_name] = Math.min(native[run.run_name] ?? Infinity, t);
+  }
 }
 
-const gzip = {};
-for (const f of ['index.html', 'sw.js']) gzip[f] = gzipSync(await readFile(path.join(siteDir, f)), { level: 9 }).length;
-
-const birth = median(inPage);
-console.log(`first visit, fast 3G: ready ${ms(median(results.firstVisit.map((r) => r.afterFirstByte)))} after the first byte ` +
-  `(${results.firstVisit.map((r) => ms(r.afterFirstByte)).join(', ')}); ${ms(median(results.firstVisit.map((r) => r.fromStart)))} from the navigation's start`);
-console.log(`later visits: ready ${ms(median(results.laterVisit.map((r) => r.fromStart)))} from the navigation's start ` +
-  `(${ms(Math.max(...results.laterVisit.map((r) => r.fromStart)))} at most of ${results.laterVisit.length})`);
-console.log(`one whole calculation in Chromium: ${ms(birth)}` +
-  (native ? `; native ${ms(native)} (lunovid-bench WholeCalculation, same run): ${(birth / native).toFixed(2)}x` : ''));
+const first = results.firstVisit;
+console.log(`first visit, fast 3G: ready ${ms(median(first.map((r) => r.afterBody)))} after the page's first byte ` +
+  `(${first.map((r) => ms(r.afterBody)).join(', ')}); ${ms(median(first.map((r) => r.afterHeaders)))} after its headers; ` +
+  `${ms(median(first.map((r) => r.fromStart)))} from the navigation's start`);
+console.log(`later visits: ready ${ms(median(results.laterVisit))} from the navigation's start ` +
+  `(${ms(Math.max(...results.laterVisit))} at most of ${results.laterVisit.length})`);
+const versus = (v, name) => (native[name] ? `; native ${name} ${ms(native[name])}: ${(v / native[name]).toFixed(2)}x` : '');
+const least = (values) => Math.min(...values);
+console.log(`one birth in Chromium, the page's answer (with the check listing): ${ms(least(birth.view))}` +
+  versus(least(birth.view), 'BirthAnswer') + versus(least(birth.view), 'WholeCalculation') +
+  ` (the least of the page's ${birth.view.length} rounds and of the benchmark's 10; median here ${ms(median(birth.view))})`);
+console.log(`one birth in Chromium, the --json answer: ${ms(least(birth.answer))}` +
+  versus(least(birth.answer), 'BirthAnswer') + versus(least(birth.answer), 'WholeCalculation') +
+  ` (median here ${ms(median(birth.answer))})`);
 console.log(`month grid turned: ${ms(median(monthTurn))} (${ms(Math.max(...monthTurn))} at most of ${monthTurn.length})`);
-console.log(`transfer of the first visit: ${(median(results.transferred) / 1024).toFixed(1)} KB as sent (gzip); ` +
-  `gzip -9: index.html ${(gzip['index.html'] / 1024).toFixed(1)} KB (all the first calculation needs), ` +
-  `sw.js ${(gzip['sw.js'] / 1024).toFixed(1)} KB`);
+for (const [key, times] of Object.entries(search)) {
+  console.log(`place query in the part "${key}" once it has arrived: ${ms(median(times))} (${ms(Math.max(...times))} at most, ` +
+    `typing ${times.length} letters)`);
+}
+console.log(`transfer of the first calculation: ${(median(results.transferred) / 1024).toFixed(1)} KB as sent (gzip)`);

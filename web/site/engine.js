@@ -1,20 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The calculation of the page: the project's C++ core compiled to WebAssembly. This
-// file only passes numbers in and reads the answers out of the module's memory; the
-// same code serves the page and the node programs that compare it with the desktop.
-
-// What the module answers besides 0: the first field it could not compute.
-export const Status = Object.freeze({
-  ok: 0,
-  badDate: 1,
-  badTime: 2,
-  badZone: 3,
-  badLatitude: 4,
-  badLongitude: 5,
-  noNewMoon: 6,
-});
-
-const MONTH_FIELDS = 7;
+// The calculation of the page: the project's C++ domain compiled to WebAssembly. This
+// file only hands texts and files in and reads the answers out of the module's memory;
+// the same code serves the page and the node programs that compare it with the desktop.
 
 // The module is a WASI reactor that never reads files, the clock or the environment:
 // every import it names is answered "not supported" (WASI's ENOSYS), so that a stray
@@ -31,6 +18,9 @@ function wasiStubs(module) {
   return imports;
 }
 
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
 export class Engine {
   #exports;
 
@@ -39,61 +29,88 @@ export class Engine {
     this.#exports._initialize?.();
   }
 
-  #ints(pointer, count) {
-    return new Int32Array(this.#exports.memory.buffer, pointer, count);
-  }
-
-  // Whether the calculation takes a date (a real Gregorian date in its years).
-  validDate({ year, month, day }) {
-    return this.#exports.lunovid_valid_date(year, month, day) === 1;
-  }
-
-  // birth: { year, month, day, hour, minute, zoneHours, latitude, longitude }, all on
-  // the birth place's clock. Answers { status } and, when status is ok, lunarDay,
-  // precedingNewMoon { year, month, day, hour, minute } and, with checkListing, the
-  // check listing's lines.
-  lunarDay(birth, { checkListing = false } = {}) {
+  // Hands bytes (or a text) to the module and calls one of its functions; its answer
+  // as text.
+  #call(name, input, ...args) {
     const e = this.#exports;
-    const status = e.lunovid_lunar_day(birth.year, birth.month, birth.day, birth.hour, birth.minute,
-      birth.zoneHours, birth.latitude, birth.longitude, checkListing ? 1 : 0);
-    if (status !== Status.ok) return { status };
-    const [lunarDay, year, month, day, hour, minute] = this.#ints(e.lunovid_birth_answer(), 6);
-    const answer = { status, lunarDay, precedingNewMoon: { year, month, day, hour, minute } };
-    if (checkListing) answer.listing = this.#text().replace(/\n$/, '').split('\n');
+    const bytes = typeof input === 'string' ? encoder.encode(input) : input;
+    const at = e.lunovid_input(bytes.length);
+    new Uint8Array(e.memory.buffer, at, bytes.length).set(bytes);
+    e[name](...args);
+    return decoder.decode(new Uint8Array(e.memory.buffer, e.lunovid_output(), e.lunovid_output_size()));
+  }
+
+  // A request as JSON; the answer parsed. A request the module cannot read is a fault
+  // of the page: thrown, never shown as an answer.
+  #json(name, request) {
+    return Engine.#checked(JSON.parse(this.#call(name, JSON.stringify(request))));
+  }
+
+  static #checked(answer) {
+    if (answer?.fault) throw new Error(`lunovid.wasm: ${answer.fault}`);
     return answer;
   }
 
-  // The lunar days that begin in a month at a place with a fixed difference to
-  // Greenwich: { status, days: [{ number, year, month, day, hour, minute, newMoon }] }.
-  month({ year, month, zoneHours, latitude, longitude }) {
-    const e = this.#exports;
-    const status = e.lunovid_month(year, month, zoneHours, latitude, longitude);
-    if (status !== Status.ok) return { status, days: [] };
-    const count = e.lunovid_month_count();
-    const fields = this.#ints(e.lunovid_month_answer(), count * MONTH_FIELDS);
-    const days = [];
-    for (let i = 0; i < count; ++i) {
-      const [number, y, m, d, hour, minute, newMoon] = fields.subarray(i * MONTH_FIELDS, (i + 1) * MONTH_FIELDS);
-      days.push({ number, year: y, month: m, day: d, hour, minute, newMoon: newMoon === 1 });
-    }
-    return { status, days };
+  // The text answers (JSON of the command line, iCalendar): as the module wrote them.
+  #text(name, request) {
+    const text = this.#call(name, JSON.stringify(request));
+    if (text.startsWith('{"fault"')) Engine.#checked(JSON.parse(text));
+    return text;
   }
 
-  #text() {
-    const e = this.#exports;
-    const bytes = new Uint8Array(e.memory.buffer, e.lunovid_text(), e.lunovid_text_size());
-    return new TextDecoder().decode(bytes);
+  // The data files, as the build wrote them (bytes): the place list atlas.ini, the
+  // horoscope table's horoscope.csv, a zone table, a part of the world atlas.
+  loadPlaces(bytes) { return JSON.parse(this.#call('lunovid_load_places', bytes)); }
+  loadRows(bytes) { return JSON.parse(this.#call('lunovid_load_rows', bytes)); }
+  loadZones(bytes) { return JSON.parse(this.#call('lunovid_load_zones', bytes)); }
+  // A part of the atlas, or (bytes null) word that the site has no such part.
+  addPart(key, bytes) {
+    const k = encoder.encode(key);
+    const both = new Uint8Array(k.length + (bytes?.length ?? 0));
+    both.set(k);
+    if (bytes) both.set(bytes, k.length);
+    this.#call('lunovid_add_part', both, k.length, bytes ? 0 : 1);
   }
+  // The keys of the atlas's parts the calls since the last time needed and did not have:
+  // fetched and added, the same call answers with them.
+  wantedParts() { return JSON.parse(this.#call('lunovid_wanted_parts', '')); }
+
+  // { places: [{ name, label, lat, lon, zone, own }] }, best first.
+  search(text) { return this.#json('lunovid_search', { text }); }
+  // What a name typed and not picked means: { kind: 'one' | 'several' | 'none', places,
+  // nearest }.
+  meaning(text) { return this.#json('lunovid_meaning', { text }); }
+
+  // { zone, date, time } → { known, read, zone: { name, offset, offsetMinutes,
+  // summerTime, uncertain, kind } }.
+  zoneOfPlace(request) { return this.#json('lunovid_zone_of_place', request); }
+
+  // A birth's texts ({ date, time, zone, lat, lon, lunarDay, place, zoneName,
+  // decimalComma, asWindow, checkListing }) → { answer, birth, offset, lunarDay, found,
+  // lines, boundary, listing, hasLunation } or { error: { field, problem, typed, ... } }.
+  birth(request) { return this.#json('lunovid_birth', request); }
+  // The same texts → the numbers of the lunation's picture (null for a typed lunar day).
+  lunation(request) { return this.#json('lunovid_lunation', request); }
+  // The same texts → the command line's --json answer, or the error, as text.
+  answer(request) { return this.#text('lunovid_answer', request); }
+
+  // A place ({ place } or { lat, lon } with { zone } or { zoneName }) and { span }:
+  calendar(request) { return this.#text('lunovid_calendar', request); }  // --calendar --json
+  month(request) { return this.#json('lunovid_month', request); }        // the month's grid
+  // With { now } (seconds since 1970): the iCalendar text, or { error }.
+  ics(request) {
+    const text = this.#text('lunovid_ics', request);
+    return text.startsWith('{') ? JSON.parse(text) : text;
+  }
+  today(request) { return this.#text('lunovid_today', request); }  // --today --json
 }
 
-// The module's bytes from the hexadecimal text the page carries them in.
-export function bytesFromHex(text) {
-  const digit = (c) => (c <= 57 ? c - 48 : (c | 32) - 87);
-  const bytes = new Uint8Array(text.length >> 1);
-  for (let i = 0; i < bytes.length; ++i) {
-    bytes[i] = (digit(text.charCodeAt(2 * i)) << 4) | digit(text.charCodeAt(2 * i + 1));
-  }
-  return bytes;
+// The module's bytes from the text the page carries them in: gzip, in base64 (the page
+// travels gzipped too, but gzip packs the module better before base64 than after).
+export async function bytesFromPage(text) {
+  const packed = Uint8Array.from(atob(text.trim()), (c) => c.charCodeAt(0));
+  const stream = new Blob([packed]).stream().pipeThrough(new DecompressionStream('gzip'));
+  return new Uint8Array(await new Response(stream).arrayBuffer());
 }
 
 // bytes: lunovid.wasm.
@@ -101,4 +118,9 @@ export async function loadEngine(bytes) {
   const module = await WebAssembly.compile(bytes);
   const instance = await WebAssembly.instantiate(module, wasiStubs(module));
   return new Engine(instance);
+}
+
+// The file name of the world atlas's part for a key: the hexadecimal of its UTF-8 bytes.
+export function partFile(key) {
+  return `atlas/${[...encoder.encode(key)].map((b) => b.toString(16).padStart(2, '0')).join('')}.bin`;
 }

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the web page's module reads from outside: the page's requests, and the files it
+// fetches (the horoscope table's source, a zone table). The first byte picks the reader.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "lunovid/horoscope/table.h"
+#include "lunovid/places/zone_table.h"
+#include "request.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace lunovid;
+    if (size == 0) return 0;
+    const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
+    switch (data[0] % 3) {
+        case 0: {
+            std::string why;
+            const auto r = web::ParseRequest(text, &why);
+            // Refused with a reason, or read.
+            if (!r && why.empty()) __builtin_trap();
+            break;
+        }
+        case 1: {
+            const horoscope::RowsReading r = horoscope::ReadHoroscopeCsv(text);
+            if (r.error.empty() == r.rows.empty()) __builtin_trap();
+            for (const horoscope::DateRow& row : r.rows) {
+                if (row.row.world != "b" && row.row.world != "c" && row.row.world != "h") __builtin_trap();
+            }
+            break;
+        }
+        default: {
+            const places::ZoneTableReading r = places::ReadZoneTable(text);
+            if (r.error && !r.zones.empty()) __builtin_trap();
+            for (const auto& [name, zone] : r.zones) {
+                if (!zone || zone->Name() != name || !places::IsZoneName(name)) __builtin_trap();
+            }
+            break;
+        }
+    }
+    return 0;
+}
