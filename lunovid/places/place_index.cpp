@@ -296,9 +296,22 @@ PlaceMeaning PlaceIndex::Lookup(std::string_view typed) const {
         }
     }
     std::vector<Match> named = Matches(text, kAll, true, &meaning.atlasError);
+    Narrow(named, query);
+    for (Match& m : named) meaning.places.push_back(std::move(m.place));
+    if (!meaning.places.empty()) {
+        meaning.kind = meaning.places.size() == 1 ? PlaceMeaning::Kind::One : PlaceMeaning::Kind::Several;
+        return meaning;
+    }
+
+    AddNearest(meaning, text, query);
+    return meaning;
+}
+
+// Of several places of a name: those whose own name it is, not a former or other name
+// (Ставрополь is the city of that name, not Тольятти that once bore it); of those the
+// one of the user's list or the curated ones, when there is one.
+void PlaceIndex::Narrow(std::vector<Match>& named, const std::string& query) {
     if (named.size() > 1) {
-        // A place's own name before another's former or other name: Ставрополь is the
-        // city of that name, not Тольятти that once bore it.
         const auto byOwnName = [&query](const Match& m) { return FoldName(m.place.name) == query; };
         const auto own = std::count_if(named.begin(), named.end(), byOwnName);
         if (own > 0) named.erase(std::stable_partition(named.begin(), named.end(), byOwnName), named.end());
@@ -310,14 +323,11 @@ PlaceMeaning PlaceIndex::Lookup(std::string_view typed) const {
             named.resize(1);
         }
     }
-    for (Match& m : named) meaning.places.push_back(std::move(m.place));
-    if (!meaning.places.empty()) {
-        meaning.kind = meaning.places.size() == 1 ? PlaceMeaning::Kind::One : PlaceMeaning::Kind::Several;
-        return meaning;
-    }
+}
 
-    // Nothing of that name: the places whose names begin so, then the list's names a
-    // few edits away, then the atlas's of the same first two letters.
+// Nothing of that name: the places whose names begin so, then the list's names a few
+// edits away, then the atlas's of the same first two letters.
+void PlaceIndex::AddNearest(PlaceMeaning& meaning, std::string_view text, const std::string& query) const {
     auto add = [&](const std::string& label) {
         if (meaning.nearest.size() < 3 &&
             std::find(meaning.nearest.begin(), meaning.nearest.end(), label) == meaning.nearest.end())
@@ -354,7 +364,6 @@ PlaceMeaning PlaceIndex::Lookup(std::string_view typed) const {
             add(twin ? OwnWithTwin(*twin, &meaning.atlasError).label : m->label);
         }
     }
-    return meaning;
 }
 
 PlaceMeaning PlaceIndex::ById(std::uint32_t id) const {

@@ -108,6 +108,8 @@ private:
     };
     std::vector<Match> Matches(std::string_view typed, std::size_t limit, bool exactOnly, std::string* error) const;
     PlaceMeaning Lookup(std::string_view typed) const;  // Meaning, without its memory
+    static void Narrow(std::vector<Match>& named, const std::string& query);
+    void AddNearest(PlaceMeaning& meaning, std::string_view text, const std::string& query) const;
     // The place of the user's list that is this place of the atlas.
     std::optional<std::size_t> TwinOf(const AtlasPlace& p) const;
     // The user's place i with its place of the atlas; the atlas's lock held.
