@@ -494,8 +494,7 @@ void TForm1::ShowAnswer(const birth::Answer& a) {
     // A birth time a few minutes off could give another lunar day: say so.
     if (a.NearBoundary()) {
         const lunar::Boundary& b = *a.boundary;
-        const QString when = Q(lunar::ListingText(b.moment, true)) + QLatin1Char(' ') +
-                             QStringLiteral("%1:%2").arg(b.moment.hour, 2, 10, QLatin1Char('0')).arg(b.moment.minute, 2, 10, QLatin1Char('0'));
+        const QString when = Q(lunar::MinuteText(b.moment));
         doc.warning = QStringLiteral("Внимание: лунный день меняется всего в %1 мин от времени рождения — %2 %3. "
                                      "Проверьте время рождения.")
                           .arg(b.minutes)
@@ -505,12 +504,7 @@ void TForm1::ShowAnswer(const birth::Answer& a) {
     }
     // What was calculated, above the result lines: the controls may change afterwards.
     const lunar::LocalDateTime& m = a.birth.moment;
-    doc.birth = QStringLiteral("%1.%2.%3 %4:%5")
-                    .arg(m.day, 2, 10, QLatin1Char('0'))
-                    .arg(m.month, 2, 10, QLatin1Char('0'))
-                    .arg(m.year, 4, 10, QLatin1Char('0'))
-                    .arg(m.hour, 2, 10, QLatin1Char('0'))
-                    .arg(m.minute, 2, 10, QLatin1Char('0'));
+    doc.birth = Q(lunar::MinuteText(m));
     doc.zone = ZoneMinutesText(a.birth.zoneMinutes);
     doc.place = PlaceShown();
     doc.sex = maleButton_->isChecked() ? QStringLiteral("мужской") : QStringLiteral("женский");

@@ -38,11 +38,7 @@ std::vector<std::string> MoonriseLines(const std::vector<MoonriseEntry>& table, 
 std::vector<std::string> PhaseTexts(const NewMoonTable& table) {
     std::vector<std::string> texts;
     texts.reserve(table.phases.size());
-    for (const LocalDateTime& p : table.phases) {
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d", p.day, p.month, p.year, p.hour, p.minute);
-        texts.emplace_back(buf);
-    }
+    for (const LocalDateTime& p : table.phases) texts.push_back(MinuteText(p));
     return texts;
 }
 

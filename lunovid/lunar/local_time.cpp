@@ -48,6 +48,12 @@ std::string ListingText(const LocalDateTime& t, bool dateOnly) {
     return buf;
 }
 
+std::string MinuteText(const LocalDateTime& t) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %02d:%02d", t.day, t.month, t.year, t.hour, t.minute);
+    return buf;
+}
+
 std::string IsoText(const LocalDateTime& t, char separator) {
     char buf[40];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02d%c%02d:%02d", t.year, t.month, t.day, separator,

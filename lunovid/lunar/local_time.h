@@ -44,6 +44,9 @@ LocalDateTime AddDays(const LocalDateTime& from, int days);
 // "dd.mm.yyyy H:mm:ss" as the listings show it; the date alone when dateOnly.
 std::string ListingText(const LocalDateTime& t, bool dateOnly);
 
+// "dd.mm.yyyy hh:mm", as the window, the page and the check listing show a moment.
+std::string MinuteText(const LocalDateTime& t);
+
 // "YYYY-MM-DDTHH:MM" (JSON) and "YYYY-MM-DD HH:MM" (CSV).
 std::string IsoText(const LocalDateTime& t, char separator = 'T');
 

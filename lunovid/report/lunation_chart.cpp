@@ -16,15 +16,6 @@ namespace {
 const QColor kBirthDayBand(255, 210, 120);
 const QPen kBirthPen(QColor(210, 0, 0), 3);
 
-QString MinuteText(const lunar::LocalDateTime& t) {
-    return QStringLiteral("%1.%2.%3 %4:%5")
-        .arg(t.day, 2, 10, QLatin1Char('0'))
-        .arg(t.month, 2, 10, QLatin1Char('0'))
-        .arg(t.year, 4, 10, QLatin1Char('0'))
-        .arg(t.hour, 2, 10, QLatin1Char('0'))
-        .arg(t.minute, 2, 10, QLatin1Char('0'));
-}
-
 void DrawCross(QPainter& p, QPointF c) {
     p.save();
     p.setPen(QPen(QColor(170, 0, 0), 2));
@@ -168,7 +159,7 @@ void PaintLunation(QPaintDevice* device, const lunar::BirthInput& in, const luna
 
     p.setPen(QColor(40, 40, 40));
     p.drawText(QRect(0, 6, size.width(), 20), Qt::AlignCenter,
-               QStringLiteral("Лунация с новолуния %1 — лунный день %2").arg(MinuteText(c.newMoon)).arg(c.lunarDay));
+               QStringLiteral("Лунация с новолуния %1 — лунный день %2").arg(QString::fromStdString(lunar::MinuteText(c.newMoon))).arg(c.lunarDay));
     DrawBands(p, frame, c);
     DrawAxis(p, frame, c);
     DrawLegend(p, frame);

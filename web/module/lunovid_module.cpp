@@ -251,9 +251,7 @@ void WriteLunation(JsonWriter& j, const birth::Answer& a) {
     const birth::LunationChart& c = *chart;
     // Days from the midnight that begins the new moon's date.
     auto at = [&](double days) { return days - c.start; };
-    const lunar::LocalDateTime& n = c.newMoon;
-    j.BeginObject().Key("newMoon").String(TwoDigits(n.day) + "." + TwoDigits(n.month) + "." + std::to_string(n.year) + " " +
-                                          TwoDigits(n.hour) + ":" + TwoDigits(n.minute));
+    j.BeginObject().Key("newMoon").String(lunar::MinuteText(c.newMoon));
     j.Key("lunarDay").Integer(c.lunarDay);
     j.Key("length").Number(at(c.end)).Key("newMoonAt").Number(at(c.newMoonAt));
     j.Key("nextNewMoonAt").Number(at(c.nextNewMoonAt)).Key("birthAt").Number(at(c.birthAt));
@@ -278,8 +276,7 @@ std::string BirthView(const birth::Answer& a, bool checkListing) {
     j.BeginObject();
     const lunar::LocalDateTime& m = a.birth.moment;
     // A typed lunar day needs neither a time nor a zone: what was not given is not shown.
-    j.Key("birth").String(TwoDigits(m.day) + "." + TwoDigits(m.month) + "." + std::to_string(m.year) +
-                          (a.birth.hasTime ? " " + TwoDigits(m.hour) + ":" + TwoDigits(m.minute) : ""));
+    j.Key("birth").String(a.birth.hasTime ? lunar::MinuteText(m) : lunar::ListingText(m, true));
     j.Key("offset").StringOrNull(a.birth.hasZone, places::OffsetText(a.birth.zoneMinutes));
     j.Key("lunarDay").Integer(a.LunarDay());
     j.Key("found").Bool(a.horoscope && a.horoscope->found);
@@ -296,8 +293,7 @@ std::string BirthView(const birth::Answer& a, bool checkListing) {
         const lunar::Boundary& b = *a.boundary;
         j.BeginObject().Key("minutes").Integer(b.minutes);
         j.Key("event").String(b.event == lunar::Boundary::Event::NewMoon ? "newMoon" : "moonrise");
-        j.Key("when").String(lunar::ListingText(b.moment, true) + " " + TwoDigits(b.moment.hour) + ":" +
-                             TwoDigits(b.moment.minute));
+        j.Key("when").String(lunar::MinuteText(b.moment));
         j.EndObject();
     } else {
         j.Null();
