@@ -2,10 +2,10 @@
 #include "launcher.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QMovie>
 #include <QProcess>
@@ -25,8 +25,9 @@ namespace {
 
 QString FontFamily() {
     const QStringList families = QFontDatabase::families();
-    for (const QString& f : {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                             QStringLiteral("Liberation Sans"), QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")}) {
+    for (const QString& f :
+         {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
+          QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")}) {
         if (families.contains(f)) return f;
     }
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
@@ -191,7 +192,8 @@ void TForm1::OpenDocument(int entry) {
     // run by the desktop.
     if (!desktop::IsPdfFile(target)) {
         std::cerr << "start: document " << entry << " is no PDF: " << target.toStdString() << '\n';
-        showMessage(QStringLiteral("Документ «%1» не открыт: файл %2 не является документом PDF").arg(d.caption, target));
+        showMessage(
+            QStringLiteral("Документ «%1» не открыт: файл %2 не является документом PDF").arg(d.caption, target));
         return;
     }
     if (pdfWindows_.Find(target) || !openDocument(target)) {

@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
     if (shot > 0 && shot + 1 < args.size()) {
         QTimer::singleShot(700, &form, [&form, path = args[shot + 1]] {
             const QRect r = form.frameGeometry();
-            const bool ok = QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).save(path);
+            const bool ok =
+                QGuiApplication::primaryScreen()->grabWindow(0, r.x(), r.y(), r.width(), r.height()).save(path);
             QCoreApplication::exit(ok ? 0 : 1);
         });
     }

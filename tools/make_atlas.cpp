@@ -63,7 +63,8 @@ void PrintFindable(const std::vector<AtlasPlace>& places, const std::map<std::st
         if (p.population < 1000) continue;
         Count& c = counts[p.country.empty() ? "(disputed)" : p.country];
         ++c.places;
-        if (static_cast<unsigned char>(p.name[0]) == 0xD0 || static_cast<unsigned char>(p.name[0]) == 0xD1) ++c.cyrillic;
+        if (static_cast<unsigned char>(p.name[0]) == 0xD0 || static_cast<unsigned char>(p.name[0]) == 0xD1)
+            ++c.cyrillic;
         for (const AtlasMatch& m : search.Find(p.name).matches)
             if (m.place.id == p.id) {
                 ++c.found;
@@ -84,12 +85,16 @@ int main(int argc, char** argv) {
     std::vector<std::string> positional;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--findable") findable = true;
-        else if ((arg == "--zoneinfo" || arg == "--web") && i + 1 < argc) (arg == "--web" ? web : zoneinfo) = argv[++i];
-        else positional.push_back(arg);
+        if (arg == "--findable")
+            findable = true;
+        else if ((arg == "--zoneinfo" || arg == "--web") && i + 1 < argc)
+            (arg == "--web" ? web : zoneinfo) = argv[++i];
+        else
+            positional.push_back(arg);
     }
     if (positional.size() != 2) {
-        std::fprintf(stderr, "usage: make_atlas [--zoneinfo DIR] [--web DIR] [--findable] SOURCE_FOLDER ATLAS.sqlite\n");
+        std::fprintf(stderr,
+                     "usage: make_atlas [--zoneinfo DIR] [--web DIR] [--findable] SOURCE_FOLDER ATLAS.sqlite\n");
         return 2;
     }
     AtlasTsv source = ReadAtlasTsv(positional[0]);

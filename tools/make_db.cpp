@@ -62,8 +62,8 @@ int main(int argc, char** argv) {
     };
     QList<Row> rows;
     for (const lunovid::horoscope::DateRow& r : reading.rows) {
-        rows.append({QString::fromStdString(r.month), QString::fromStdString(r.day), QString::fromStdString(r.row.world),
-                     QString::fromStdString(r.row.circle)});
+        rows.append({QString::fromStdString(r.month), QString::fromStdString(r.day),
+                     QString::fromStdString(r.row.world), QString::fromStdString(r.row.circle)});
     }
 
     std::map<QString, QByteArray> images;
@@ -90,8 +90,9 @@ int main(int argc, char** argv) {
         auto exec = [&](const QString& sql) {
             if (!q.exec(sql)) Fail(sql + ": " + q.lastError().text());
         };
-        exec(QStringLiteral("CREATE TABLE t (Mont TEXT, Day TEXT, Mir TEXT, Krug TEXT, "
-                            "\"рас\" BLOB, \"пмас\" BLOB, \"гим\" BLOB, \"моб\" BLOB, \"жоб\" BLOB)"));
+        exec(
+            QStringLiteral("CREATE TABLE t (Mont TEXT, Day TEXT, Mir TEXT, Krug TEXT, "
+                           "\"рас\" BLOB, \"пмас\" BLOB, \"гим\" BLOB, \"моб\" BLOB, \"жоб\" BLOB)"));
         db.transaction();
         if (!q.prepare(QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"))) Fail(q.lastError().text());
         for (qsizetype i = 0; i < rows.size(); ++i) {
@@ -99,7 +100,8 @@ int main(int argc, char** argv) {
             q.addBindValue(rows[i].day);
             q.addBindValue(rows[i].mir);
             q.addBindValue(rows[i].krug);
-            for (const QString& f : fields) q.addBindValue(i == 0 ? QVariant(images[f]) : QVariant(QMetaType(QMetaType::QByteArray)));
+            for (const QString& f : fields)
+                q.addBindValue(i == 0 ? QVariant(images[f]) : QVariant(QMetaType(QMetaType::QByteArray)));
             if (!q.exec()) Fail(q.lastError().text());
         }
         db.commit();

@@ -36,7 +36,8 @@ int main(int argc, char** argv) {
         QFont font(QStringLiteral("DejaVu Serif"));
         font.setPointSize(11);
         doc.setDefaultFont(font);
-        doc.setDefaultStyleSheet(QStringLiteral("h1 { color: #7a1616; } h2 { color: #7a1616; } td, th { padding: 3px; }"));
+        doc.setDefaultStyleSheet(
+            QStringLiteral("h1 { color: #7a1616; } h2 { color: #7a1616; } td, th { padding: 3px; }"));
         doc.setMarkdown(markdown);
 
         const QString target = out.filePath(QFileInfo(source).completeBaseName() + QStringLiteral(".pdf"));

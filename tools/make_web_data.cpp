@@ -85,7 +85,8 @@ int main(int argc, char** argv) {
         const auto zone = places::SystemZone(name);
         if (!zone) {
             if (atlasZones.count(name)) Fail("the atlas's zone " + name + " is not in the system's zone database");
-            std::fprintf(stderr, "make_web_data: the place list's zone %s is not in the system's zone database: left out\n",
+            std::fprintf(stderr,
+                         "make_web_data: the place list's zone %s is not in the system's zone database: left out\n",
                          name.c_str());
             continue;
         }

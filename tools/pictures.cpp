@@ -57,7 +57,10 @@ void ArcArrow(QPainter& p, QPointF centre, double r, double startDeg, double spa
     for (int i = 0; i <= n; ++i) {
         const double a = (startDeg + spanDeg * i / n) * M_PI / 180.0;
         const QPointF q = centre + QPointF(std::cos(a), std::sin(a)) * r;
-        if (i == 0) path.moveTo(q); else path.lineTo(q);
+        if (i == 0)
+            path.moveTo(q);
+        else
+            path.lineTo(q);
     }
     p.drawPath(path);
     const double end = (startDeg + spanDeg) * M_PI / 180.0;
@@ -74,24 +77,24 @@ struct Pose {
 
 Pose PoseOf(const QString& name) {
     if (name == QLatin1String("stretch")) {
-        return {{0, 0.93}, {0, 0.82}, {0, 0.5}, {-0.1, 0.98}, {-0.12, 1.12}, {0.1, 0.98}, {0.12, 1.12},
-                {-0.04, 0.27}, {-0.05, 0.05}, {0.04, 0.27}, {0.05, 0.05}};
+        return {{0, 0.93},    {0, 0.82},     {0, 0.5},      {-0.1, 0.98}, {-0.12, 1.12}, {0.1, 0.98},
+                {0.12, 1.12}, {-0.04, 0.27}, {-0.05, 0.05}, {0.04, 0.27}, {0.05, 0.05}};
     }
     if (name == QLatin1String("side-bend")) {
-        return {{0.2, 0.87}, {0.14, 0.78}, {0, 0.48}, {-0.06, 0.66}, {-0.07, 0.5}, {0.26, 0.64}, {0.08, 0.52},
-                {-0.1, 0.25}, {-0.15, 0}, {0.1, 0.25}, {0.15, 0}};
+        return {{0.2, 0.87},  {0.14, 0.78}, {0, 0.48},  {-0.06, 0.66}, {-0.07, 0.5}, {0.26, 0.64},
+                {0.08, 0.52}, {-0.1, 0.25}, {-0.15, 0}, {0.1, 0.25},   {0.15, 0}};
     }
     if (name == QLatin1String("shoulders")) {
-        return {{0, 0.91}, {0, 0.8}, {0, 0.48}, {-0.13, 0.63}, {-0.14, 0.46}, {0.13, 0.63}, {0.14, 0.46},
-                {-0.05, 0.24}, {-0.06, 0}, {0.05, 0.24}, {0.06, 0}};
+        return {{0, 0.91},    {0, 0.8},      {0, 0.48},  {-0.13, 0.63}, {-0.14, 0.46}, {0.13, 0.63},
+                {0.14, 0.46}, {-0.05, 0.24}, {-0.06, 0}, {0.05, 0.24},  {0.06, 0}};
     }
     if (name == QLatin1String("squat")) {
-        return {{0.1, 0.7}, {0.06, 0.6}, {-0.08, 0.3}, {0.22, 0.58}, {0.4, 0.58}, {0.22, 0.55}, {0.4, 0.55},
-                {0.12, 0.22}, {0.02, 0}, {0.14, 0.2}, {0.05, 0}};
+        return {{0.1, 0.7},  {0.06, 0.6},  {-0.08, 0.3}, {0.22, 0.58}, {0.4, 0.58}, {0.22, 0.55},
+                {0.4, 0.55}, {0.12, 0.22}, {0.02, 0},    {0.14, 0.2},  {0.05, 0}};
     }
     // march
-    return {{0, 0.91}, {0, 0.8}, {0, 0.48}, {0.1, 0.66}, {0.18, 0.55}, {-0.09, 0.65}, {-0.16, 0.52},
-            {0.16, 0.36}, {0.1, 0.14}, {-0.02, 0.24}, {-0.02, 0}};
+    return {{0, 0.91},     {0, 0.8},     {0, 0.48},   {0.1, 0.66},   {0.18, 0.55}, {-0.09, 0.65},
+            {-0.16, 0.52}, {0.16, 0.36}, {0.1, 0.14}, {-0.02, 0.24}, {-0.02, 0}};
 }
 
 void DrawPerson(QPainter& p, QPointF feet, double h, const Pose& pose) {
@@ -247,7 +250,8 @@ int StepPanels(QPainter& p, const QRect& area, const QList<QStringList>& steps,
                          panel.right() - static_cast<int>(art.right()) - 24, h - 20);
         int y = text.top();
         y += Text(p, QRect(text.left(), y, text.width(), 0), QStringLiteral("%1. %2").arg(i + 1).arg(steps[i].value(1)),
-                  Font(21, true), kRed) + 6;
+                  Font(21, true), kRed) +
+             6;
         y += Text(p, QRect(text.left(), y, text.width(), 0), steps[i].value(2), Font(16)) + 6;
         for (const QString& note : notes(steps[i])) {
             y += Text(p, QRect(text.left(), y, text.width(), 0), note, Font(16, true), QColor(40, 70, 120)) + 2;
@@ -298,14 +302,15 @@ void DrawWorlds(QPainter& p, const QRect& area, const PictureSource& s) {
         int ty = text.top();
         ty += Text(p, QRect(text.left(), ty, text.width(), 0), world.value(1), Font(22, true), kRed) + 4;
         ty += Text(p, QRect(text.left(), ty, text.width(), 0), world.value(2), Font(16)) + 4;
-        Text(p, QRect(text.left(), ty, text.width(), 0), QStringLiteral("Лунные дни: ") + days.join(QStringLiteral(", ")),
-             Font(15, true), QColor(40, 70, 120));
+        Text(p, QRect(text.left(), ty, text.width(), 0),
+             QStringLiteral("Лунные дни: ") + days.join(QStringLiteral(", ")), Font(15, true), QColor(40, 70, 120));
         y += bandH + 12;
     }
     // How the two worlds combine into the world of the period.
     y += Text(p, QRect(area.left(), y, area.width(), 0),
               QStringLiteral("Как складываются миры: строка — мир даты рождения, столбец — мир лунного дня"),
-              Font(18, true), kRed, Qt::TextWordWrap | Qt::AlignHCenter) + 10;
+              Font(18, true), kRed, Qt::TextWordWrap | Qt::AlignHCenter) +
+         10;
     const int cell = std::min(150, (area.width() - 20) / 4);
     const int left = area.left() + (area.width() - 4 * cell) / 2;
     const int rowH = std::max(56, (area.bottom() - y) / 4);
@@ -403,12 +408,18 @@ PictureSource ReadPictureSource(const QString& path, QString* error) {
     for (const QString& line : text.left(blank).split(QLatin1Char('\n'))) {
         const qsizetype colon = line.indexOf(QLatin1Char(':'));
         const QString key = line.left(colon).trimmed(), value = line.mid(colon + 1).trimmed();
-        if (colon < 0) *error = path + QStringLiteral(": bad header line ") + line;
-        else if (key == QLatin1String("field")) s.field = value;
-        else if (key == QLatin1String("title")) s.title = value;
-        else if (key == QLatin1String("figure")) s.figure = value;
-        else if (key == QLatin1String("page")) s.page = value;
-        else *error = path + QStringLiteral(": unknown key ") + key;
+        if (colon < 0)
+            *error = path + QStringLiteral(": bad header line ") + line;
+        else if (key == QLatin1String("field"))
+            s.field = value;
+        else if (key == QLatin1String("title"))
+            s.title = value;
+        else if (key == QLatin1String("figure"))
+            s.figure = value;
+        else if (key == QLatin1String("page"))
+            s.page = value;
+        else
+            *error = path + QStringLiteral(": unknown key ") + key;
     }
     for (const QString& para : text.mid(blank + 2).split(QStringLiteral("\n\n"), Qt::SkipEmptyParts)) {
         QStringList plain;
@@ -418,9 +429,12 @@ PictureSource ReadPictureSource(const QString& path, QString* error) {
                 for (const QString& part : line.mid(from).split(QLatin1Char('|'))) out << part.trimmed();
                 return out;
             };
-            if (line.startsWith(QLatin1String("step:"))) s.steps << fields(5);
-            else if (line.startsWith(QLatin1String("world:"))) s.worlds << fields(6);
-            else plain << line;
+            if (line.startsWith(QLatin1String("step:")))
+                s.steps << fields(5);
+            else if (line.startsWith(QLatin1String("world:")))
+                s.worlds << fields(6);
+            else
+                plain << line;
         }
         if (!plain.join(QString()).trimmed().isEmpty()) s.paragraphs << plain.join(QLatin1Char(' ')).trimmed();
     }
@@ -442,7 +456,8 @@ QImage DrawPicture(const PictureSource& s, QString* error) {
     const QRect inner(margin, margin, size.width() - 2 * margin, size.height() - 2 * margin);
     int y = inner.top();
     y += Text(p, QRect(inner.left(), y, inner.width(), 0), s.title, Font(a5 ? 30 : 38, true), QColor(120, 20, 20),
-              Qt::TextWordWrap | Qt::AlignHCenter) + 10;
+              Qt::TextWordWrap | Qt::AlignHCenter) +
+         10;
     const bool stepsFigure = s.figure == QLatin1String("gymnastics") || s.figure == QLatin1String("massage");
     if (stepsFigure || s.figure == QLatin1String("worlds")) {
         for (const QString& para : s.paragraphs) {
@@ -454,17 +469,20 @@ QImage DrawPicture(const PictureSource& s, QString* error) {
         StepPanels(
             p, area, s.steps, [&](const QRectF& box, const QStringList& step) { DrawExercise(p, box, step.value(0)); },
             [](const QStringList& step) {
-                return QStringList{QStringLiteral("Счёт: ") + step.value(3), QStringLiteral("Дыхание: ") + step.value(4)};
+                return QStringList{QStringLiteral("Счёт: ") + step.value(3),
+                                   QStringLiteral("Дыхание: ") + step.value(4)};
             });
     } else if (s.figure == QLatin1String("massage")) {
         StepPanels(
-            p, area, s.steps, [&](const QRectF& box, const QStringList& step) { DrawMassageStep(p, box, step.value(0)); },
+            p, area, s.steps,
+            [&](const QRectF& box, const QStringList& step) { DrawMassageStep(p, box, step.value(0)); },
             [](const QStringList& step) { return QStringList{QStringLiteral("Сколько: ") + step.value(3)}; });
     } else if (s.figure == QLatin1String("worlds")) {
         DrawWorlds(p, area, s);
     } else if (s.figure == QLatin1String("amulet-male") || s.figure == QLatin1String("amulet-female")) {
         const int patternSide = std::min(area.width(), area.height() - 190);
-        DrawEmbroidery(p, QRect(area.left(), area.top(), area.width(), patternSide), s.figure == QLatin1String("amulet-male"));
+        DrawEmbroidery(p, QRect(area.left(), area.top(), area.width(), patternSide),
+                       s.figure == QLatin1String("amulet-male"));
         int ty = area.top() + patternSide + 18;
         const QRect box(area.left(), ty - 8, area.width(), area.bottom() - ty + 8);
         p.setPen(Qt::NoPen);

@@ -10,7 +10,7 @@ namespace lunovid::tools {
 
 struct PictureSource {
     QString field, title, figure, page;
-    QStringList paragraphs;  // plain paragraphs, in order
+    QStringList paragraphs;     // plain paragraphs, in order
     QList<QStringList> steps;   // "step: a | b | c ..." lines, split at "|"
     QList<QStringList> worlds;  // "world: code | name | meaning"
 };

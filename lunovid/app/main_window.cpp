@@ -25,12 +25,12 @@
 #include <QScrollBar>
 #include <QSettings>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QStandardItemModel>
-#include <QTimer>
+#include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -39,9 +39,9 @@
 #include "lunovid/app/computer_zone.h"
 #include "lunovid/app/date_field.h"
 #include "lunovid/app/month_view.h"
+#include "lunovid/app/time_field.h"
 #include "lunovid/app/viewer.h"
 #include "lunovid/app/zone_spin_box.h"
-#include "lunovid/app/time_field.h"
 #include "lunovid/app/zone_text.h"
 #include "lunovid/birth/fields.h"
 #include "lunovid/desktop/buttons.h"
@@ -59,9 +59,9 @@ namespace {
 QString WindowFontFamily() {
     const QStringList families = QFontDatabase::families();
     // The nearest to MS Sans Serif in width first.
-    for (const QString& f : {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                             QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                             QStringLiteral("DejaVu Sans")}) {
+    for (const QString& f :
+         {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
+          QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")}) {
         if (families.contains(f)) return f;
     }
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
@@ -110,7 +110,9 @@ TForm1::TForm1(const QString& dataDir, Messenger messenger, Environment environm
       environment_(std::move(environment)),
       slot_(environment_.windowSlots, QStringLiteral("lunovid")) {
     if (!environment_.settings) {
-        environment_.settings = [] { return std::make_unique<QSettings>(QStringLiteral("Lunovid"), QStringLiteral("lunovid")); };
+        environment_.settings = [] {
+            return std::make_unique<QSettings>(QStringLiteral("Lunovid"), QStringLiteral("lunovid"));
+        };
     }
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Составление Славянского гороскопа в Мире Прави"));
@@ -173,8 +175,8 @@ void TForm1::BuildBirthInputs() {
     femaleButton_->setText(QStringLiteral("Женский"));
     checkDatesBox_ = Make<QCheckBox>(page_, "CheckBox1", 8, 160, 177, 17);
     checkDatesBox_->setText(QStringLiteral("добавить даты для проверки"));
-    checkDatesBox_->setToolTip(QStringLiteral(
-        "Возможность посмотреть даты новолуний и восходов лун по которым считается лунный день"));
+    checkDatesBox_->setToolTip(
+        QStringLiteral("Возможность посмотреть даты новолуний и восходов лун по которым считается лунный день"));
 }
 
 void TForm1::BuildPlaceGroup() {
@@ -250,10 +252,11 @@ void TForm1::BuildButtons() {
     // Both sex buttons: Tab reaches whichever is checked. The lunar day of one's own comes
     // after the place: it replaces the astronomy, so nothing typed on from the time may
     // land in it.
-    QWidget* tabOrder[] = {calculateButton_, dateBox_,       timeBox_,          zoneBox_,      maleButton_,
-                           femaleButton_,    checkDatesBox_, placeBox_,         latitudeBox_,  longitudeBox_,
-                           lunarDayBox_,     periodButton_,  massageButton_,    gymnasticsButton_, amuletButton_,
-                           lunationButton_,  printButton_,   savePdfButton_,    lunarCalendarButton_, quitButton_};
+    QWidget* tabOrder[] = {
+        calculateButton_,     dateBox_,          timeBox_,      zoneBox_,        maleButton_,  femaleButton_,
+        checkDatesBox_,       placeBox_,         latitudeBox_,  longitudeBox_,   lunarDayBox_, periodButton_,
+        massageButton_,       gymnasticsButton_, amuletButton_, lunationButton_, printButton_, savePdfButton_,
+        lunarCalendarButton_, quitButton_};
     for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i) setTabOrder(tabOrder[i], tabOrder[i + 1]);
 }
 
@@ -290,10 +293,12 @@ void TForm1::ConnectControls() {
         connect(box, &QLineEdit::editingFinished, box, [box] { box->setCursorPosition(0); });
     }
     connect(zoneBox_, &QSpinBox::valueChanged, this, &TForm1::ZoneEdited);
-    connect(zoneBox_, &ZoneSpinBox::outOfRange, this, [this](const QString& typed) { showMessage(ZoneRangeMessage(typed)); });
+    connect(zoneBox_, &ZoneSpinBox::outOfRange, this,
+            [this](const QString& typed) { showMessage(ZoneRangeMessage(typed)); });
     // Tab lands on the checked sex button, whichever it is; the arrows switch between them.
     auto tabToChecked = [this] {
-        for (QRadioButton* b : {maleButton_, femaleButton_}) b->setFocusPolicy(b->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+        for (QRadioButton* b : {maleButton_, femaleButton_})
+            b->setFocusPolicy(b->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
     };
     tabToChecked();
     connect(maleButton_, &QRadioButton::toggled, this, tabToChecked);
@@ -302,10 +307,12 @@ void TForm1::ConnectControls() {
 void TForm1::NameControlsForScreenReaders() {
     // Names for screen readers, and each label tied to its box.
     const std::pair<QWidget*, const char*> names[] = {
-        {dateBox_, "Дата рождения"},        {timeBox_, "Время рождения"},  {lunarDayBox_, "Лунный день"},
-        {zoneBox_, "Разница с гринвичем"},   {placeBox_, "Место рождения"}, {latitudeBox_, "Широта"},
-        {longitudeBox_, "Долгота"},          {maleButton_, "Мужской"},      {femaleButton_, "Женский"},
-        {checkDatesBox_, "Добавить даты для проверки"}, {resultBox_, "Результат"}};
+        {dateBox_, "Дата рождения"},   {timeBox_, "Время рождения"},
+        {lunarDayBox_, "Лунный день"}, {zoneBox_, "Разница с гринвичем"},
+        {placeBox_, "Место рождения"}, {latitudeBox_, "Широта"},
+        {longitudeBox_, "Долгота"},    {maleButton_, "Мужской"},
+        {femaleButton_, "Женский"},    {checkDatesBox_, "Добавить даты для проверки"},
+        {resultBox_, "Результат"}};
     for (const auto& [w, name] : names) w->setAccessibleName(QString::fromUtf8(name));
     dateTimeLabel_->setBuddy(dateBox_);
     lunarDayLabel_->setBuddy(lunarDayBox_);
@@ -326,8 +333,8 @@ void TForm1::Start() {
         return;
     }
     table_ = std::move(std::get<std::unique_ptr<horoscope::SqliteTable>>(table));
-    for (QPushButton* b : {periodButton_, massageButton_, gymnasticsButton_, amuletButton_, lunationButton_, printButton_,
-                           savePdfButton_}) {
+    for (QPushButton* b : {periodButton_, massageButton_, gymnasticsButton_, amuletButton_, lunationButton_,
+                           printButton_, savePdfButton_}) {
         b->setEnabled(false);
     }
 
@@ -347,7 +354,8 @@ void TForm1::Start() {
             world = places::SqliteAtlasSource::Open(worldPath.toStdString(), &error);
             if (!world) {
                 std::cerr << "lunovid: " << error << '\n';
-                showMessage(QStringLiteral("Атлас мира %1 не читается, места ищутся только в списке atlas.ini").arg(worldPath));
+                showMessage(
+                    QStringLiteral("Атлас мира %1 не читается, места ищутся только в списке atlas.ini").arg(worldPath));
             }
         }
         places_ = places::PlaceIndex(std::move(l.places), std::move(world));
@@ -416,8 +424,9 @@ QString TForm1::MessageFor(const birth::FieldError& e) const {
     switch (e.field) {
         case Field::Date:
             if (e.problem == Problem::OutOfRange) {
-                return QStringLiteral("Дата «%1» лежит вне расчетного диапазона программы: введите дату рождения "
-                                      "с 01.01.%2 по 31.12.%3")
+                return QStringLiteral(
+                           "Дата «%1» лежит вне расчетного диапазона программы: введите дату рождения "
+                           "с 01.01.%2 по 31.12.%3")
                     .arg(dateBox_->text())
                     .arg(birth::kFirstYear)
                     .arg(birth::kLastYear);
@@ -426,7 +435,8 @@ QString TForm1::MessageFor(const birth::FieldError& e) const {
                 return QStringLiteral("Дата введена не полностью: «%1». Введите дату рождения в виде ДД.ММ.ГГГГ")
                     .arg(dateBox_->text());
             }
-            return QStringLiteral("Такой даты нет: «%1». Введите дату рождения в виде ДД.ММ.ГГГГ").arg(dateBox_->text());
+            return QStringLiteral("Такой даты нет: «%1». Введите дату рождения в виде ДД.ММ.ГГГГ")
+                .arg(dateBox_->text());
         case Field::Time:
             return QStringLiteral("Такого времени нет: «%1». Введите время рождения в виде ЧЧ:ММ").arg(typed);
         case Field::Zone:
@@ -437,10 +447,12 @@ QString TForm1::MessageFor(const birth::FieldError& e) const {
             }
             return QStringLiteral("Лунный день должен быть от 1 до 30, а введено «%1»").arg(typed);
         case Field::Latitude:
-            if (e.problem == Problem::NotAValue) return QStringLiteral("Широта должна быть числом, а введено «%1»").arg(typed);
+            if (e.problem == Problem::NotAValue)
+                return QStringLiteral("Широта должна быть числом, а введено «%1»").arg(typed);
             return QStringLiteral("Широта должна лежать между -90 и 90 градусами, а введено «%1»").arg(typed);
         case Field::Longitude:
-            if (e.problem == Problem::NotAValue) return QStringLiteral("Долгота должна быть числом, а введено «%1»").arg(typed);
+            if (e.problem == Problem::NotAValue)
+                return QStringLiteral("Долгота должна быть числом, а введено «%1»").arg(typed);
             return QStringLiteral("Долгота должна лежать между -180 и 180 градусами, а введено «%1»").arg(typed);
         case Field::Place:
         case Field::PlaceId:
@@ -495,11 +507,12 @@ void TForm1::ShowAnswer(const birth::Answer& a) {
     if (a.NearBoundary()) {
         const lunar::Boundary& b = *a.boundary;
         const QString when = Q(lunar::MinuteText(b.moment));
-        doc.warning = QStringLiteral("Внимание: лунный день меняется всего в %1 мин от времени рождения — %2 %3. "
-                                     "Проверьте время рождения.")
+        doc.warning = QStringLiteral(
+                          "Внимание: лунный день меняется всего в %1 мин от времени рождения — %2 %3. "
+                          "Проверьте время рождения.")
                           .arg(b.minutes)
                           .arg(b.event == lunar::Boundary::Event::NewMoon ? QStringLiteral("новолуние")
-                                                                           : QStringLiteral("восход Луны"))
+                                                                          : QStringLiteral("восход Луны"))
                           .arg(when);
     }
     // What was calculated, above the result lines: the controls may change afterwards.
@@ -535,7 +548,8 @@ void TForm1::ShowAnswer(const birth::Answer& a) {
     resultBox_->ensureCursorVisible();
 
     document_ = doc;
-    for (QPushButton* b : {periodButton_, massageButton_, gymnasticsButton_, amuletButton_, printButton_, savePdfButton_}) {
+    for (QPushButton* b :
+         {periodButton_, massageButton_, gymnasticsButton_, amuletButton_, printButton_, savePdfButton_}) {
         b->setEnabled(true);
     }
     lunationButton_->setEnabled(!LunationPicture().isNull());
@@ -595,7 +609,8 @@ void TForm1::Pick(const places::FoundPlace& p) {
     if (zoneFromPlace_) {
         UpdateZoneFromPlace();
     } else {
-        zoneSourceLabel_->setText(QStringLiteral("у этого места нет часового пояса в списке: введите разницу с гринвичем"));
+        zoneSourceLabel_->setText(
+            QStringLiteral("у этого места нет часового пояса в списке: введите разницу с гринвичем"));
     }
 }
 
@@ -622,10 +637,12 @@ std::optional<QString> TForm1::ReadPlaceText() {
     if (meaning.kind == places::PlaceMeaning::Kind::Several) {
         problem = QStringLiteral("«%1»: мест с таким названием несколько, выберите одно из списка").arg(text);
         QStringList shown;
-        for (std::size_t k = 0; k < std::min<std::size_t>(meaning.places.size(), 10); ++k) shown << Q(meaning.places[k].label);
+        for (std::size_t k = 0; k < std::min<std::size_t>(meaning.places.size(), 10); ++k)
+            shown << Q(meaning.places[k].label);
         if (meaning.places.size() > 10) shown << QStringLiteral("и ещё %1").arg(meaning.places.size() - 10);
-        message = QStringLiteral("Мест с названием «%1» несколько: %2. Выберите место из списка под полем места "
-                                 "рождения или введите широту и долготу.")
+        message = QStringLiteral(
+                      "Мест с названием «%1» несколько: %2. Выберите место из списка под полем места "
+                      "рождения или введите широту и долготу.")
                       .arg(text, shown.join(QStringLiteral("; ")));
     } else {
         problem = QStringLiteral("«%1»: такого места нет ни в списке, ни в атласе").arg(text);
@@ -771,7 +788,8 @@ void TForm1::ShowLunation() {
     }
     lunationWindow_->findChild<QLabel*>(QStringLiteral("LunationNote"))->hide();
     lunationWindow_->setWindowTitle(QStringLiteral("Лунация"));
-    lunationWindow_->findChild<QLabel*>(QStringLiteral("LunationPicture"))->setPixmap(QPixmap::fromImage(LunationPicture()));
+    lunationWindow_->findChild<QLabel*>(QStringLiteral("LunationPicture"))
+        ->setPixmap(QPixmap::fromImage(LunationPicture()));
     lunationWindow_->adjustSize();
     lunationWindow_->show();
     lunationWindow_->raise();
@@ -824,7 +842,9 @@ void TForm1::SaveResultDialog() {
     }
 }
 
-QString TForm1::SiteAddress() const { return environment_.settings()->value(QStringLiteral("site/url")).toString().trimmed(); }
+QString TForm1::SiteAddress() const {
+    return environment_.settings()->value(QStringLiteral("site/url")).toString().trimmed();
+}
 
 QString TForm1::AboutDocument() const {
     // Document 8 of the launcher's list, as its picture opens it.
@@ -842,7 +862,8 @@ void TForm1::OpenSite() {
             return showMessage(QStringLiteral("Документ «О программе» не найден: нет файла %1").arg(about));
         }
         if (!desktop::IsPdfFile(about)) {
-            return showMessage(QStringLiteral("Документ «О программе» не открыт: файл %1 не является документом PDF").arg(about));
+            return showMessage(
+                QStringLiteral("Документ «О программе» не открыт: файл %1 не является документом PDF").arg(about));
         }
         // The program's own window when the desktop has no PDF viewer.
         if (pdfWindows_.Find(about) || !openUrl(QUrl::fromLocalFile(about))) {
@@ -863,13 +884,15 @@ void TForm1::OpenSite() {
     }
     if (!openUrl(url)) {
         showMessage(QStringLiteral("Не удалось открыть адрес %1: на компьютере не найдена программа для "
-                                   "просмотра веб-страниц").arg(site));
+                                   "просмотра веб-страниц")
+                        .arg(site));
     }
 }
 
 QString ZoneRangeMessage(const QString& typed) {
-    return QStringLiteral("Разница с гринвичем должна лежать между -12:00 и +14:00 (например +03:00 или 5:30), "
-                          "а введено «%1»")
+    return QStringLiteral(
+               "Разница с гринвичем должна лежать между -12:00 и +14:00 (например +03:00 или 5:30), "
+               "а введено «%1»")
         .arg(typed);
 }
 
@@ -909,7 +932,8 @@ void TForm1::FindPlaces(const QString& typed) {
     if (suggestions_.empty()) return placeFinder_->popup()->hide();
     // As wide as the longest label, within the screen.
     QWidget* box = placeBox_->lineEdit();
-    const int margins = 2 * placeFinder_->popup()->frameWidth() + placeFinder_->popup()->verticalScrollBar()->sizeHint().width() + 16;
+    const int margins =
+        2 * placeFinder_->popup()->frameWidth() + placeFinder_->popup()->verticalScrollBar()->sizeHint().width() + 16;
     int width = std::max(box->width(), widest + margins);
     if (const QScreen* screen = box->screen()) width = std::min(width, screen->availableGeometry().width() - 20);
     placeFinder_->complete(QRect(0, 0, width, box->height()));

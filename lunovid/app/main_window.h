@@ -155,47 +155,47 @@ private:
     birth::Answer answer_;
     report::ResultDocument document_;  // what printing and saving describe
     std::optional<places::FoundPlace> picked_;
-    QString pickedText_;                        // the box's text as the pick wrote it
+    QString pickedText_;                           // the box's text as the pick wrote it
     std::vector<places::FoundPlace> suggestions_;  // the finder's rows
-    QString placeZone_;                // IANA zone of the picked place
+    QString placeZone_;                            // IANA zone of the picked place
     bool zoneFromPlace_ = false;
     bool settingZone_ = false;
     QString pickedLatitude_, pickedLongitude_;  // as the last pick wrote them
 
-    QWidget* page_;                     // the controls at their places; scrolls on small screens
-    QPushButton* calculateButton_;      // Button1
-    QPushButton* quitButton_;           // Button2
-    QPushButton* periodButton_;         // Button3
-    QPushButton* massageButton_;        // Button4
-    QPushButton* gymnasticsButton_;     // Button5
-    QPushButton* amuletButton_;         // Button6
-    QLabel* dateTimeLabel_;             // Label1
-    QLabel* zoneLabel_;                 // Label2
-    QLabel* lunarDayLabel_;             // Label4
-    QLabel* siteLink_;                  // Label7
-    QLabel* computerZoneLabel_;         // Label10
-    QLabel* latitudeLabel_;             // Label11
-    QLabel* longitudeLabel_;            // Label12
-    DateField* dateBox_;                // DateTimePicker1
-    TimeField* timeBox_;                // DateTimePicker2
-    QLineEdit* lunarDayBox_;            // Edit1
-    QLineEdit* latitudeBox_;            // Edit2
-    QLineEdit* longitudeBox_;           // Edit3
-    ZoneSpinBox* zoneBox_;              // CSpinEdit1
+    QWidget* page_;                  // the controls at their places; scrolls on small screens
+    QPushButton* calculateButton_;   // Button1
+    QPushButton* quitButton_;        // Button2
+    QPushButton* periodButton_;      // Button3
+    QPushButton* massageButton_;     // Button4
+    QPushButton* gymnasticsButton_;  // Button5
+    QPushButton* amuletButton_;      // Button6
+    QLabel* dateTimeLabel_;          // Label1
+    QLabel* zoneLabel_;              // Label2
+    QLabel* lunarDayLabel_;          // Label4
+    QLabel* siteLink_;               // Label7
+    QLabel* computerZoneLabel_;      // Label10
+    QLabel* latitudeLabel_;          // Label11
+    QLabel* longitudeLabel_;         // Label12
+    DateField* dateBox_;             // DateTimePicker1
+    TimeField* timeBox_;             // DateTimePicker2
+    QLineEdit* lunarDayBox_;         // Edit1
+    QLineEdit* latitudeBox_;         // Edit2
+    QLineEdit* longitudeBox_;        // Edit3
+    ZoneSpinBox* zoneBox_;           // CSpinEdit1
     QLabel* zoneSourceLabel_;
-    QRadioButton* maleButton_;          // RadioButton1
-    QRadioButton* femaleButton_;        // RadioButton2
-    QCheckBox* checkDatesBox_;          // CheckBox1
-    QGroupBox* placeGroup_;             // GroupBox1
-    QComboBox* placeBox_;               // ComboBox1
+    QRadioButton* maleButton_;    // RadioButton1
+    QRadioButton* femaleButton_;  // RadioButton2
+    QCheckBox* checkDatesBox_;    // CheckBox1
+    QGroupBox* placeGroup_;       // GroupBox1
+    QComboBox* placeBox_;         // ComboBox1
     QCompleter* placeFinder_;
     QLabel* placeProblemLabel_;
-    QTextEdit* resultBox_;              // RichEdit1
+    QTextEdit* resultBox_;  // RichEdit1
     QPushButton* lunationButton_;
     QPushButton* printButton_;
     QPushButton* savePdfButton_;
     QPushButton* lunarCalendarButton_;
-    TForm2* viewer_;                    // Form2
+    TForm2* viewer_;  // Form2
     MonthView* monthView_ = nullptr;
     std::unique_ptr<QWidget> lunationWindow_;
     desktop::PdfWindows pdfWindows_{this};

@@ -17,8 +17,8 @@
 #include <QVBoxLayout>
 
 #include "lunovid/desktop/buttons.h"
-#include "lunovid/desktop/save_dialog.h"
 #include "lunovid/desktop/documents.h"
+#include "lunovid/desktop/save_dialog.h"
 
 namespace lunovid::app {
 
@@ -56,7 +56,8 @@ MonthView::MonthView(std::function<QDateTime()> now, std::function<std::unique_p
 
 std::pair<QPushButton*, QPushButton*> MonthView::AddHead(QVBoxLayout* layout) {
     auto* head = new QHBoxLayout;
-    QPushButton* previous = Button(this, "previousMonth", QStringLiteral("‹"), QStringLiteral("Предыдущий месяц (Page Up)"));
+    QPushButton* previous =
+        Button(this, "previousMonth", QStringLiteral("‹"), QStringLiteral("Предыдущий месяц (Page Up)"));
     QPushButton* next = Button(this, "nextMonth", QStringLiteral("›"), QStringLiteral("Следующий месяц (Page Down)"));
     title_ = new QLabel(this);
     title_->setObjectName(QStringLiteral("monthTitle"));
@@ -76,8 +77,8 @@ std::pair<QPushButton*, QPushButton*> MonthView::AddHead(QVBoxLayout* layout) {
     connect(previous, &QPushButton::clicked, this, &MonthView::PreviousMonth);
     connect(next, &QPushButton::clicked, this, &MonthView::NextMonth);
     // Page Up and Page Down turn the months wherever the focus is, the grid included.
-    for (const auto& [key, slot] : {std::pair{Qt::Key_PageUp, &MonthView::PreviousMonth},
-                                    std::pair{Qt::Key_PageDown, &MonthView::NextMonth}}) {
+    for (const auto& [key, slot] :
+         {std::pair{Qt::Key_PageUp, &MonthView::PreviousMonth}, std::pair{Qt::Key_PageDown, &MonthView::NextMonth}}) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
         connect(shortcut, &QShortcut::activated, this, slot);
@@ -89,8 +90,9 @@ void MonthView::AddGrid(QVBoxLayout* layout) {
     grid_ = new QTableWidget(6, 7, this);
     grid_->setObjectName(QStringLiteral("monthGrid"));
     grid_->setAccessibleName(QStringLiteral("Даты месяца с лунными днями"));
-    grid_->setHorizontalHeaderLabels({QStringLiteral("Пн"), QStringLiteral("Вт"), QStringLiteral("Ср"), QStringLiteral("Чт"),
-                                      QStringLiteral("Пт"), QStringLiteral("Сб"), QStringLiteral("Вс")});
+    grid_->setHorizontalHeaderLabels({QStringLiteral("Пн"), QStringLiteral("Вт"), QStringLiteral("Ср"),
+                                      QStringLiteral("Чт"), QStringLiteral("Пт"), QStringLiteral("Сб"),
+                                      QStringLiteral("Вс")});
     grid_->verticalHeader()->hide();
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // One Tab stop for the grid, the arrows inside it; no cell looks chosen, the focus
@@ -111,7 +113,8 @@ void MonthView::AddGrid(QVBoxLayout* layout) {
 std::tuple<QPushButton*, QPushButton*, QPushButton*> MonthView::AddFoot(QVBoxLayout* layout) {
     auto* foot = new QHBoxLayout;
     QPushButton* print = Button(this, "printMonth", QStringLiteral("Печать..."), QStringLiteral("Напечатать месяц"));
-    QPushButton* pdf = Button(this, "saveMonthPdf", QStringLiteral("Сохранить в PDF..."), QStringLiteral("Сохранить месяц в PDF"));
+    QPushButton* pdf =
+        Button(this, "saveMonthPdf", QStringLiteral("Сохранить в PDF..."), QStringLiteral("Сохранить месяц в PDF"));
     QPushButton* close = Button(this, "closeMonth", QStringLiteral("Закрыть"), QStringLiteral("Закрыть календарь"));
     foot->addWidget(print);
     foot->addWidget(pdf);
@@ -152,7 +155,8 @@ void MonthView::ShowMonth(int year, int month) {
     const QDate today = now_().date();
     for (const report::CalendarCell& c : cells_) {
         const int index = lead + c.date.day() - 1;
-        auto* item = new QTableWidgetItem(QString::number(c.date.day()) + QLatin1Char('\n') + c.lines.join(QLatin1Char('\n')));
+        auto* item =
+            new QTableWidgetItem(QString::number(c.date.day()) + QLatin1Char('\n') + c.lines.join(QLatin1Char('\n')));
         item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);
         if (c.newMoon) item->setBackground(QColor(232, 236, 248));
         if (c.date == today) {
@@ -187,9 +191,10 @@ void MonthView::PrintMonth() {
 
 void MonthView::SaveMonthPdf() {
     const auto settings = settings_();
-    const QString folder = settings->value(QStringLiteral("paths/save"),
-                                           QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                               .toString();
+    const QString folder =
+        settings
+            ->value(QStringLiteral("paths/save"), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+            .toString();
     const QString name = QStringLiteral("лунный-календарь-%1-%2.pdf").arg(year_).arg(month_, 2, 10, QLatin1Char('0'));
     const QString chosen = askSavePath(QDir(folder).filePath(name));
     if (chosen.isEmpty()) return;
@@ -200,6 +205,5 @@ void MonthView::SaveMonthPdf() {
         showMessage(QStringLiteral("Не удалось сохранить файл %1: %2").arg(path, *error));
     }
 }
-
 
 }  // namespace lunovid::app

@@ -4,8 +4,8 @@
 
 #include <QDate>
 #include <QDateTime>
-#include <QSettings>
 #include <QDialog>
+#include <QSettings>
 
 #include <functional>
 #include <memory>

@@ -46,8 +46,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
 QSize TForm2::PageSize() const { return paper_ == PaperSize::A4 ? kA4 : kA5; }
 
 bool TForm2::ShowPicture(const QByteArray& jpeg, const QString& caption, PaperSize paper) {
-    if (jpeg.size() < 2 || static_cast<unsigned char>(jpeg[0]) != 0xFF ||
-        static_cast<unsigned char>(jpeg[1]) != 0xD8) {
+    if (jpeg.size() < 2 || static_cast<unsigned char>(jpeg[0]) != 0xFF || static_cast<unsigned char>(jpeg[1]) != 0xD8) {
         return false;
     }
     QImage image;
@@ -78,8 +77,7 @@ void TForm2::Layout() {
     const QSize room = area.size().shrunkBy(desktop::FrameMargins(this)) - QSize(0, printButton_->sizeHint().height());
     QSize shown = page;
     if (shown.width() > room.width() || shown.height() > room.height()) shown.scale(room, Qt::KeepAspectRatio);
-    QRImage1->setPixmap(shown == page ? canvas
-                                      : canvas.scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    QRImage1->setPixmap(shown == page ? canvas : canvas.scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     QRImage1->setFixedSize(shown);
     adjustSize();
     setFixedSize(sizeHint());

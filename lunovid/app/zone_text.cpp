@@ -7,7 +7,8 @@ namespace lunovid::app {
 
 QString ZoneDescription(const places::PlaceZone& z) {
     const QString name = QString::fromStdString(z.name);
-    QString text = name + (z.summerTime ? QStringLiteral(", летнее время") : QStringLiteral(", зимнее (стандартное) время"));
+    QString text =
+        name + (z.summerTime ? QStringLiteral(", летнее время") : QStringLiteral(", зимнее (стандартное) время"));
     if (z.kind == places::LocalTimeKind::Skipped) {
         text = name + QStringLiteral(": такого времени не было: часы переводились");
     } else if (z.kind == places::LocalTimeKind::Repeated) {

@@ -31,14 +31,14 @@ constexpr std::array<ShortTerm, 14> kLongitudeTerms{{
     {-4586, 1, 0, -2, 0},  // evection
     {2370, 0, 0, 2, 0},    // variation
     {769, 2, 0, 0, 0},
-    {-668, 0, 1, 0, 0},    // annual equation
-    {-412, 0, 0, 0, 2},    // reduction to the ecliptic
+    {-668, 0, 1, 0, 0},  // annual equation
+    {-412, 0, 0, 0, 2},  // reduction to the ecliptic
     {-212, 2, 0, -2, 0},
     {-206, 1, 1, -2, 0},
     {192, 1, 0, 2, 0},
     {-165, 0, 1, -2, 0},
     /* 11-14 */
-    {-125, 0, 0, 1, 0},    // parallactic inequality
+    {-125, 0, 0, 1, 0},  // parallactic inequality
     {-110, 1, 1, 0, 0},
     {148, 1, -1, 0, 0},
     {-55, 0, 0, -2, 2},
@@ -109,7 +109,8 @@ UnitVector DirectionFromArguments(const CosSin (&argument)[5]) {
         multiple[k][3] = one;
         multiple[k][4] = two;
     }
-    const double dL = SeriesSum<kLongitudeTerms>(multiple, std::make_index_sequence<kLongitudeTerms.size()>{});  // arcsec
+    const double dL =
+        SeriesSum<kLongitudeTerms>(multiple, std::make_index_sequence<kLongitudeTerms.size()>{});  // arcsec
 
     // S = F + a small angle, arcseconds to radians.
     const double dS = (dL + 412.0 * multiple[3][4].s + 541.0 * multiple[1][3].s) / ArcsecondsPerRadian;
@@ -143,7 +144,8 @@ struct HourTurns {
 
 UnitVector ApproximateMoonVector(double T) {
     CosSin argument[5];
-    for (int k = 0; k < 5; ++k) argument[k] = CosSinOf(TwoPi * FractionalPart(kArgumentTurns[k] + kArgumentRates[k] * T));
+    for (int k = 0; k < 5; ++k)
+        argument[k] = CosSinOf(TwoPi * FractionalPart(kArgumentTurns[k] + kArgumentRates[k] * T));
     return DirectionFromArguments(argument);
 }
 

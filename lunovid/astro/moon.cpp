@@ -263,8 +263,7 @@ void LunarSeries::Initialize(double T) {
     const double dL0 = 0.84 * s1 + 0.31 * s2 + 14.27 * s3 + 7.26 * s4 + 0.28 * s5 + 0.24 * s6;
     const double dl = 2.94 * s1 + 0.31 * s2 + 14.27 * s3 + 9.34 * s4 + 1.12 * s5 + 0.83 * s6;
     const double dls = -6.40 * s1 - 1.89 * s6;
-    const double dF = 0.21 * s1 + 0.31 * s2 + 14.27 * s3 - 88.70 * s4 - 15.30 * s5 + 0.24 * s6 -
-                      1.86 * s7;
+    const double dF = 0.21 * s1 + 0.31 * s2 + 14.27 * s3 - 88.70 * s4 - 15.30 * s5 + 0.24 * s6 - 1.86 * s7;
     const double dD = dL0 - dls;
 
     inclinationCorrection = -0.000003332 * SineOfTurns(0.59734 - 5.37261 * T) -
@@ -273,17 +272,13 @@ void LunarSeries::Initialize(double T) {
 
     // Mean arguments: turns reduced to one turn, to radians, then the correction from
     // arcseconds to radians.
-    meanLongitude = TwoPi * FractionalPart(0.60643382 + 1336.85522467 * T - 0.00000313 * T2) +
-                    dL0 / ArcsecondsPerRadian;
-    moonAnomaly = TwoPi * FractionalPart(0.37489701 + 1325.55240982 * T + 0.00002565 * T2) +
-                  dl / ArcsecondsPerRadian;
-    sunAnomaly = TwoPi * FractionalPart(0.99312619 + 99.99735956 * T - 0.00000044 * T2) +
-                 dls / ArcsecondsPerRadian;
+    meanLongitude =
+        TwoPi * FractionalPart(0.60643382 + 1336.85522467 * T - 0.00000313 * T2) + dL0 / ArcsecondsPerRadian;
+    moonAnomaly = TwoPi * FractionalPart(0.37489701 + 1325.55240982 * T + 0.00002565 * T2) + dl / ArcsecondsPerRadian;
+    sunAnomaly = TwoPi * FractionalPart(0.99312619 + 99.99735956 * T - 0.00000044 * T2) + dls / ArcsecondsPerRadian;
     argumentOfLatitude =
-        TwoPi * FractionalPart(0.25909118 + 1342.2278298 * T - 0.00000892 * T2) +
-        dF / ArcsecondsPerRadian;
-    elongation = TwoPi * FractionalPart(0.82736186 + 1236.85308708 * T - 0.00000397 * T2) +
-                 dD / ArcsecondsPerRadian;
+        TwoPi * FractionalPart(0.25909118 + 1342.2278298 * T - 0.00000892 * T2) + dF / ArcsecondsPerRadian;
+    elongation = TwoPi * FractionalPart(0.82736186 + 1236.85308708 * T - 0.00000397 * T2) + dD / ArcsecondsPerRadian;
 
     struct Column {
         double angle;
@@ -323,8 +318,7 @@ CosSin LunarSeries::MultipleAngleTerm(int p, int q, int r, int s) const {
     for (int k = 0; k < 4; ++k) {
         const int j = multipliers[k];
         if (j != 0) {
-            xy = SumCosSin(xy.c, xy.s, cosMultiple[kMaxMultiple + j][k],
-                           sinMultiple[kMaxMultiple + j][k]);
+            xy = SumCosSin(xy.c, xy.s, cosMultiple[kMaxMultiple + j][k], sinMultiple[kMaxMultiple + j][k]);
         }
     }
     return xy;
@@ -366,8 +360,8 @@ double LunarSeries::EclipticLatitude() const {
     const double S = argumentOfLatitude + latitudeArgumentSum / ArcsecondsPerRadian;
     const double g = 1.000002708 + 139.978 * inclinationCorrection;
     // 18519.699999999997 is one unit in the last place below the double nearest 18519.7.
-    return (std::sin(S) * ((18519.699999999997 + latitudeAmplitudeSum) * g) -
-            6.24 * std::sin(3.0 * S) + latitudeSeriesSum) /
+    return (std::sin(S) * ((18519.699999999997 + latitudeAmplitudeSum) * g) - 6.24 * std::sin(3.0 * S) +
+            latitudeSeriesSum) /
            ArcsecondsPerRadian;
 }
 

@@ -18,7 +18,7 @@ double PreciseMoonLongitude(double T);
 
 struct EquatorialDirection {
     double rightAscension = 0.0;  // radians, [0, 2 pi)
-    double declination = 0.0;    // radians, [-pi/2, pi/2]
+    double declination = 0.0;     // radians, [-pi/2, pi/2]
 };
 
 // Low-precision direction of the Moon (no distance), mean equator of date with a fixed

@@ -12,7 +12,7 @@ inline constexpr double TwoPi = 2.0 * Pi;
 inline constexpr double RadiansPerDegree = Pi / 180.0;
 inline constexpr double ArcsecondsPerRadian = 648000.0 / Pi;
 inline constexpr double EarthRadiusKm = 6378.137;  // equatorial radius, GRS 80 (IUGG 1979)
-inline constexpr double J2000Mjd = 51544.5;  // J2000.0, 2000-01-01 12:00 TT
+inline constexpr double J2000Mjd = 51544.5;        // J2000.0, 2000-01-01 12:00 TT
 inline constexpr double DaysPerJulianCentury = 36525.0;
 inline constexpr double SecondsPerDay = 86400.0;
 
@@ -33,17 +33,16 @@ inline CosSin CosSinOf(double radians) { return {std::cos(radians), std::sin(rad
 // a library call.
 inline CosSin SmallAngleCosSin(double x) {
     const double x2 = x * x;
-    const double s = x + x * x2 * (-1.0 / 6 + x2 * (1.0 / 120 + x2 * (-1.0 / 5040 + x2 * (1.0 / 362880 +
-                                                                                    x2 * (-1.0 / 39916800)))));
-    const double c = 1.0 + x2 * (-0.5 + x2 * (1.0 / 24 + x2 * (-1.0 / 720 + x2 * (1.0 / 40320 + x2 * (-1.0 / 3628800 +
-                                                                                                x2 / 479001600)))));
+    const double s =
+        x + x * x2 * (-1.0 / 6 + x2 * (1.0 / 120 + x2 * (-1.0 / 5040 + x2 * (1.0 / 362880 + x2 * (-1.0 / 39916800)))));
+    const double c =
+        1.0 +
+        x2 * (-0.5 + x2 * (1.0 / 24 + x2 * (-1.0 / 720 + x2 * (1.0 / 40320 + x2 * (-1.0 / 3628800 + x2 / 479001600)))));
     return {c, s};
 }
 
 // Cosine and sine of a + b from those of a and b.
-inline CosSin SumCosSin(double c1, double s1, double c2, double s2) {
-    return {c1 * c2 - s1 * s2, s1 * c2 + c1 * s2};
-}
+inline CosSin SumCosSin(double c1, double s1, double c2, double s2) { return {c1 * c2 - s1 * s2, s1 * c2 + c1 * s2}; }
 inline CosSin SumCosSin(CosSin a, CosSin b) { return SumCosSin(a.c, a.s, b.c, b.s); }
 
 // Parabola through samples at x = -1, 0, +1.

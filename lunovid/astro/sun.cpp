@@ -182,7 +182,7 @@ private:
 namespace {
 
 struct SunSums {
-    double L = 0.0;  // longitude, rad in [0, 2 pi)
+    double L = 0.0;   // longitude, rad in [0, 2 pi)
     double dR = 0.0;  // 0.000001 AU, only with the whole position
     double dB = 0.0;  // arcsec, only with the whole position
 };
@@ -211,24 +211,21 @@ SunSums SunSeries(double T) {
     saturn.AddTerms(kSaturnTerms);
 
     SunSums out;
-    double dL = venus.LongitudeSum() + mars.LongitudeSum() + jupiter.LongitudeSum() +
-                saturn.LongitudeSum();  // arcsec
+    double dL = venus.LongitudeSum() + mars.LongitudeSum() + jupiter.LongitudeSum() + saturn.LongitudeSum();  // arcsec
     // Perturbations by the Moon, arcseconds (longitude, latitude) and 0.000001 AU.
-    dL += 6.45 * std::sin(d) - 0.42 * std::sin(d - a) + 0.18 * std::sin(d + a) +
-          0.17 * std::sin(d - m3) - 0.06 * std::sin(d + m3);
+    dL += 6.45 * std::sin(d) - 0.42 * std::sin(d - a) + 0.18 * std::sin(d + a) + 0.17 * std::sin(d - m3) -
+          0.06 * std::sin(d + m3);
     if constexpr (kWhole) {
         out.dR = venus.RadiusSum() + mars.RadiusSum() + jupiter.RadiusSum() + saturn.RadiusSum();
         out.dB = venus.LatitudeSum() + mars.LatitudeSum() + jupiter.LatitudeSum() + saturn.LatitudeSum();
-        out.dR += 30.76 * std::cos(d) - 3.06 * std::cos(d - a) + 0.85 * std::cos(d + a) -
-                  0.58 * std::cos(d + m3) + 0.57 * std::cos(d - m3);
+        out.dR += 30.76 * std::cos(d) - 3.06 * std::cos(d - a) + 0.85 * std::cos(d + a) - 0.58 * std::cos(d + m3) +
+                  0.57 * std::cos(d - m3);
         out.dB += 0.576 * std::sin(g);
     }
 
     // Long-period terms of the longitude, arcseconds; arguments in turns, not reduced.
-    dL += 6.40 * std::sin(TwoPi * (0.6983 + 0.0561 * T)) +
-          1.87 * std::sin(TwoPi * (0.5764 + 0.4174 * T)) +
-          0.27 * std::sin(TwoPi * (0.4189 + 0.3306 * T)) +
-          0.20 * std::sin(TwoPi * (0.3581 + 2.4814 * T));
+    dL += 6.40 * std::sin(TwoPi * (0.6983 + 0.0561 * T)) + 1.87 * std::sin(TwoPi * (0.5764 + 0.4174 * T)) +
+          0.27 * std::sin(TwoPi * (0.4189 + 0.3306 * T)) + 0.20 * std::sin(TwoPi * (0.3581 + 2.4814 * T));
 
     // Longitude = the perigee's longitude (0.7859453 turn = 282.94 degrees at J2000,
     // moving 6191.2" a century with the precession and the apsidal motion) + the mean

@@ -21,19 +21,19 @@ inline constexpr double kUnixEpochMjd = 40587.0;
 double CalendarToMjd(int year, int month, int day, int hour, int minute, double second);
 
 struct CalendarDate {
-    int year = 0;    // astronomical: 0 is 1 BC
-    int month = 0;   // 1 to 12
-    int day = 0;     // 1 to 31
+    int year = 0;       // astronomical: 0 is 1 BC
+    int month = 0;      // 1 to 12
+    int day = 0;        // 1 to 31
     double hour = 0.0;  // decimal hours of the day, [0, 24)
 };
 CalendarDate MjdToCalendar(double mjd);
 
 struct CalendarDateHms {
     int year = 0;
-    int month = 0;   // 1 to 12
-    int day = 0;     // 1 to 31
-    int hour = 0;    // 0 to 23
-    int minute = 0;  // 0 to 59
+    int month = 0;        // 1 to 12
+    int day = 0;          // 1 to 31
+    int hour = 0;         // 0 to 23
+    int minute = 0;       // 0 to 59
     double second = 0.0;  // [0, 60)
 };
 // Nothing is rounded: 23:59:59.9 stays 23 h 59 min 59.9 s.
@@ -61,9 +61,9 @@ double GreenwichSiderealTime(double mjdUT);
 double DmsToDegrees(double d, double m, double s);
 
 struct Dms {
-    int d = 0;        // whole degrees (or hours)
-    int m = 0;        // 0 to 59 in size
-    double s = 0.0;   // [0, 60) in size
+    int d = 0;       // whole degrees (or hours)
+    int m = 0;       // 0 to 59 in size
+    double s = 0.0;  // [0, 60) in size
 };
 // The sign of a negative value goes on its first non-zero part.
 Dms DegreesToDms(double x);

@@ -79,7 +79,8 @@ std::optional<FieldError> ReadZone(const BirthText& t, const ZoneLookup& zones, 
     if (Given(t.zone)) {
         const auto minutes = ReadZoneMinutes(*t.zone, t.decimalComma);
         if (!minutes) return Error(Field::Zone, Problem::NotAValue, t.zone);
-        if (*minutes < kMinZoneMinutes || *minutes > kMaxZoneMinutes) return Error(Field::Zone, Problem::OutOfRange, t.zone);
+        if (*minutes < kMinZoneMinutes || *minutes > kMaxZoneMinutes)
+            return Error(Field::Zone, Problem::OutOfRange, t.zone);
         b.zoneMinutes = *minutes;
         // A zone shown beside a picked place was filled from its history: keep the history.
         if (t.zoneName && zones) b.zoneHistory = zones(*t.zoneName);
@@ -178,7 +179,8 @@ std::variant<Birth, FieldError> ReadBirth(const BirthText& text, const places::P
 }
 
 lunar::BirthInput Birth::Input() const {
-    return {moment, ZoneHours(), latitudeDeg, longitudeDeg, zoneHistory ? places::CivilClockOf(zoneHistory) : lunar::ZoneAt()};
+    return {moment, ZoneHours(), latitudeDeg, longitudeDeg,
+            zoneHistory ? places::CivilClockOf(zoneHistory) : lunar::ZoneAt()};
 }
 
 bool RepeatedTime(const Birth& b) { return b.zone && b.zone->kind == places::LocalTimeKind::Repeated; }
@@ -265,8 +267,8 @@ void AstronomyJson(JsonWriter& j, const Answer& a) {
     j.Key("newMoons").BeginArray();
     for (const lunar::LocalDateTime& n : r.newMoons.newMoons) j.String(lunar::IsoText(n));
     j.EndArray();
-    j.Key("precedingNewMoon").StringOrNull(r.precedingNewMoon.has_value(),
-                                           r.precedingNewMoon ? lunar::IsoText(*r.precedingNewMoon) : "");
+    j.Key("precedingNewMoon")
+        .StringOrNull(r.precedingNewMoon.has_value(), r.precedingNewMoon ? lunar::IsoText(*r.precedingNewMoon) : "");
     j.Key("moonrises").BeginArray();
     for (const lunar::MoonriseEntry& e : r.moonrises) MoonriseJson(j, e, r.zoneMinutes);
     j.EndArray();
@@ -283,7 +285,8 @@ void HoroscopeJson(JsonWriter& j, const Interpretation& i) {
     for (const horoscope::ResultLine& l : i.lines) {
         const std::string_view t = l.text;
         const auto first = t.find_first_not_of(' ');
-        j.String(first == std::string_view::npos ? std::string_view() : t.substr(first, t.find_last_not_of(' ') - first + 1));
+        j.String(first == std::string_view::npos ? std::string_view()
+                                                 : t.substr(first, t.find_last_not_of(' ') - first + 1));
     }
     j.EndArray();
 }

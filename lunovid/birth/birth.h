@@ -23,27 +23,27 @@ namespace lunovid::birth {
 enum class Field { Date, Time, Zone, Latitude, Longitude, Place, LunarDay, PlaceId };
 
 enum class Problem {
-    Missing,             // the field is needed and was not given
-    NotAValue,           // not a date, time, offset, number or lunar day at all
-    NoSuchDate,          // a date the calendar does not have (31.02)
-    OutOfRange,          // a date outside 1583..9999, an offset outside -12..+14 h,
-                         // a latitude outside -90..90, a longitude outside -180..180
-    NotInPlaceList,      // candidates: the nearest places' labels
-    SeveralPlaces,       // candidates and places: the places of that name, told apart
+    Missing,         // the field is needed and was not given
+    NotAValue,       // not a date, time, offset, number or lunar day at all
+    NoSuchDate,      // a date the calendar does not have (31.02)
+    OutOfRange,      // a date outside 1583..9999, an offset outside -12..+14 h,
+                     // a latitude outside -90..90, a longitude outside -180..180
+    NotInPlaceList,  // candidates: the nearest places' labels
+    SeveralPlaces,   // candidates and places: the places of that name, told apart
     NoPlaceList,
     PlaceWithoutCoordinates,
-    PlaceAndCoordinates, // a place and coordinates given at once
-    UnknownZone,         // the place's zone is not in the zone database
-    PlaceWithoutZone,    // the place has no zone and none was given
-    TimeSkipped,         // the place's clocks were put forward over this time
+    PlaceAndCoordinates,  // a place and coordinates given at once
+    UnknownZone,          // the place's zone is not in the zone database
+    PlaceWithoutZone,     // the place has no zone and none was given
+    TimeSkipped,          // the place's clocks were put forward over this time
 };
 
 struct FieldError {
     Field field = Field::Date;
     Problem problem = Problem::Missing;
-    std::string typed;                    // as given; for TimeSkipped the reading, YYYY-MM-DD HH:MM
-    std::vector<std::string> candidates;  // places, for NotInPlaceList and SeveralPlaces
-    std::string zoneName;                 // for UnknownZone and TimeSkipped
+    std::string typed;                       // as given; for TimeSkipped the reading, YYYY-MM-DD HH:MM
+    std::vector<std::string> candidates;     // places, for NotInPlaceList and SeveralPlaces
+    std::string zoneName;                    // for UnknownZone and TimeSkipped
     std::vector<places::FoundPlace> places;  // for SeveralPlaces: the places themselves, best first
 };
 
@@ -76,11 +76,11 @@ struct Birth {
     int zoneMinutes = 0;          // the clock minus Greenwich, east positive
     double latitudeDeg = 0.0;
     double longitudeDeg = 0.0;
-    int userLunarDay = 0;         // typed; 0 means computed
-    bool hasTime = true, hasZone = true, hasPlace = true;  // given, or found from the place
-    std::optional<places::FoundPlace> place;  // from the place list or the atlas
-    std::string placeAsGiven;               // the name as typed, for the answer's input
-    std::optional<places::PlaceZone> zone;  // when the offset came from a zone's history
+    int userLunarDay = 0;                                    // typed; 0 means computed
+    bool hasTime = true, hasZone = true, hasPlace = true;    // given, or found from the place
+    std::optional<places::FoundPlace> place;                 // from the place list or the atlas
+    std::string placeAsGiven;                                // the name as typed, for the answer's input
+    std::optional<places::PlaceZone> zone;                   // when the offset came from a zone's history
     std::shared_ptr<const places::ZoneHistory> zoneHistory;  // the same zone, for the calendar
 
     double ZoneHours() const { return zoneMinutes / 60.0; }
@@ -108,9 +108,9 @@ Interpretation Interpret(const horoscope::HoroscopeRows& table, int month, int d
 
 struct Answer {
     Birth birth;
-    lunar::LunarDayResult result;            // empty when the lunar day was typed
-    std::optional<lunar::Boundary> boundary; // the nearest event that begins or ends the day
-    std::optional<Interpretation> horoscope; // with a table
+    lunar::LunarDayResult result;             // empty when the lunar day was typed
+    std::optional<lunar::Boundary> boundary;  // the nearest event that begins or ends the day
+    std::optional<Interpretation> horoscope;  // with a table
     int LunarDay() const { return birth.userLunarDay != 0 ? birth.userLunarDay : result.lunarDay; }
     // The new moon or moonrise that begins or ends the lunar day lies within 5 minutes.
     bool NearBoundary() const { return boundary && boundary->minutes <= 5; }

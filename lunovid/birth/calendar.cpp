@@ -40,9 +40,12 @@ std::string Fold(const std::string& line) {
     for (std::size_t i = 0; i < line.size();) {
         std::size_t len = 1;
         const auto c = static_cast<unsigned char>(line[i]);
-        if (c >= 0xF0) len = 4;
-        else if (c >= 0xE0) len = 3;
-        else if (c >= 0xC0) len = 2;
+        if (c >= 0xF0)
+            len = 4;
+        else if (c >= 0xE0)
+            len = 3;
+        else if (c >= 0xC0)
+            len = 2;
         if (used + len > 75) {
             out += "\r\n ";
             used = 1;
@@ -123,8 +126,9 @@ std::variant<CalendarWhere, FieldError> ReadCalendarPlace(const CalendarText& te
 
 std::vector<GridDay> MonthGrid(const std::vector<lunar::LunarDaySpan>& days, int year, int month) {
     std::vector<GridDay> grid;
-    const int length = lunar::DaysBetween({year, month, 1, 0, 0}, month == 12 ? lunar::LocalDateTime{year + 1, 1, 1, 0, 0}
-                                                                                : lunar::LocalDateTime{year, month + 1, 1, 0, 0});
+    const int length =
+        lunar::DaysBetween({year, month, 1, 0, 0}, month == 12 ? lunar::LocalDateTime{year + 1, 1, 1, 0, 0}
+                                                               : lunar::LocalDateTime{year, month + 1, 1, 0, 0});
     for (int d = 1; d <= length; ++d) {
         GridDay g;
         g.day = d;

@@ -27,9 +27,9 @@ struct CalendarText {
 };
 
 struct CalendarWhere {
-    std::string name;          // the place's name; empty for coordinates
+    std::string name;  // the place's name; empty for coordinates
     lunar::CalendarPlace where;
-    std::string zoneName;      // IANA name, or "UTC+03:00" for a fixed offset
+    std::string zoneName;             // IANA name, or "UTC+03:00" for a fixed offset
     std::string Description() const;  // "Москва, 55.7500, 37.6167, Europe/Moscow"
 };
 

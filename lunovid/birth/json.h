@@ -31,7 +31,7 @@ public:
 private:
     void BeforeValue();
     std::string out_;
-    bool first_ = true;     // no member or element yet at this level
+    bool first_ = true;  // no member or element yet at this level
     bool afterKey_ = false;
 };
 

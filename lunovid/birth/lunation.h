@@ -15,8 +15,8 @@ namespace lunovid::birth {
 struct LunationChart {
     lunar::LocalDateTime newMoon;  // as shown
     int lunarDay = 0;
-    double start = 0;     // the midnight that begins the new moon's date
-    double end = 0;       // the midnight after the lunation and the birth
+    double start = 0;  // the midnight that begins the new moon's date
+    double end = 0;    // the midnight after the lunation and the birth
     double newMoonAt = 0;
     double nextNewMoonAt = 0;  // where the lunation ends
     double birthAt = 0;

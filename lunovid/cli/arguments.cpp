@@ -98,28 +98,50 @@ std::optional<ArgumentError> ParseOptions(const std::vector<std::string>& args, 
             return std::nullopt;
         };
         std::optional<ArgumentError> e;
-        if (a == "--date") e = value(o.date);
-        else if (a == "--time") e = value(o.time);
-        else if (a == "--zone") e = value(o.zone);
-        else if (a == "--lat") e = value(o.lat);
-        else if (a == "--lon") e = value(o.lon);
-        else if (a == "--batch") e = value(o.batch);
-        else if (a == "--place") e = value(o.place);
-        else if (a == "--place-id") e = value(o.placeId);
-        else if (a == "--places") e = value(o.places);
-        else if (a == "--lunar-day") e = value(o.lunarDay);
-        else if (a == "--data") e = value(o.data);
-        else if (a == "--chart") e = value(o.chart);
-        else if (a == "--calendar") e = value(o.calendar);
-        else if (a == "--ics") e = value(o.ics);
-        else if (a == "--today") e = flag(o.today);
-        else if (a == "--csv") e = flag(o.csv);
-        else if (a == "--check-dates") e = flag(o.checkDates);
-        else if (a == "--json") e = flag(o.json);
-        else if (a == "--no-horoscope") e = flag(o.noHoroscope);
-        else if (a == "--help" || a == "-h") e = flag(o.help);
-        else if (a == "--version") e = flag(o.version);
-        else return ArgumentError{"'" + places::Excerpt(args[i]) + "': unknown argument (see --help)"};
+        if (a == "--date")
+            e = value(o.date);
+        else if (a == "--time")
+            e = value(o.time);
+        else if (a == "--zone")
+            e = value(o.zone);
+        else if (a == "--lat")
+            e = value(o.lat);
+        else if (a == "--lon")
+            e = value(o.lon);
+        else if (a == "--batch")
+            e = value(o.batch);
+        else if (a == "--place")
+            e = value(o.place);
+        else if (a == "--place-id")
+            e = value(o.placeId);
+        else if (a == "--places")
+            e = value(o.places);
+        else if (a == "--lunar-day")
+            e = value(o.lunarDay);
+        else if (a == "--data")
+            e = value(o.data);
+        else if (a == "--chart")
+            e = value(o.chart);
+        else if (a == "--calendar")
+            e = value(o.calendar);
+        else if (a == "--ics")
+            e = value(o.ics);
+        else if (a == "--today")
+            e = flag(o.today);
+        else if (a == "--csv")
+            e = flag(o.csv);
+        else if (a == "--check-dates")
+            e = flag(o.checkDates);
+        else if (a == "--json")
+            e = flag(o.json);
+        else if (a == "--no-horoscope")
+            e = flag(o.noHoroscope);
+        else if (a == "--help" || a == "-h")
+            e = flag(o.help);
+        else if (a == "--version")
+            e = flag(o.version);
+        else
+            return ArgumentError{"'" + places::Excerpt(args[i]) + "': unknown argument (see --help)"};
         if (e) return e;
     }
     return std::nullopt;

@@ -6,12 +6,11 @@
 #include <string>
 #include <vector>
 
-
 namespace lunovid::cli {
 
 struct Options {
-    std::optional<std::string> date, time, zone, lat, lon, batch, place, placeId, places, lunarDay, data, chart, calendar,
-        ics;
+    std::optional<std::string> date, time, zone, lat, lon, batch, place, placeId, places, lunarDay, data, chart,
+        calendar, ics;
     bool checkDates = false;
     bool json = false;
     bool noHoroscope = false;

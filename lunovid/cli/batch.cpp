@@ -52,7 +52,7 @@ struct Row {
     std::size_t fieldCount = 0;       // in the record, kept or not
     int inputLine = 0;                // where the record begins
     CsvReader::Problem problem = CsvReader::Problem::None;
-    std::string line;                 // the output, without its line end
+    std::string line;  // the output, without its line end
     std::optional<birth::Answer> answer;
     const birth::Interpretation* horoscope = nullptr;  // the batch's own copy, shared
     std::string error;
@@ -81,8 +81,9 @@ std::string ProblemText(const Row& row) {
     const std::string at = "line " + std::to_string(row.inputLine) + ": ";
     switch (row.problem) {
         case CsvReader::Problem::UnclosedQuote:
-            return at + "a quoted field is not closed (within 64 KB or before the end of the input); the record is "
-                        "taken to the end of its line, its quotes as text";
+            return at +
+                   "a quoted field is not closed (within 64 KB or before the end of the input); the record is "
+                   "taken to the end of its line, its quotes as text";
         case CsvReader::Problem::TooLong:
             return at + "the record is longer than 64 KB; the rest of it is left out";
         case CsvReader::Problem::NotText:
@@ -95,8 +96,7 @@ std::string ProblemText(const Row& row) {
 
 class Batch {
 public:
-    Batch(const Data& data, char separator, bool decimalComma, const Columns& c, std::size_t width,
-          WorkerPool& workers)
+    Batch(const Data& data, char separator, bool decimalComma, const Columns& c, std::size_t width, WorkerPool& workers)
         : data_(data), separator_(separator), decimalComma_(decimalComma), c_(c), width_(width), workers_(workers) {}
 
     // Decodes and reads the record of a row in place.
@@ -108,7 +108,8 @@ public:
             for (std::string& f : fields) f = places::Excerpt(f);
             row.error = ProblemText(row);
         } else if (row.fieldCount < width_) {
-            row.error = "the record has " + std::to_string(row.fieldCount) + " fields, the header " + std::to_string(width_);
+            row.error =
+                "the record has " + std::to_string(row.fieldCount) + " fields, the header " + std::to_string(width_);
         } else if (row.fieldCount > width_) {
             row.error = "the record has " + std::to_string(row.fieldCount) + " fields, the header " +
                         std::to_string(width_) + ": the fields after the " + std::to_string(width_) + "th are left out";
@@ -180,7 +181,8 @@ private:
             if (fresh) newClocks.emplace_back(key, &clock->second);
             clockOf[i] = &clock->second;
         }
-        workers_.Run(newYears.size(), [&](std::size_t i) { phases_.at(newYears[i]) = lunar::FindPhaseMoments(newYears[i]); });
+        workers_.Run(newYears.size(),
+                     [&](std::size_t i) { phases_.at(newYears[i]) = lunar::FindPhaseMoments(newYears[i]); });
         workers_.Run(newClocks.size(), [&](std::size_t i) {
             const auto [key, table] = newClocks[i];
             const auto year = static_cast<int>(key / 10000);
@@ -214,8 +216,8 @@ private:
         workers_.Run(fresh.size(), [&](std::size_t k) {
             const std::size_t slot = fresh[k];
             const int lunarDay = static_cast<int>(slot % 31), date = static_cast<int>(slot / 31);
-            interpretations_[slot] =
-                std::make_unique<birth::Interpretation>(birth::Interpret(*data_.Table(), date / 32, date % 32, lunarDay, 0));
+            interpretations_[slot] = std::make_unique<birth::Interpretation>(
+                birth::Interpret(*data_.Table(), date / 32, date % 32, lunarDay, 0));
         });
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (rows[i].answer) rows[i].horoscope = interpretations_[slotOf[i]].get();
@@ -270,7 +272,7 @@ private:
 
 // The header's columns; an error text when a needed one is missing.
 std::variant<Columns, std::string> FindColumns(const std::vector<std::string>& header, const Data& data,
-                                              const std::string& name) {
+                                               const std::string& name) {
     auto column = [&](const char* wanted) -> int {
         for (std::size_t i = 0; i < header.size(); ++i) {
             if (places::TrimBlanks(header[i]) == wanted) return static_cast<int>(i);
@@ -279,9 +281,12 @@ std::variant<Columns, std::string> FindColumns(const std::vector<std::string>& h
     };
     Columns c{column("date"), column("time"), column("zone"), column("lat"), column("lon"), column("place"), false};
     c.byPlace = c.place >= 0 && (c.lat < 0 || c.lon < 0);
-    for (const auto& [wanted, index] : std::initializer_list<std::pair<const char*, int>>{
-             {"date", c.date}, {"time", c.time}, {"zone", c.byPlace ? 0 : c.zone}, {"lat", c.byPlace ? 0 : c.lat},
-             {"lon", c.byPlace ? 0 : c.lon}}) {
+    for (const auto& [wanted, index] :
+         std::initializer_list<std::pair<const char*, int>>{{"date", c.date},
+                                                            {"time", c.time},
+                                                            {"zone", c.byPlace ? 0 : c.zone},
+                                                            {"lat", c.byPlace ? 0 : c.lat},
+                                                            {"lon", c.byPlace ? 0 : c.lon}}) {
         if (index < 0) return "the header of " + name + " has no column '" + wanted + "'";
     }
     if (c.byPlace && !data.Places()) return "the column 'place' needs the place list db/atlas.ini (see --data)";
@@ -380,7 +385,8 @@ int RunBatch(const std::string& source, const Data& data, std::istream& stdinStr
         in = &*fileStream;
     }
     if (const auto* fd = dynamic_cast<const FdInput*>(in->rdbuf())) {
-        struct stat input {}, output {};
+        struct stat input {
+        }, output{};
         if (::fstat(fd->Fd(), &input) == 0 && S_ISDIR(input.st_mode)) {
             err << "lunovid-cli: --batch: " << name << " is a folder; give a CSV file\n";
             return 2;
@@ -409,8 +415,8 @@ int RunBatch(const std::string& source, const Data& data, std::istream& stdinStr
     auto readFailed = [&] {
         const int error = ReadError(*in);
         if (error == 0) return false;
-        err << "lunovid-cli: --batch: reading " << name << " failed" << (error > 0 ? std::string(": ") + std::strerror(error) : "")
-            << '\n';
+        err << "lunovid-cli: --batch: reading " << name << " failed"
+            << (error > 0 ? std::string(": ") + std::strerror(error) : "") << '\n';
         return true;
     };
     if (!reader.Next(record)) {

@@ -6,8 +6,8 @@
 #include "lunovid/astro/timescale.h"
 #include "lunovid/birth/calendar.h"
 #include "lunovid/birth/fields.h"
-#include "lunovid/files/whole_file.h"
 #include "lunovid/cli/messages.h"
+#include "lunovid/files/whole_file.h"
 #include "lunovid/lunar/text_output.h"
 #include "lunovid/places/text.h"
 

@@ -10,10 +10,10 @@
 #include "lunovid/cli/batch.h"
 #include "lunovid/cli/calendar_output.h"
 #include "lunovid/cli/data.h"
-#include "lunovid/files/whole_file.h"
 #include "lunovid/cli/messages.h"
 #include "lunovid/cli/output.h"
 #include "lunovid/cli/place_output.h"
+#include "lunovid/files/whole_file.h"
 #include "lunovid/places/data_folder.h"
 #include "lunovid/places/text.h"
 
@@ -70,7 +70,8 @@ std::optional<std::string> Conflicts(const Options& o) {
                      o.lunarDay || o.chart || o.checkDates || o.ics)) {
         return "--places: lists places; leave out the other arguments (but --json, --csv, --data)";
     }
-    if ((o.ics || o.csv) && !o.calendar && !o.places) return std::string(o.ics ? "--ics" : "--csv") + ": goes with --calendar";
+    if ((o.ics || o.csv) && !o.calendar && !o.places)
+        return std::string(o.ics ? "--ics" : "--csv") + ": goes with --calendar";
     if (o.json && o.csv) return "--json and --csv: give one of them";
     if (o.batch && (o.date || o.time || o.zone || o.lat || o.lon || o.place || o.placeId || o.lunarDay || o.json ||
                     o.checkDates || o.chart)) {
@@ -110,13 +111,18 @@ std::optional<int> OpenData(const Options& o, const std::string& programDir, Dat
     if (!folder) return std::nullopt;
     if (wantTable) {
         if (auto e = OpenTable(*folder, data)) {
-            err << "lunovid-cli: " << *e << "\nlunovid-cli: give --data DIR, or --no-horoscope for the lunar day alone\n";
+            err << "lunovid-cli: " << *e
+                << "\nlunovid-cli: give --data DIR, or --no-horoscope for the lunar day alone\n";
             return 2;
         }
     }
     if (wantPlaces || o.batch) {
         if (auto e = OpenPlaces(*folder, data, err); e && wantPlaces) {
-            err << "lunovid-cli: " << (o.places ? "--places" : o.placeId ? "--place-id" : "--place") << ": " << *e << '\n';
+            err << "lunovid-cli: "
+                << (o.places    ? "--places"
+                    : o.placeId ? "--place-id"
+                                : "--place")
+                << ": " << *e << '\n';
             return 2;
         }
     }
@@ -126,7 +132,8 @@ std::optional<int> OpenData(const Options& o, const std::string& programDir, Dat
 }  // namespace
 
 std::int64_t SystemNow() {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
@@ -156,7 +163,10 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
         return status != 0 ? status : (Flushed(out, err) ? 0 : 1);
     }
     if (o.places) {
-        const int status = ListPlaces(*o.places, o.json ? PlacesFormat::Json : o.csv ? PlacesFormat::Csv : PlacesFormat::Text,
+        const int status = ListPlaces(*o.places,
+                                      o.json  ? PlacesFormat::Json
+                                      : o.csv ? PlacesFormat::Csv
+                                              : PlacesFormat::Text,
                                       data, out, err);
         return status != 0 ? status : (Flushed(out, err) ? 0 : 1);
     }

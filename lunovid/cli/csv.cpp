@@ -234,8 +234,7 @@ bool CsvReader::Next(Record& record) {
             CutAtFirstLine(record);
             return true;
         }
-        const bool blank =
-            record.fieldCount == 0 && !sawQuote && cur.find_first_not_of(" \t") == std::string::npos;
+        const bool blank = record.fieldCount == 0 && !sawQuote && cur.find_first_not_of(" \t") == std::string::npos;
         AddField(record, cur);
         if (nul) record.problem = Problem::NotText;
         if (!blank) return true;

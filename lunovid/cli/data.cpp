@@ -25,14 +25,16 @@ std::optional<std::string> OpenPlaces(const std::string& folder, Data& data, std
         return data.placesError;
     }
     places::PlaceList& l = std::get<places::PlaceList>(list);
-    for (const places::SkippedLine& s : l.skipped) err << "lunovid-cli: left out of the place list: " << Describe(path, s) << '\n';
+    for (const places::SkippedLine& s : l.skipped)
+        err << "lunovid-cli: left out of the place list: " << Describe(path, s) << '\n';
     std::unique_ptr<places::AtlasSource> atlas;
     const std::string atlasPath = folder + "/db/atlas.sqlite";
     std::error_code ec;
     if (std::filesystem::exists(atlasPath, ec)) {
         std::string error;
         atlas = places::SqliteAtlasSource::Open(atlasPath, &error);
-        if (!atlas) err << "lunovid-cli: the world atlas cannot be read, only the place list is searched: " << error << '\n';
+        if (!atlas)
+            err << "lunovid-cli: the world atlas cannot be read, only the place list is searched: " << error << '\n';
     }
     data.places.emplace(std::move(l.places), std::move(atlas));
     return std::nullopt;

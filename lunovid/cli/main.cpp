@@ -25,7 +25,8 @@ int RunInPictureModule(int argc, char** argv) {
         return 2;
     }
     std::string reasons;
-    for (const std::filesystem::path& dir : {std::filesystem::path(self), std::filesystem::path(self) / LUNOVID_MODULE_DIR}) {
+    for (const std::filesystem::path& dir :
+         {std::filesystem::path(self), std::filesystem::path(self) / LUNOVID_MODULE_DIR}) {
         const std::string path = (dir / "lunovid-chart.so").lexically_normal().string();
         void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
         if (!module) {

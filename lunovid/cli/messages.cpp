@@ -100,7 +100,8 @@ std::string SeveralPlaces(const birth::FieldError& e, bool dashed) {
             m += dashed ? "  " + e.candidates[k] + "\n" : (k ? "; " : "") + e.candidates[k];
         }
     }
-    if (count > kShown) m += (dashed ? "  and " : "; and ") + std::to_string(count - kShown) + " more" + (dashed ? "\n" : "");
+    if (count > kShown)
+        m += (dashed ? "  and " : "; and ") + std::to_string(count - kShown) + " more" + (dashed ? "\n" : "");
     if (dashed) return m + "give a place as written here, its --place-id, or --lat and --lon";
     return m + "; write the place as one of these, or give lat and lon";
 }

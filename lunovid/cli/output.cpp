@@ -26,8 +26,8 @@ std::string DateTimeText(const lunar::LocalDateTime& t) {
 
 std::string BoundaryLine(const lunar::Boundary& b) {
     return std::string("the lunar day changes ") + std::to_string(b.minutes) + " min from the birth, at the " +
-           (b.event == lunar::Boundary::Event::NewMoon ? "new moon" : "moonrise") + " of " +
-           DateTimeText(b.moment) + ": check the birth time";
+           (b.event == lunar::Boundary::Event::NewMoon ? "new moon" : "moonrise") + " of " + DateTimeText(b.moment) +
+           ": check the birth time";
 }
 
 }  // namespace

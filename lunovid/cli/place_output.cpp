@@ -22,11 +22,15 @@ std::string Degrees(const std::optional<double>& v) {
 
 std::string PlaceLine(const places::FoundPlace& p) {
     std::string line = p.label;
-    if (p.latitudeDeg && p.longitudeDeg) line += "  " + Degrees(p.latitudeDeg) + ", " + Degrees(p.longitudeDeg);
-    else line += "  (no coordinates)";
+    if (p.latitudeDeg && p.longitudeDeg)
+        line += "  " + Degrees(p.latitudeDeg) + ", " + Degrees(p.longitudeDeg);
+    else
+        line += "  (no coordinates)";
     if (!p.zone.empty()) line += "  " + p.zone;
-    if (p.geonamesId != 0) line += "  id " + std::to_string(p.geonamesId);
-    else if (p.own) line += "  atlas.ini, line " + std::to_string(p.line);
+    if (p.geonamesId != 0)
+        line += "  id " + std::to_string(p.geonamesId);
+    else if (p.own)
+        line += "  atlas.ini, line " + std::to_string(p.line);
     return line;
 }
 

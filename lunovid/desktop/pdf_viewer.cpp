@@ -77,7 +77,7 @@ bool PdfViewer::Open(const QString& path) {
     doc->setRenderHint(Poppler::Document::TextAntialiasing);
     document_ = std::move(doc);
     setWindowTitle(document_->info(QStringLiteral("Title")).isEmpty() ? QFileInfo(path).fileName()
-                                                                       : document_->info(QStringLiteral("Title")));
+                                                                      : document_->info(QStringLiteral("Title")));
     Render();
     return true;
 }
@@ -122,15 +122,32 @@ void PdfViewer::keyPressEvent(QKeyEvent* e) {
     QScrollBar* v = scroll_->verticalScrollBar();
     QScrollBar* h = scroll_->horizontalScrollBar();
     switch (e->key()) {
-        case Qt::Key_PageDown: v->triggerAction(QAbstractSlider::SliderPageStepAdd); break;
-        case Qt::Key_PageUp: v->triggerAction(QAbstractSlider::SliderPageStepSub); break;
-        case Qt::Key_Down: v->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
-        case Qt::Key_Up: v->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
-        case Qt::Key_Right: h->triggerAction(QAbstractSlider::SliderSingleStepAdd); break;
-        case Qt::Key_Left: h->triggerAction(QAbstractSlider::SliderSingleStepSub); break;
-        case Qt::Key_Home: v->triggerAction(QAbstractSlider::SliderToMinimum); break;
-        case Qt::Key_End: v->triggerAction(QAbstractSlider::SliderToMaximum); break;
-        default: return QWidget::keyPressEvent(e);
+        case Qt::Key_PageDown:
+            v->triggerAction(QAbstractSlider::SliderPageStepAdd);
+            break;
+        case Qt::Key_PageUp:
+            v->triggerAction(QAbstractSlider::SliderPageStepSub);
+            break;
+        case Qt::Key_Down:
+            v->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            break;
+        case Qt::Key_Up:
+            v->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            break;
+        case Qt::Key_Right:
+            h->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+            break;
+        case Qt::Key_Left:
+            h->triggerAction(QAbstractSlider::SliderSingleStepSub);
+            break;
+        case Qt::Key_Home:
+            v->triggerAction(QAbstractSlider::SliderToMinimum);
+            break;
+        case Qt::Key_End:
+            v->triggerAction(QAbstractSlider::SliderToMaximum);
+            break;
+        default:
+            return QWidget::keyPressEvent(e);
     }
     e->accept();
 }

@@ -28,10 +28,8 @@ public:
             const char* source;
             const char* russian;
         } kWords[] = {
-            {"QAbstractFileIconProvider", "Folder", "Папка"},
-            {"QAbstractFileIconProvider", "Drive", "Диск"},
-            {"QAbstractFileIconProvider", "File", "Файл"},
-            {"QAbstractFileIconProvider", "Shortcut", "Ярлык"},
+            {"QAbstractFileIconProvider", "Folder", "Папка"},       {"QAbstractFileIconProvider", "Drive", "Диск"},
+            {"QAbstractFileIconProvider", "File", "Файл"},          {"QAbstractFileIconProvider", "Shortcut", "Ярлык"},
             {"QAbstractFileIconProvider", "Unknown", "Неизвестно"},
         };
         if (!context || !source) return {};

@@ -13,7 +13,7 @@ QString AskPdfPath(QWidget* parent, const QString& title, const QString& suggest
     dialog.setDefaultSuffix(QStringLiteral("pdf"));
     dialog.selectFile(QFileInfo(suggested).fileName());
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().first()
-                                                                                     : QString();
+                                                                                   : QString();
 }
 
 bool ConfirmReplace(QWidget* parent, const QString& path) {

@@ -34,9 +34,7 @@ QRect Inside(QRect frame, const QRect& area) {
     return frame;
 }
 
-QRect FrameRect(const QWidget* window) {
-    return QRect(window->pos(), window->size().grownBy(FrameMargins(window)));
-}
+QRect FrameRect(const QWidget* window) { return QRect(window->pos(), window->size().grownBy(FrameMargins(window))); }
 
 void PlaceWindow(QWidget* window, QPoint frameTopLeft, QSize size, QPoint cascade) {
     const QMargins m = FrameMargins(window);

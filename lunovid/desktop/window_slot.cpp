@@ -15,7 +15,8 @@ constexpr int kStep = 32;   // a title bar and a little
 WindowSlot::WindowSlot(const QString& folder, const QString& name) {
     if (folder.isEmpty() || !QDir().mkpath(folder)) return;
     for (int i = 0; i < kSlots; ++i) {
-        auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("%1-window-%2.lock").arg(name).arg(i)));
+        auto lock =
+            std::make_unique<QLockFile>(QDir(folder).filePath(QStringLiteral("%1-window-%2.lock").arg(name).arg(i)));
         // Held as long as the window is open, however long that is.
         lock->setStaleLockTime(0);
         if (lock->tryLock(0)) {

@@ -32,8 +32,8 @@ struct WriteProblem {
         NoName,        // the path is empty
         DanglingLink,  // a symbolic link to nothing
         Folder,
-        NotAFile,      // a block device, a socket
-        System,        // the system refused: error is its errno
+        NotAFile,  // a block device, a socket
+        System,    // the system refused: error is its errno
     };
     Kind kind = Kind::System;
     int error = 0;

@@ -70,8 +70,8 @@ std::string ColorName(Rgb color) {
 
 std::array<ResultLine, 4> ResultLines(const HoroscopeResult& r, int userLunarDay) {
     const Rgb black = 0x000000;
-    const std::string first = userLunarDay != 0 ? " вы указали, что расчетная дата является " + std::to_string(userLunarDay) +
-                                                      " лунным днем, что соответствует "
+    const std::string first = userLunarDay != 0 ? " вы указали, что расчетная дата является " +
+                                                      std::to_string(userLunarDay) + " лунным днем, что соответствует "
                                                 : std::string(45, ' ') + "расчетный период соответствует";
     return {{
         {first, 12, black, true},

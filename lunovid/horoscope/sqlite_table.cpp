@@ -23,11 +23,13 @@ std::string Text(sqlite3_stmt* s, int column) {
 std::variant<std::unique_ptr<SqliteTable>, std::string> SqliteTable::Open(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
-        return path + (errno == ENOENT ? std::string(": no such file") : ": cannot be read: " + std::string(std::strerror(errno)));
+        return path + (errno == ENOENT ? std::string(": no such file")
+                                       : ": cannot be read: " + std::string(std::strerror(errno)));
     }
     if (!S_ISREG(st.st_mode)) return path + ": not a regular file";
     sqlite3* db = nullptr;
-    const int rc = sqlite3_open_v2(places::ImmutableFileUri(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    const int rc =
+        sqlite3_open_v2(places::ImmutableFileUri(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     auto fail = [&](const std::string& why) -> std::variant<std::unique_ptr<SqliteTable>, std::string> {
         const std::string reason = why + (db ? std::string(": ") + sqlite3_errmsg(db) : std::string());
         sqlite3_close(db);

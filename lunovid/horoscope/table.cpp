@@ -57,7 +57,8 @@ RowsReading ReadHoroscopeCsv(std::string_view text) {
         std::vector<std::string> f;
         for (std::size_t start = 0;;) {
             const std::size_t comma = line.find(',', start);
-            f.emplace_back(line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
+            f.emplace_back(
+                line.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
             if (comma == std::string_view::npos) break;
             start = comma + 1;
         }

@@ -26,8 +26,8 @@ struct DateRow {
 };
 
 struct PictureBytes {
-    bool read = false;   // false: error says why
-    std::string bytes;   // empty when the field is empty
+    bool read = false;  // false: error says why
+    std::string bytes;  // empty when the field is empty
     std::string error;
 };
 

@@ -61,8 +61,7 @@ std::optional<int> RisesBetween(double mjdA, double mjdB, double latRad) {
     const double mean = astro::TwoPi * days / 27.321582;
     const double rightAscension = advanced + astro::TwoPi * std::round((mean - advanced) / astro::TwoPi);
     const double sidereal = astro::TwoPi * astro::kSiderealPerSolar * days;
-    const double turns =
-        (sidereal - rightAscension + b->hourAngle - a->hourAngle) / astro::TwoPi;
+    const double turns = (sidereal - rightAscension + b->hourAngle - a->hourAngle) / astro::TwoPi;
     const double whole = std::round(turns);
     if (std::fabs(turns - whole) > 0.05) return std::nullopt;
     return static_cast<int>(whole) - 1;
@@ -76,7 +75,8 @@ namespace {
 NewMoonTable NewMoonsOfBirth(const BirthInput& in, const CalculationOptions& options) {
     if (options.newMoons) return *options.newMoons;
     const double zoneOffsetDays = in.zoneHours / 24.0;
-    return options.phases ? LocalNewMoons(*options.phases, zoneOffsetDays) : NewMoonsOfYear(in.birth.year, zoneOffsetDays);
+    return options.phases ? LocalNewMoons(*options.phases, zoneOffsetDays)
+                          : NewMoonsOfYear(in.birth.year, zoneOffsetDays);
 }
 
 // The dates of the birth's lunation, from the preceding new moon's date: on the birth's
@@ -217,7 +217,8 @@ LunarDayResult CalculateLunarDay(const BirthInput& in, const CalculationOptions&
     DateSearch search(*dates, r, in.birth);
     RiseTracker rises = dates->Tracker(options.predictRises);
     // Counting alone takes a few dates round the new moon and the birth at most latitudes.
-    r.moonrises.reserve(static_cast<std::size_t>(options.countOnly ? std::min(lastDate + 1, 8) : std::max(listed, lastDate + 1)));
+    r.moonrises.reserve(
+        static_cast<std::size_t>(options.countOnly ? std::min(lastDate + 1, 8) : std::max(listed, lastDate + 1)));
     int i = 0;
     if (options.countOnly && options.predictRises && listed == 0 && std::fabs(in.latitudeDeg) <= kOneRiseLatitudeDeg &&
         CountAcrossTheMiddle(in, *dates, search, rises, r, i)) {

@@ -15,10 +15,10 @@
 namespace lunovid::lunar {
 
 struct BirthInput {
-    LocalDateTime birth;         // the birth place's clock, seconds zero; years 1583 to 9999
-    double zoneHours = 0.0;      // the birth place's clock minus Greenwich at the birth, hours, east positive, -12 to +14
-    double latitudeDeg = 0.0;    // degrees, north positive, [-90, 90]
-    double longitudeDeg = 0.0;   // degrees, east positive, [-180, 180]
+    LocalDateTime birth;       // the birth place's clock, seconds zero; years 1583 to 9999
+    double zoneHours = 0.0;    // the birth place's clock minus Greenwich at the birth, hours, east positive, -12 to +14
+    double latitudeDeg = 0.0;  // degrees, north positive, [-90, 90]
+    double longitudeDeg = 0.0;  // degrees, east positive, [-180, 180]
     // The place's civil clock through history, when its zone is known: each date of the
     // lunation runs from its own local midnight to the next, 23, 24 or 25 hours, as in
     // the calendar. Empty: every date is 24 hours on zoneHours.
@@ -34,20 +34,20 @@ std::optional<std::string> CheckBirthInput(const BirthInput& in);
 std::optional<int> PrecedingNewMoon(const NewMoonTable& table, const LocalDateTime& birth);
 
 struct LunarDayResult {
-    int zoneMinutes = 0;                   // the birth's clock minus Greenwich, east positive
-    NewMoonTable newMoons;                 // on the birth's clock
+    int zoneMinutes = 0;                            // the birth's clock minus Greenwich, east positive
+    NewMoonTable newMoons;                          // on the birth's clock
     std::optional<LocalDateTime> precedingNewMoon;  // as shown, to the minute
     double precedingNewMoonExact = 0.0;             // TDateTime days
-    std::vector<MoonriseEntry> moonrises;  // the dates from the new moon's date on, each on its own clock
-    int risesLeftOut = 0;                  // with countOnly: rises counted, their dates not in moonrises
-    int lunarDay = 0;                      // 0 when no preceding new moon was found
+    std::vector<MoonriseEntry> moonrises;           // the dates from the new moon's date on, each on its own clock
+    int risesLeftOut = 0;                           // with countOnly: rises counted, their dates not in moonrises
+    int lunarDay = 0;                               // 0 when no preceding new moon was found
 };
 
 struct CalculationOptions {
-    const PhaseMoments* phases = nullptr;  // the birth year's, when already found
+    const PhaseMoments* phases = nullptr;    // the birth year's, when already found
     const NewMoonTable* newMoons = nullptr;  // the same on the birth's clock, when already rounded
-    bool checkListing = false;             // at least the 41 dates of the check listing
-    bool predictRises = true;              // false: the full scan on every date (for tests)
+    bool checkListing = false;               // at least the 41 dates of the check listing
+    bool predictRises = true;                // false: the full scan on every date (for tests)
     // The lunar day and its boundaries alone: moonrises may leave out a run of dates
     // between the new moon's and the birth's, their rises counted in risesLeftOut.
     bool countOnly = false;

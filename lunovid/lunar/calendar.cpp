@@ -123,9 +123,8 @@ std::vector<Start> LunarDayStarts(const CalendarPlace& place, const std::vector<
         for (int i = date; rises.Date(i).startMjdUT < next; ++i) {
             // A date counts once; a rise on the moment two dates share, once.
             const std::vector<double>& of = rises.Of(i);
-            const auto counting = std::find_if(of.begin(), of.end(), [&](double r) {
-                return r > newMoon && r > starts.back().mjdUT;
-            });
+            const auto counting =
+                std::find_if(of.begin(), of.end(), [&](double r) { return r > newMoon && r > starts.back().mjdUT; });
             if (counting == of.end() || *counting >= next) continue;
             starts.push_back({*counting, starts.back().number + 1, false});
             if (*counting > until) return starts;

@@ -25,8 +25,8 @@ struct CalendarMoment {
 };
 
 struct LunarDaySpan {
-    int number = 0;               // 1 from the new moon, one more at each counting moonrise: 1 to 30
-    CalendarMoment begin, end;    // end: the next lunar day's beginning, always after begin
+    int number = 0;             // 1 from the new moon, one more at each counting moonrise: 1 to 30
+    CalendarMoment begin, end;  // end: the next lunar day's beginning, always after begin
     bool beginsAtNewMoon = false;
     bool endsAtNewMoon = false;
     // The length in hours: about 24, less on the new moon's or the next new moon's date,

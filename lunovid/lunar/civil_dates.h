@@ -19,10 +19,10 @@ using ZoneAt = std::function<double(double mjdUT)>;
 ZoneAt FixedZone(double hours);
 
 struct CivilDate {
-    LocalDateTime date;        // at 00:00
-    double startMjdUT = 0.0;   // its first moment, universal time (ModifiedJulianDate)
-    double hours = 24.0;       // its length, 0 to 48: 24 exactly on an ordinary date
-    double zoneHours = 0.0;    // the offset in force at its start, hours east
+    LocalDateTime date;       // at 00:00
+    double startMjdUT = 0.0;  // its first moment, universal time (ModifiedJulianDate)
+    double hours = 24.0;      // its length, 0 to 48: 24 exactly on an ordinary date
+    double zoneHours = 0.0;   // the offset in force at its start, hours east
     // What the clock shows at the start, hours past the date's 00:00: 0, unless the
     // clocks were put forward over midnight.
     double startReading = 0.0;

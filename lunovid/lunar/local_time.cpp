@@ -12,9 +12,7 @@ namespace {
 // 1899-12-30, day 0 of TDateTime, as a ModifiedJulianDate.
 constexpr double kTDateTimeEpochMjd = 15018.0;
 
-double MidnightMjd(int year, int month, int day) {
-    return astro::CalendarToMjd(year, month, day, 0, 0, 0.0);
-}
+double MidnightMjd(int year, int month, int day) { return astro::CalendarToMjd(year, month, day, 0, 0, 0.0); }
 }  // namespace
 
 double ExactLocal(double mjdUT, double zoneOffsetDays) { return mjdUT + zoneOffsetDays - kTDateTimeEpochMjd; }
@@ -42,8 +40,7 @@ std::string ListingText(const LocalDateTime& t, bool dateOnly) {
     if (dateOnly) {
         std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", t.day, t.month, t.year);
     } else {
-        std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %d:%02d:00", t.day, t.month, t.year, t.hour,
-                      t.minute);
+        std::snprintf(buf, sizeof buf, "%02d.%02d.%04d %d:%02d:00", t.day, t.month, t.year, t.hour, t.minute);
     }
     return buf;
 }
@@ -56,8 +53,7 @@ std::string MinuteText(const LocalDateTime& t) {
 
 std::string IsoText(const LocalDateTime& t, char separator) {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d%c%02d:%02d", t.year, t.month, t.day, separator,
-                  t.hour, t.minute);
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d%c%02d:%02d", t.year, t.month, t.day, separator, t.hour, t.minute);
     return buf;
 }
 

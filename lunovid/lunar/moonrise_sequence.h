@@ -29,12 +29,13 @@ struct MoonriseEntry {
     bool rose = false;
     bool setFound = false;      // on a date without a rise: the Moon set that date
     bool aboveAtStart = false;  // on a date without a rise or set: up all day
-    double exact = 0.0;   // the rise on the birth's clock, TDateTime days
-    double mjdUT = 0.0;   // the same in universal time (ModifiedJulianDate)
+    double exact = 0.0;         // the rise on the birth's clock, TDateTime days
+    double mjdUT = 0.0;         // the same in universal time (ModifiedJulianDate)
     int riseCount = 0;
-    int counting = 0;  // which of the rises is the one that counts
+    int counting = 0;                                  // which of the rises is the one that counts
     std::array<double, kMaxRisesPerDate> riseHours{};  // the clock's reading, hours after the date's 00:00
-    std::array<std::int16_t, kMaxRisesPerDate> riseZoneMinutes{};  // the clock minus Greenwich at each rise, east positive
+    std::array<std::int16_t, kMaxRisesPerDate>
+        riseZoneMinutes{};  // the clock minus Greenwich at each rise, east positive
 };
 
 // The time a rounded rise is stored at: a rise in the last half minute of the day
@@ -52,6 +53,5 @@ std::vector<MoonriseEntry> BuildMoonriseTable(const MoonriseSearch& search, int 
 // Lunar day = 1 + the dates whose rise lies strictly after the new moon and strictly
 // before the birth, on exact moments (newMoonExact in TDateTime days).
 int CountLunarDay(const std::vector<MoonriseEntry>& table, double newMoonExact, const LocalDateTime& birth);
-
 
 }  // namespace lunovid::lunar

@@ -19,7 +19,7 @@ using astro::J2000Mjd;
 using astro::Pi;
 using astro::TwoPi;
 
-constexpr double kStepCenturies = 7.0 / DaysPerJulianCentury;                  // seven days
+constexpr double kStepCenturies = 7.0 / DaysPerJulianCentury;                 // seven days
 constexpr double kAccuracyCenturies = 0.5 / (1440.0 * DaysPerJulianCentury);  // half a minute
 // The light time from the Sun at its mean distance, 8.32 minutes (499.0 s for 1 AU,
 // IAU 1976 system of constants). The geometric Sun of that much earlier stands where
@@ -84,10 +84,9 @@ struct ModelValue {
 ModelValue ElongationModel(double T) {
     // D, M, M', F in turns and turns per century, with the lunar theory's own mean motions.
     const double T2 = T * T;
-    const double args[4] = {0.82736186 + 1236.85308708 * T - 0.00000397 * T2,
-                            0.99312619 + 99.99735956 * T - 0.00000044 * T2,
-                            0.37489701 + 1325.55240982 * T + 0.00002565 * T2,
-                            0.25909118 + 1342.2278298 * T - 0.00000892 * T2};
+    const double args[4] = {
+        0.82736186 + 1236.85308708 * T - 0.00000397 * T2, 0.99312619 + 99.99735956 * T - 0.00000044 * T2,
+        0.37489701 + 1325.55240982 * T + 0.00002565 * T2, 0.25909118 + 1342.2278298 * T - 0.00000892 * T2};
     const double rates[4] = {1236.85308708 - 0.00000794 * T, 99.99735956 - 0.00000088 * T,
                              1325.55240982 + 0.0000513 * T, 1342.2278298 - 0.00001784 * T};
     ModelValue v{360.0 * args[0], 360.0 * rates[0]};
@@ -191,8 +190,9 @@ PhaseMoments FindPhaseMoments(int year) {
         if (i > 0) {
             // Quarters follow each other after 6 to 9 days; anything else is searched afresh.
             const auto next = settled(n + i);
-            last = next && *next > last && *next - last < 10.0 * kDayCenturies ? *next
-                                                                               : BracketedPhase(functionOf(n + i), last);
+            last = next && *next > last && *next - last < 10.0 * kDayCenturies
+                       ? *next
+                       : BracketedPhase(functionOf(n + i), last);
         }
         // Theories run on ephemeris time; Delta T takes it back to universal time.
         out.mjdUT[i] = last * DaysPerJulianCentury + J2000Mjd - astro::DeltaTSeconds(last) / 86400.0;

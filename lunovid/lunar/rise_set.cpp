@@ -168,7 +168,8 @@ RiseSet ScanDay(double dayStartMjdUT, double lonRad, double cosLat, double sinLa
         }
         const double s = h / 12.0 - 1.0;
         auto q = [s](double a, double b, double c) { return b + 0.5 * s * (c - a) + 0.5 * s * s * (a - 2.0 * b + c); };
-        const astro::UnitVector v{q(anchors[0].x, anchors[1].x, anchors[2].x), q(anchors[0].y, anchors[1].y, anchors[2].y),
+        const astro::UnitVector v{q(anchors[0].x, anchors[1].x, anchors[2].x),
+                                  q(anchors[0].y, anchors[1].y, anchors[2].y),
                                   q(anchors[0].z, anchors[1].z, anchors[2].z)};
         approx[h] = SineAltitudeOf(v, meridian, cosLat, sinLat) - kSinStandardAltitude;
     }
@@ -205,7 +206,8 @@ RiseSet ScanDay(double dayStartMjdUT, double lonRad, double cosLat, double sinLa
         const double yMinus = y(h), y0 = y(h + 1), yPlus = y(h + 2);
         astro::QuadraticThroughThree(yMinus, y0, yPlus, q);
         const double hour = h + 1.0;
-        AddCrossings(q, yMinus, [hour](double x) { return hour + x; }, r);
+        AddCrossings(
+            q, yMinus, [hour](double x) { return hour + x; }, r);
     }
     return r;
 }
@@ -225,7 +227,8 @@ RiseSet ScanDate(double dayStartMjdUT, double hours, double lonRad, double cosLa
         const double y0 = samples(middle);
         const double yPlus = samples(k + 1 == windows ? hours : middle + half);
         astro::QuadraticThroughThree(yMinus, y0, yPlus, q);
-        AddCrossings(q, yMinus, [middle, half](double x) { return middle + half * x; }, r);
+        AddCrossings(
+            q, yMinus, [middle, half](double x) { return middle + half * x; }, r);
         yMinus = yPlus;
     }
     return r;
@@ -264,8 +267,7 @@ std::optional<double> RiseNearNoon(const DaySamples& samples, double dayStartMjd
     if (!rising) return std::nullopt;
     const double hourAngle =
         astro::GreenwichSiderealTime(MjdOf(dayStartMjdUT, 12.0)) + samples.Longitude() - rising->rightAscension;
-    const double untilRise =
-        astro::ReduceModulo(-rising->hourAngle - hourAngle + astro::Pi, astro::TwoPi) - astro::Pi;
+    const double untilRise = astro::ReduceModulo(-rising->hourAngle - hourAngle + astro::Pi, astro::TwoPi) - astro::Pi;
     // Radians of hour angle to hours after noon.
     return 12.0 + untilRise / astro::TwoPi * kMeanRiseIntervalHours;
 }
@@ -373,7 +375,7 @@ std::optional<RiseSet> RiseTracker::Predicted(const Day& day) const {
     // that, or of the rhythm, goes to the full scan.
     // Far from the equator the interval changes by hours from one day to the next.
     const double margin = std::fabs(latRad_) > kSteadyIntervalLatitudeDeg * RadiansPerDegree ? kFarIntervalMarginHours
-                                                                                               : kIntervalMarginHours;
+                                                                                             : kIntervalMarginHours;
     if (w.Rises()) {
         const double rise = w.RiseHour();
         const double now = day.before + rise - lastRise_;
@@ -404,8 +406,8 @@ RiseSet RiseTracker::Date(int i) {
     return Remember(day, ScanDay(day.start, lonRad_, cosLat_, sinLat_, false));
 }
 
-MoonriseSearch PrepareMoonriseSearch(const LocalDateTime& precedingNewMoon, double latitudeDeg,
-                                     double longitudeDeg, double zoneOffsetDays) {
+MoonriseSearch PrepareMoonriseSearch(const LocalDateTime& precedingNewMoon, double latitudeDeg, double longitudeDeg,
+                                     double zoneOffsetDays) {
     MoonriseSearch s;
     s.firstDate = {precedingNewMoon.year, precedingNewMoon.month, precedingNewMoon.day, 0, 0};
     s.newMoonExact = precedingNewMoon.ToTDateTime().days;
@@ -413,8 +415,8 @@ MoonriseSearch PrepareMoonriseSearch(const LocalDateTime& precedingNewMoon, doub
     s.zoneHours = zoneOffsetDays * 24.0;
     s.lonRad = longitudeDeg * RadiansPerDegree;
     s.latRad = latitudeDeg * RadiansPerDegree;
-    s.dayStartMjdUT = astro::CalendarToMjd(s.firstDate.year, s.firstDate.month, s.firstDate.day, 0, 0, 0.0) -
-                      zoneOffsetDays;
+    s.dayStartMjdUT =
+        astro::CalendarToMjd(s.firstDate.year, s.firstDate.month, s.firstDate.day, 0, 0, 0.0) - zoneOffsetDays;
     return s;
 }
 

@@ -85,10 +85,10 @@ public:
 
 private:
     struct Day {
-        double start;     // universal time, ModifiedJulianDate
-        double before;    // hours from the first day start
-        double hours;     // its length
-        bool ordinary;    // 24 hours on one offset
+        double start;   // universal time, ModifiedJulianDate
+        double before;  // hours from the first day start
+        double hours;   // its length
+        bool ordinary;  // 24 hours on one offset
     };
     Day DayOf(int i);
     // The date's rise from the ones before, when they tell it for sure.
@@ -105,9 +105,9 @@ private:
 };
 
 struct MoonriseSearch {
-    double dayStartMjdUT = 0.0;  // local midnight that begins the new moon's date
-    double lonRad = 0.0;         // east positive, [-pi, pi]
-    double latRad = 0.0;         // north positive, [-pi/2, pi/2]
+    double dayStartMjdUT = 0.0;   // local midnight that begins the new moon's date
+    double lonRad = 0.0;          // east positive, [-pi, pi]
+    double latRad = 0.0;          // north positive, [-pi/2, pi/2]
     double zoneOffsetDays = 0.0;  // the birth's clock = UT + this
     double zoneHours = 0.0;       // the same in hours, east positive, -12 to +14
     LocalDateTime firstDate;      // the new moon's local date, 00:00
@@ -120,7 +120,7 @@ struct MoonriseSearch {
 // latitudeDeg north positive, longitudeDeg east positive; zoneOffsetDays as above.
 // newMoonExact is the new moon's minute until the caller sets the exact moment, and
 // zoneHours comes from zoneOffsetDays until the caller sets the hours it was made of.
-MoonriseSearch PrepareMoonriseSearch(const LocalDateTime& precedingNewMoon, double latitudeDeg,
-                                     double longitudeDeg, double zoneOffsetDays);
+MoonriseSearch PrepareMoonriseSearch(const LocalDateTime& precedingNewMoon, double latitudeDeg, double longitudeDeg,
+                                     double zoneOffsetDays);
 
 }  // namespace lunovid::lunar

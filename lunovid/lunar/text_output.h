@@ -23,7 +23,7 @@ struct DateTimeFields {
     int minute = 0;
 };
 struct TimeFields {
-    int hour = 0;    // 0 to 24: a time rounds up to 24:00 in its last half minute
+    int hour = 0;  // 0 to 24: a time rounds up to 24:00 in its last half minute
     int minute = 0;
 };
 

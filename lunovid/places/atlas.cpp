@@ -94,7 +94,8 @@ std::vector<std::pair<std::string, bool>> KeysOf(const AtlasPlace& p) {
         const std::string folded = FoldName(name);
         for (std::size_t start = 0; start < folded.size();) {
             const std::string key = folded.substr(start);
-            if (seen.insert(key).second) keys.emplace_back(key, start == 0);
+            if (seen.insert(key).second)
+                keys.emplace_back(key, start == 0);
             else if (start == 0)
                 for (auto& k : keys)
                     if (k.first == key) k.second = true;
@@ -300,8 +301,10 @@ SearchResult AtlasSearch::FindId(std::uint32_t id) {
     while (lo < hi) {
         const std::size_t mid = (lo + hi) / 2;
         Reader at(bytes.substr(kHead + mid * kEntry, 4));
-        if (at.U32() < id) lo = mid + 1;
-        else hi = mid;
+        if (at.U32() < id)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     if (lo == count) return {};
     Reader at(bytes.substr(kHead + lo * kEntry, kEntry));

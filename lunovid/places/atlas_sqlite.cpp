@@ -15,8 +15,8 @@ std::unique_ptr<SqliteAtlasSource> SqliteAtlasSource::Open(const std::string& pa
         *error = path + ": " + why;
         return nullptr;
     };
-    if (sqlite3_open_v2(ImmutableFileUri(path).c_str(), &source->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) !=
-        SQLITE_OK)
+    if (sqlite3_open_v2(ImmutableFileUri(path).c_str(), &source->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                        nullptr) != SQLITE_OK)
         return fail(source->db_ ? sqlite3_errmsg(source->db_) : "cannot be opened");
     // Parts are read through the page cache of the system, not copied page by page.
     sqlite3_exec(source->db_, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
@@ -28,8 +28,8 @@ std::unique_ptr<SqliteAtlasSource> SqliteAtlasSource::Open(const std::string& pa
     source->places_ = row ? sqlite3_column_int64(meta, 1) : 0;
     sqlite3_finalize(meta);
     if (!row) return fail("not an atlas (no format row)");
-    if (format != kAtlasFormat) return fail("atlas format " + std::to_string(format) + ", expected " +
-                                            std::to_string(kAtlasFormat));
+    if (format != kAtlasFormat)
+        return fail("atlas format " + std::to_string(format) + ", expected " + std::to_string(kAtlasFormat));
     if (sqlite3_prepare_v2(source->db_, "SELECT data FROM parts WHERE key = ?", -1, &source->part_, nullptr) !=
         SQLITE_OK)
         return fail(std::string("not an atlas (") + sqlite3_errmsg(source->db_) + ")");
@@ -75,7 +75,9 @@ bool WriteSqliteAtlas(const std::string& path, const std::map<std::string, std::
     const std::string schema =
         "PRAGMA journal_mode=OFF; PRAGMA page_size=65536; BEGIN;"
         "CREATE TABLE atlas(format INTEGER NOT NULL, places INTEGER NOT NULL);"
-        "INSERT INTO atlas VALUES(" + std::to_string(kAtlasFormat) + "," + std::to_string(places) + ");"
+        "INSERT INTO atlas VALUES(" +
+        std::to_string(kAtlasFormat) + "," + std::to_string(places) +
+        ");"
         "CREATE TABLE parts(key TEXT PRIMARY KEY, data BLOB NOT NULL);";
     if (sqlite3_exec(db, schema.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) return fail(sqlite3_errmsg(db));
     if (sqlite3_prepare_v2(db, "INSERT INTO parts VALUES(?, ?)", -1, &insert, nullptr) != SQLITE_OK)

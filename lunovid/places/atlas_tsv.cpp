@@ -74,7 +74,8 @@ AtlasTsv ReadAtlasTsv(const std::string& folder) {
 
     std::map<std::string, std::string> countryNames;
     for (const auto& [line, f] : countries) {
-        if (f.size() != 2 || f[0].size() != 2 || f[1].empty()) return fail("countries.tsv", line, "expected CC<tab>name");
+        if (f.size() != 2 || f[0].size() != 2 || f[1].empty())
+            return fail("countries.tsv", line, "expected CC<tab>name");
         countryNames[f[0]] = f[1];
     }
     struct Region {

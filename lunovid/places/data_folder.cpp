@@ -14,7 +14,8 @@ bool HoldsData(const std::string& dir) {
     return fs::is_regular_file(db / "atlas.ini", ec) && fs::is_regular_file(db / "bd.sqlite", ec);
 }
 
-DataSearch FindDataFolder(const std::string& currentDir, const std::string& programDir, const std::string& installedDir) {
+DataSearch FindDataFolder(const std::string& currentDir, const std::string& programDir,
+                          const std::string& installedDir) {
     DataSearch s;
     std::vector<fs::path> candidates{fs::path(currentDir)};
     // The assembled folder keeps db/ beside the launcher and the command line, one

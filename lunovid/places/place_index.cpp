@@ -221,10 +221,14 @@ std::vector<PlaceIndex::Match> PlaceIndex::Matches(std::string_view typed, std::
     const bool parts = !exactOnly && Letters(query) >= 3;
     std::vector<int> ownRank(places_.size(), -1);
     for (std::size_t i = 0; i < places_.size(); ++i) {
-        if (query == folded_[i] || query == foldedShown_[i]) ownRank[i] = 0;
-        else if (exactOnly) continue;
-        else if (StartsAWord(folded_[i], query)) ownRank[i] = 1;
-        else if (parts && folded_[i].find(query) != std::string::npos) ownRank[i] = 2;
+        if (query == folded_[i] || query == foldedShown_[i])
+            ownRank[i] = 0;
+        else if (exactOnly)
+            continue;
+        else if (StartsAWord(folded_[i], query))
+            ownRank[i] = 1;
+        else if (parts && folded_[i].find(query) != std::string::npos)
+            ownRank[i] = 2;
     }
     if (atlas_) {
         SearchResult r = atlas_->search.Find(query, limit, exactOnly);

@@ -24,7 +24,7 @@ namespace lunovid::places {
 // atlas, or both (a place of the list that the atlas has too takes its region, country
 // and id; its own name, coordinates and zone win).
 struct FoundPlace {
-    std::string name;   // as a box shows it once picked: "Петропавловск"
+    std::string name;  // as a box shows it once picked: "Петропавловск"
     std::string label;  // "Петропавловск, Северо-Казахстанская область, Казахстан"
     std::string region, country, near;
     std::optional<double> latitudeDeg, longitudeDeg;
@@ -119,7 +119,7 @@ private:
     std::vector<std::string> folded_;  // the names as written
     std::vector<std::string> shown_;   // without a trailing "(...)", as the atlas has them
     std::vector<std::string> foldedShown_;
-    std::vector<int> lengths_;         // of the folded names, in code points
+    std::vector<int> lengths_;  // of the folded names, in code points
     std::unordered_multimap<std::string, std::size_t> byName_;
     std::unique_ptr<Atlas> atlas_;
 };

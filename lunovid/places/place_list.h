@@ -15,23 +15,23 @@
 namespace lunovid::places {
 
 struct Place {
-    std::string name;                   // as the list shows it
-    std::optional<double> latitudeDeg;  // north positive, [-90, 90]; nothing when the line has none
-    std::optional<double> longitudeDeg; // east positive, [-180, 180]; nothing when the line has none
-    std::string zone;                   // IANA name; empty when the line gives none
-    int line = 0;                       // where it stands in its file, from 1
+    std::string name;                    // as the list shows it
+    std::optional<double> latitudeDeg;   // north positive, [-90, 90]; nothing when the line has none
+    std::optional<double> longitudeDeg;  // east positive, [-180, 180]; nothing when the line has none
+    std::string zone;                    // IANA name; empty when the line gives none
+    int line = 0;                        // where it stands in its file, from 1
 };
 
 // Why a line was left out of the list.
 enum class LineProblem {
-    TooLong,             // longer than kMaxLineBytes
-    NotText,             // neither UTF-8 nor Windows-1251
+    TooLong,  // longer than kMaxLineBytes
+    NotText,  // neither UTF-8 nor Windows-1251
     NoName,
-    BadLatitude,         // there, but not degrees or a decimal number
+    BadLatitude,  // there, but not degrees or a decimal number
     BadLongitude,
-    LatitudeOutOfRange,  // outside -90..90
-    LongitudeOutOfRange, // outside -180..180
-    BadZoneName,         // not of the form the zone database uses
+    LatitudeOutOfRange,   // outside -90..90
+    LongitudeOutOfRange,  // outside -180..180
+    BadZoneName,          // not of the form the zone database uses
 };
 struct SkippedLine {
     int line = 0;

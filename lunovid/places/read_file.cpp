@@ -22,7 +22,8 @@ std::variant<std::string, FileProblem> ReadRegularFile(const std::string& path, 
     struct stat st {};
     if (::fstat(fd, &st) != 0) return FileProblem{FileProblem::Kind::ReadFailed, errno, 0};
     if (!S_ISREG(st.st_mode)) return FileProblem{FileProblem::Kind::NotARegularFile, 0, 0};
-    if (static_cast<unsigned long long>(st.st_size) > maxBytes) return FileProblem{FileProblem::Kind::TooBig, 0, maxBytes};
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes)
+        return FileProblem{FileProblem::Kind::TooBig, 0, maxBytes};
     std::string bytes;
     bytes.resize(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;

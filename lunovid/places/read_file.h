@@ -12,8 +12,8 @@ namespace lunovid::places {
 struct FileProblem {
     enum class Kind { CannotOpen, NotARegularFile, TooBig, ReadFailed };
     Kind kind = Kind::CannotOpen;
-    int error = 0;             // errno for CannotOpen and ReadFailed
-    std::size_t limit = 0;     // bytes, for TooBig
+    int error = 0;          // errno for CannotOpen and ReadFailed
+    std::size_t limit = 0;  // bytes, for TooBig
 };
 
 // The whole file when it is a regular file of at most maxBytes. A FIFO, a device or a

@@ -156,7 +156,8 @@ std::shared_ptr<const ZoneHistory> SystemZone(std::string_view name) {
     if (!database.Has(name)) return nullptr;
     cctz::time_zone zone;
     if (!cctz::load_time_zone(std::string(name), &zone)) return nullptr;
-    auto history = std::make_shared<const SystemZoneHistory>(CctzZone(std::string(name), database.TerritoryOf(name), zone));
+    auto history =
+        std::make_shared<const SystemZoneHistory>(CctzZone(std::string(name), database.TerritoryOf(name), zone));
     const std::unique_lock lock(mutex);
     return loaded.emplace(std::string(name), std::move(history)).first->second;
 }

@@ -31,7 +31,6 @@ void EncodeUtf8(std::string& out, char32_t c) {
     }
 }
 
-
 // One code point from UTF-8 at text[i]; invalid bytes give U+FFFD and one byte.
 char32_t NextCodePoint(std::string_view text, std::size_t& i) {
     const auto c = static_cast<unsigned char>(text[i]);
@@ -41,7 +40,8 @@ char32_t NextCodePoint(std::string_view text, std::size_t& i) {
         return 0xFFFD;
     }
     char32_t value = extra == 0 ? c : c & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) value = (value << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
+    for (int k = 1; k <= extra; ++k)
+        value = (value << 6) | (static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]) & 0x3F);
     i += static_cast<std::size_t>(extra) + 1;
     return value;
 }
@@ -98,9 +98,7 @@ std::string Cp1251ToUtf8(std::string_view text) {
     return out;
 }
 
-std::string DecodeLine(std::string_view bytes) {
-    return IsUtf8(bytes) ? std::string(bytes) : Cp1251ToUtf8(bytes);
-}
+std::string DecodeLine(std::string_view bytes) { return IsUtf8(bytes) ? std::string(bytes) : Cp1251ToUtf8(bytes); }
 
 TextKind JudgeText(std::string_view bytes) {
     if (IsUtf8(bytes)) return TextKind::Utf8;

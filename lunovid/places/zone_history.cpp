@@ -24,8 +24,8 @@ std::int64_t DaysFromCivil(std::int64_t y, int month, int day) {
 }
 
 bool FormerUssr(std::string_view territory) {
-    static constexpr std::array<std::string_view, 15> kRepublics = {
-        "RU", "UA", "BY", "KZ", "UZ", "KG", "TJ", "TM", "AZ", "GE", "AM", "MD", "LV", "LT", "EE"};
+    static constexpr std::array<std::string_view, 15> kRepublics = {"RU", "UA", "BY", "KZ", "UZ", "KG", "TJ", "TM",
+                                                                    "AZ", "GE", "AM", "MD", "LV", "LT", "EE"};
     return std::find(kRepublics.begin(), kRepublics.end(), territory) != kRepublics.end();
 }
 
@@ -80,10 +80,9 @@ bool IsZoneName(std::string_view name) {
 std::shared_ptr<const ZoneHistory> TableZone(std::string name, std::string territory,
                                              std::vector<Transition> transitions) {
     if (transitions.empty()) return nullptr;
-    const auto disorder = std::adjacent_find(transitions.begin(), transitions.end(),
-                                             [](const Transition& a, const Transition& b) {
-                                                 return a.fromUnixSeconds >= b.fromUnixSeconds;
-                                             });
+    const auto disorder = std::adjacent_find(
+        transitions.begin(), transitions.end(),
+        [](const Transition& a, const Transition& b) { return a.fromUnixSeconds >= b.fromUnixSeconds; });
     if (disorder != transitions.end()) return nullptr;
     return std::make_shared<TableZoneHistory>(std::move(name), std::move(territory), std::move(transitions));
 }

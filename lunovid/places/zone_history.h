@@ -71,9 +71,9 @@ std::vector<Transition> ZoneTransitions(const ZoneHistory& zone, std::int64_t fr
 enum class LocalTimeKind { Ordinary, Skipped, Repeated };
 
 struct PlaceZone {
-    std::string name;        // IANA name
-    int offsetMinutes = 0;   // east positive; a repeated time takes the summer (or the earlier) one,
-                             // a skipped time keeps the offset in force before the change
+    std::string name;       // IANA name
+    int offsetMinutes = 0;  // east positive; a repeated time takes the summer (or the earlier) one,
+                            // a skipped time keeps the offset in force before the change
     bool summerTime = false;
     bool uncertain = false;  // before 1970 in the former USSR the database is less sure
     LocalTimeKind kind = LocalTimeKind::Ordinary;

@@ -97,7 +97,9 @@ void DrawAxis(QPainter& p, const Frame& f, const birth::LunationChart& c) {
         p.save();
         p.translate(f.X(d + 0.5), f.axisY + 10);
         p.rotate(90);
-        p.drawText(QPointF(0, 4), QStringLiteral("%1.%2").arg(date.day, 2, 10, QLatin1Char('0')).arg(date.month, 2, 10, QLatin1Char('0')));
+        p.drawText(
+            QPointF(0, 4),
+            QStringLiteral("%1.%2").arg(date.day, 2, 10, QLatin1Char('0')).arg(date.month, 2, 10, QLatin1Char('0')));
         p.restore();
         if (!date.rose) DrawCross(p, QPointF(f.X(d + 0.5), f.axisY - 12));
     }
@@ -159,7 +161,9 @@ void PaintLunation(QPaintDevice* device, const lunar::BirthInput& in, const luna
 
     p.setPen(QColor(40, 40, 40));
     p.drawText(QRect(0, 6, size.width(), 20), Qt::AlignCenter,
-               QStringLiteral("Лунация с новолуния %1 — лунный день %2").arg(QString::fromStdString(lunar::MinuteText(c.newMoon))).arg(c.lunarDay));
+               QStringLiteral("Лунация с новолуния %1 — лунный день %2")
+                   .arg(QString::fromStdString(lunar::MinuteText(c.newMoon)))
+                   .arg(c.lunarDay));
     DrawBands(p, frame, c);
     DrawAxis(p, frame, c);
     DrawLegend(p, frame);

@@ -11,7 +11,8 @@ QList<CalendarCell> MonthCells(const std::vector<lunar::LunarDaySpan>& days, int
     for (const birth::GridDay& g : birth::MonthGrid(days, year, month)) {
         CalendarCell cell{QDate(year, month, g.day), {}, false};
         for (const birth::GridDay::Start& s : g.starts) {
-            const QString time = QStringLiteral("%1:%2").arg(s.hour, 2, 10, QLatin1Char('0')).arg(s.minute, 2, 10, QLatin1Char('0'));
+            const QString time =
+                QStringLiteral("%1:%2").arg(s.hour, 2, 10, QLatin1Char('0')).arg(s.minute, 2, 10, QLatin1Char('0'));
             if (s.newMoon) {
                 cell.newMoon = true;
                 cell.lines << QStringLiteral("● новолуние %1").arg(time);
@@ -32,8 +33,9 @@ QString MonthTitle(int year, int month) {
 }
 
 QString MonthLegend() {
-    return QStringLiteral("«11 — 14:51»: в 14:51 начинается 11-й лунный день; «11 — весь день»: весь день идет "
-                          "11-й лунный день; ● — новолуние, с него начинается 1-й лунный день.");
+    return QStringLiteral(
+        "«11 — 14:51»: в 14:51 начинается 11-й лунный день; «11 — весь день»: весь день идет "
+        "11-й лунный день; ● — новолуние, с него начинается 1-й лунный день.");
 }
 
 QString MonthHtml(const QList<CalendarCell>& cells, int year, int month, const QString& place, QDate today) {
@@ -55,8 +57,8 @@ QString MonthHtml(const QList<CalendarCell>& cells, int year, int month, const Q
             column = 0;
         }
         const QString background = c.date == today ? QStringLiteral(" bgcolor=\"#ffe6a8\"")
-                                   : c.newMoon    ? QStringLiteral(" bgcolor=\"#e8ecf8\"")
-                                                  : QString();
+                                   : c.newMoon     ? QStringLiteral(" bgcolor=\"#e8ecf8\"")
+                                                   : QString();
         html += QStringLiteral("<td valign=\"top\"%1><b>%2</b>").arg(background).arg(c.date.day());
         for (const QString& l : c.lines) html += QStringLiteral("<br>") + l.toHtmlEscaped();
         html += QStringLiteral("</td>");

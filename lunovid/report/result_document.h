@@ -7,8 +7,8 @@
 #include <QList>
 #include <QString>
 
-#include <optional>
 #include <QStringList>
+#include <optional>
 
 #include "lunovid/files/whole_file.h"
 #include "lunovid/horoscope/interpretation.h"

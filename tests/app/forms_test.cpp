@@ -1,30 +1,30 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include <QCheckBox>
-#include <QComboBox>
 #include <QAbstractItemView>
 #include <QCalendarWidget>
-#include <QFile>
-#include <QToolButton>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
-#include <QScreen>
-#include <QSettings>
-#include <QStandardPaths>
-#include <QLibraryInfo>
-#include <QTableWidget>
-#include <QTimer>
-#include <QTranslator>
+#include <QFile>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
+#include <QScreen>
+#include <QSettings>
 #include <QSignalSpy>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
+#include <QToolButton>
+#include <QTranslator>
 
 #include "fake_desktop.h"
 #include "fixture.h"
@@ -97,7 +97,8 @@ private slots:
     }
     void init() {
         messages_.clear();
-        form_ = std::make_unique<TForm1>(dir_.path(), [this](const QString& m) { messages_ << m; }, Env());
+        form_ = std::make_unique<TForm1>(
+            dir_.path(), [this](const QString& m) { messages_ << m; }, Env());
         QVERIFY(form_->Ready());
     }
     void cleanup() {
@@ -135,7 +136,8 @@ private slots:
         };
         QString got;
         for (const Case& c : cases) {
-            TForm1 form(dir_.path(), [&](const QString& m) { got += "MESSAGE " + m + "\n"; }, Env());
+            TForm1 form(
+                dir_.path(), [&](const QString& m) { got += "MESSAGE " + m + "\n"; }, Env());
             form.findChild<DateField*>("DateTimePicker1")->setDate(QDate::fromString(c.date, "dd.MM.yyyy"));
             form.findChild<TimeField*>("DateTimePicker2")->setTime(QTime::fromString(c.time, "HH:mm"));
             form.findChild<QSpinBox*>("CSpinEdit1")->setValue(c.zoneMinutes);
@@ -218,7 +220,8 @@ private slots:
         QTemporaryDir noTable;
         test::MakeDataFolder(noTable.path(), {.tableT = false});
         QStringList shown;
-        TForm1 form(noTable.path(), [&](const QString& m) { shown << m; }, Env());
+        TForm1 form(
+            noTable.path(), [&](const QString& m) { shown << m; }, Env());
         QVERIFY(!form.Ready());
         QCOMPARE(shown, QStringList{"Вначале запускается start"});
     }
@@ -227,9 +230,15 @@ private slots:
         QTest::addColumn<QString>("lat");
         QTest::addColumn<QString>("lon");
         QTest::addColumn<QString>("message");
-        QTest::newRow("both empty") << "" << "  " << "нет географических данных";
-        QTest::newRow("latitude empty") << " " << "37" << "нет данных о широте";
-        QTest::newRow("longitude empty") << "55" << "" << "нет данных о долготе";
+        QTest::newRow("both empty") << ""
+                                    << "  "
+                                    << "нет географических данных";
+        QTest::newRow("latitude empty") << " "
+                                        << "37"
+                                        << "нет данных о широте";
+        QTest::newRow("longitude empty") << "55"
+                                         << ""
+                                         << "нет данных о долготе";
     }
     void placeMessages() {
         QFETCH(QString, lat);
@@ -257,7 +266,8 @@ private slots:
         QVERIFY(messages_.isEmpty());
         const QStringList lines = Result().split('\n');
         QCOMPARE(lines.size(), 5);  // no listing, whatever the check box says
-        QCOMPARE(lines[0], QString("Рождение: 08.03.2001 12:00, широта 55,75, долгота 37,62, разница с гринвичем +03:00"));
+        QCOMPARE(lines[0],
+                 QString("Рождение: 08.03.2001 12:00, широта 55,75, долгота 37,62, разница с гринвичем +03:00"));
         QCOMPARE(lines[1], QString(" вы указали, что расчетная дата является 2 лунным днем, что соответствует "));
         QCOMPARE(lines[2], QString(37, ' ') + "Огненному кругу Среднего мира (Яви)");
         QCOMPARE(lines[4], QString(49, ' ') + "2 лунный день");
@@ -329,7 +339,7 @@ private slots:
         QCOMPARE(W<QLineEdit>("Edit2")->text(), QString("55,75"));
         QCOMPARE(W<QLineEdit>("Edit3")->text(), QString("37,625"));
         QCOMPARE(combo->itemText(0), QString("Москва"));  // the name, not the file's line
-        combo->setCurrentIndex(2);  // ";55°45';37°37'": the fields shift
+        combo->setCurrentIndex(2);                        // ";55°45';37°37'": the fields shift
         QCOMPARE(W<QLineEdit>("Edit2")->text(), QString("37,6167"));
         QCOMPARE(W<QLineEdit>("Edit3")->text(), QString(""));
         combo->setCurrentIndex(3);
@@ -380,7 +390,8 @@ private slots:
         QTemporaryDir other;
         test::MakeDataFolder(other.path(), {.emptyFemaleAmulet = true});
         QStringList shown;
-        TForm1 form(other.path(), [&](const QString& m) { shown << m; }, Env());
+        TForm1 form(
+            other.path(), [&](const QString& m) { shown << m; }, Env());
         form.findChild<DateField*>("DateTimePicker1")->setDate(QDate(2001, 7, 15));
         form.findChild<QLineEdit*>("Edit1")->setText("3");
         form.findChild<QLineEdit*>("Edit2")->setText("1");
@@ -401,13 +412,34 @@ private slots:
         QTest::addColumn<QString>("lat");
         QTest::addColumn<QString>("lon");
         QTest::addColumn<QString>("named");
-        QTest::newRow("lunar day") << "x" << "55" << "37" << "лунного дня";
-        QTest::newRow("lunar day 45 does not exist") << "45" << "55" << "37" << "от 1 до 30";
-        QTest::newRow("lunar day -1 does not exist") << "-1" << "55" << "37" << "от 1 до 30";
-        QTest::newRow("latitude text") << "" << "abc" << "37" << "Широта";
-        QTest::newRow("longitude text") << "" << "55" << "1,2,3" << "Долгота";
-        QTest::newRow("latitude range") << "" << "95" << "37" << "Широта";
-        QTest::newRow("longitude range") << "" << "55" << "-200" << "Долгота";
+        QTest::newRow("lunar day") << "x"
+                                   << "55"
+                                   << "37"
+                                   << "лунного дня";
+        QTest::newRow("lunar day 45 does not exist") << "45"
+                                                     << "55"
+                                                     << "37"
+                                                     << "от 1 до 30";
+        QTest::newRow("lunar day -1 does not exist") << "-1"
+                                                     << "55"
+                                                     << "37"
+                                                     << "от 1 до 30";
+        QTest::newRow("latitude text") << ""
+                                       << "abc"
+                                       << "37"
+                                       << "Широта";
+        QTest::newRow("longitude text") << ""
+                                        << "55"
+                                        << "1,2,3"
+                                        << "Долгота";
+        QTest::newRow("latitude range") << ""
+                                        << "95"
+                                        << "37"
+                                        << "Широта";
+        QTest::newRow("longitude range") << ""
+                                         << "55"
+                                         << "-200"
+                                         << "Долгота";
     }
     void badNumbers() {
         QFETCH(QString, lunarDay);
@@ -435,9 +467,12 @@ private slots:
         QTest::addColumn<QTime>("time");
         QTest::addColumn<QString>("offset");
         QTest::addColumn<QString>("label");
-        QTest::newRow("Moscow, July 1985: summer time") << QDate(1985, 7, 15) << QTime(12, 0) << "+04:00" << "летнее";
-        QTest::newRow("Moscow, January 1985") << QDate(1985, 1, 15) << QTime(12, 0) << "+03:00" << "зимнее";
-        QTest::newRow("Moscow, 1960: less sure") << QDate(1960, 7, 15) << QTime(12, 0) << "+03:00" << "до 1970";
+        QTest::newRow("Moscow, July 1985: summer time") << QDate(1985, 7, 15) << QTime(12, 0) << "+04:00"
+                                                        << "летнее";
+        QTest::newRow("Moscow, January 1985") << QDate(1985, 1, 15) << QTime(12, 0) << "+03:00"
+                                              << "зимнее";
+        QTest::newRow("Moscow, 1960: less sure") << QDate(1960, 7, 15) << QTime(12, 0) << "+03:00"
+                                                 << "до 1970";
         QTest::newRow("clocks put forward over 02:30") << QDate(1985, 3, 31) << QTime(2, 30) << "+03:00"
                                                        << "такого времени не было: часы переводились";
         QTest::newRow("clocks put back over 02:30") << QDate(1985, 9, 29) << QTime(2, 30) << "+04:00"
@@ -453,7 +488,8 @@ private slots:
         W<TimeField>("DateTimePicker2")->setTime(time);
         W<DateField>("DateTimePicker1")->setDate(date);  // a later change of date follows too
         QCOMPARE(W<QSpinBox>("CSpinEdit1")->text(), offset);
-        QVERIFY2(W<QLabel>("zoneSourceLabel")->text().contains(label), qPrintable(W<QLabel>("zoneSourceLabel")->text()));
+        QVERIFY2(W<QLabel>("zoneSourceLabel")->text().contains(label),
+                 qPrintable(W<QLabel>("zoneSourceLabel")->text()));
         QVERIFY(W<QLabel>("zoneSourceLabel")->text().contains("Europe/Moscow"));
     }
 
@@ -523,7 +559,8 @@ private slots:
         QVERIFY(picture.width() > 500);
         // The birth's lunar day is highlighted in orange somewhere.
         bool orange = false;
-        for (int x = 0; x < picture.width() && !orange; x += 2) orange |= picture.pixelColor(x, 200) == QColor(255, 210, 120);
+        for (int x = 0; x < picture.width() && !orange; x += 2)
+            orange |= picture.pixelColor(x, 200) == QColor(255, 210, 120);
         QVERIFY(orange);
 
         const QString pdf = dir_.filePath("result.pdf");
@@ -548,11 +585,16 @@ private slots:
         QTest::addColumn<QDate>("shown");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("expected");  // empty: no such date, a message
-        QTest::newRow("a day March has, over February") << QDate(1990, 2, 15) << "31031990" << "31.03.1990";
-        QTest::newRow("the 31st over April") << QDate(1990, 4, 15) << "31121990" << "31.12.1990";
-        QTest::newRow("29 February of a leap year") << QDate(1990, 6, 15) << "29022000" << "29.02.2000";
-        QTest::newRow("29 February of another year") << QDate(1990, 6, 15) << "29021999" << "";
-        QTest::newRow("a month 13") << QDate(1990, 6, 15) << "01131990" << "";
+        QTest::newRow("a day March has, over February") << QDate(1990, 2, 15) << "31031990"
+                                                        << "31.03.1990";
+        QTest::newRow("the 31st over April") << QDate(1990, 4, 15) << "31121990"
+                                             << "31.12.1990";
+        QTest::newRow("29 February of a leap year") << QDate(1990, 6, 15) << "29022000"
+                                                    << "29.02.2000";
+        QTest::newRow("29 February of another year") << QDate(1990, 6, 15) << "29021999"
+                                                     << "";
+        QTest::newRow("a month 13") << QDate(1990, 6, 15) << "01131990"
+                                    << "";
     }
     void typingADate() {
         QFETCH(QDate, shown);
@@ -585,9 +627,9 @@ private slots:
         auto* field = W<DateField>("DateTimePicker1");
         field->setDate(QDate(1990, 3, 8));
         QTimer::singleShot(200, [] {
-            auto* calendar = qobject_cast<QCalendarWidget*>(QApplication::activePopupWidget()
-                                                                ? QApplication::activePopupWidget()->findChild<QCalendarWidget*>()
-                                                                : nullptr);
+            auto* calendar = qobject_cast<QCalendarWidget*>(
+                QApplication::activePopupWidget() ? QApplication::activePopupWidget()->findChild<QCalendarWidget*>()
+                                                  : nullptr);
             if (!calendar) return;
             calendar->setSelectedDate(QDate(1990, 3, 21));
             emit calendar->activated(QDate(1990, 3, 21));
@@ -616,7 +658,8 @@ private slots:
         auto* picture = form_->LunationWindow()->findChild<QLabel*>("LunationPicture");
         QVERIFY(picture && picture->isVisible());
         QVERIFY(picture->pixmap().toImage() != first.convertToFormat(picture->pixmap().toImage().format()));
-        QCOMPARE(picture->pixmap().toImage(), form_->LunationPicture().convertToFormat(picture->pixmap().toImage().format()));
+        QCOMPARE(picture->pixmap().toImage(),
+                 form_->LunationPicture().convertToFormat(picture->pixmap().toImage().format()));
     }
 
     // Without a site in the settings the link reads "О программе" and opens document 8;
@@ -628,7 +671,8 @@ private slots:
         QList<QUrl> opened;
         bool canOpen = true;
         {
-            TForm1 form(dir_.path(), [&](const QString& m) { shown << m; }, Env());
+            TForm1 form(
+                dir_.path(), [&](const QString& m) { shown << m; }, Env());
             form.openUrl = [&](const QUrl& u) {
                 opened << u;
                 return canOpen;
@@ -652,7 +696,8 @@ private slots:
         settings.setValue("site/url", "https://example.net/lunovid");
         settings.sync();
         {
-            TForm1 form(dir_.path(), [&](const QString& m) { shown << m; }, Env());
+            TForm1 form(
+                dir_.path(), [&](const QString& m) { shown << m; }, Env());
             form.openUrl = [&](const QUrl& u) {
                 opened << u;
                 return false;
@@ -703,7 +748,8 @@ private slots:
         W<QSpinBox>("CSpinEdit1")->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(W<QRadioButton>("RadioButton1")));
-        for (const char* box : {"DateTimePicker1", "DateTimePicker2", "Edit1", "CSpinEdit1", "ComboBox1", "Edit2", "Edit3"}) {
+        for (const char* box :
+             {"DateTimePicker1", "DateTimePicker2", "Edit1", "CSpinEdit1", "ComboBox1", "Edit2", "Edit3"}) {
             QVERIFY2(!W<QWidget>(box)->accessibleName().isEmpty(), box);
         }
         QCOMPARE(W<QLabel>("Label11")->buddy(), static_cast<QWidget*>(W<QLineEdit>("Edit2")));
@@ -843,11 +889,30 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("latitude");
         QTest::addColumn<QString>("zone");
-        QTest::newRow("орел after Москва") << "моск" << "орел" << "Орёл" << "52,9651" << "+04:00";
-        QTest::newRow("орёл") << "моск" << "орёл" << "Орёл" << "52,9651" << "+04:00";
-        QTest::newRow("ОРЁЛ") << "моск" << "ОРЁЛ" << "Орёл" << "52,9651" << "+04:00";
-        QTest::newRow("москва after Троицк") << "троицк" << "москва" << "Москва" << "55,75" << "+04:00";
-        QTest::newRow("a whole label") << "моск" << "Троицк, Челябинская область, Россия" << "Троицк" << "54,0979"
+        QTest::newRow("орел after Москва") << "моск"
+                                           << "орел"
+                                           << "Орёл"
+                                           << "52,9651"
+                                           << "+04:00";
+        QTest::newRow("орёл") << "моск"
+                              << "орёл"
+                              << "Орёл"
+                              << "52,9651"
+                              << "+04:00";
+        QTest::newRow("ОРЁЛ") << "моск"
+                              << "ОРЁЛ"
+                              << "Орёл"
+                              << "52,9651"
+                              << "+04:00";
+        QTest::newRow("москва after Троицк") << "троицк"
+                                             << "москва"
+                                             << "Москва"
+                                             << "55,75"
+                                             << "+04:00";
+        QTest::newRow("a whole label") << "моск"
+                                       << "Троицк, Челябинская область, Россия"
+                                       << "Троицк"
+                                       << "54,0979"
                                        << "+06:00";
     }
     void placeTypedAndLeftWithTab() {
@@ -877,9 +942,12 @@ private slots:
     void placeTypedThatNamesNoOnePlace_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("said");
-        QTest::newRow("several") << "троицк" << "несколько";
-        QTest::newRow("none") << "Атлантида" << "не найдено";
-        QTest::newRow("a typo") << "Маосква" << "Москва";
+        QTest::newRow("several") << "троицк"
+                                 << "несколько";
+        QTest::newRow("none") << "Атлантида"
+                              << "не найдено";
+        QTest::newRow("a typo") << "Маосква"
+                                << "Москва";
     }
     void placeTypedThatNamesNoOnePlace() {
         QFETCH(QString, typed);
@@ -960,18 +1028,36 @@ private slots:
     // A time typed after a click anywhere in the box, or over a selection, is the time
     // calculated; a time that does not exist gets a message.
     void typingATime_data() {
-        QTest::addColumn<QString>("how");    // where the click lands, or Ctrl+A
+        QTest::addColumn<QString>("how");  // where the click lands, or Ctrl+A
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");  // empty: no such time, a message
-        QTest::newRow("1030 after a click on the hours") << "hours" << "1030" << "10:30";
-        QTest::newRow("10:30 after a click on the hours") << "hours" << "10:30" << "10:30";
-        QTest::newRow("10.30 after a click on the minutes") << "minutes" << "10.30" << "10:30";
-        QTest::newRow("9:5 after a click on the minutes") << "minutes" << "9:5" << "09:05";
-        QTest::newRow("930 after a click between") << "colon" << "930" << "09:30";
-        QTest::newRow("10:30 after Ctrl+A") << "all" << "10:30" << "10:30";
-        QTest::newRow("45 after a click on the minutes") << "minutes" << "45" << "";
-        QTest::newRow("25:00") << "hours" << "25:00" << "";
-        QTest::newRow("10:75") << "all" << "10:75" << "";
+        QTest::newRow("1030 after a click on the hours") << "hours"
+                                                         << "1030"
+                                                         << "10:30";
+        QTest::newRow("10:30 after a click on the hours") << "hours"
+                                                          << "10:30"
+                                                          << "10:30";
+        QTest::newRow("10.30 after a click on the minutes") << "minutes"
+                                                            << "10.30"
+                                                            << "10:30";
+        QTest::newRow("9:5 after a click on the minutes") << "minutes"
+                                                          << "9:5"
+                                                          << "09:05";
+        QTest::newRow("930 after a click between") << "colon"
+                                                   << "930"
+                                                   << "09:30";
+        QTest::newRow("10:30 after Ctrl+A") << "all"
+                                            << "10:30"
+                                            << "10:30";
+        QTest::newRow("45 after a click on the minutes") << "minutes"
+                                                         << "45"
+                                                         << "";
+        QTest::newRow("25:00") << "hours"
+                               << "25:00"
+                               << "";
+        QTest::newRow("10:75") << "all"
+                               << "10:75"
+                               << "";
     }
     void typingATime() {
         ShowForm();
@@ -1058,9 +1144,15 @@ private slots:
         QTest::addColumn<QString>("lat");
         QTest::addColumn<QString>("lon");
         QTest::addColumn<QString>("message");
-        QTest::newRow("latitude abc") << "abc" << "37" << "Широта должна быть числом, а введено «abc»";
-        QTest::newRow("longitude 999") << "55" << "999" << "Долгота должна лежать между -180 и 180 градусами, а введено «999»";
-        QTest::newRow("latitude -91") << "-91" << "37" << "Широта должна лежать между -90 и 90 градусами, а введено «-91»";
+        QTest::newRow("latitude abc") << "abc"
+                                      << "37"
+                                      << "Широта должна быть числом, а введено «abc»";
+        QTest::newRow("longitude 999") << "55"
+                                       << "999"
+                                       << "Долгота должна лежать между -180 и 180 градусами, а введено «999»";
+        QTest::newRow("latitude -91") << "-91"
+                                      << "37"
+                                      << "Широта должна лежать между -90 и 90 градусами, а введено «-91»";
     }
     void typedCoordinatesAreCheckedWithATypedLunarDay() {
         ShowForm();
@@ -1160,7 +1252,8 @@ private slots:
     // A second calculator opens lower and to the right: the first still shows.
     void secondCalculatorOpensApart() {
         ShowForm();
-        TForm1 second(dir_.path(), [](const QString&) {}, Env());
+        TForm1 second(
+            dir_.path(), [](const QString&) {}, Env());
         second.show();
         QVERIFY(QTest::qWaitForWindowExposed(&second));
         const QRect first = form_->frameGeometry(), later = second.frameGeometry();
@@ -1352,7 +1445,8 @@ private slots:
         QStringList shown;
         QList<QUrl> handed;
         {
-            TForm1 form(dir_.path(), [&](const QString& m) { shown << m; }, Env());
+            TForm1 form(
+                dir_.path(), [&](const QString& m) { shown << m; }, Env());
             form.openUrl = [&](const QUrl& u) {
                 handed << u;
                 return true;
@@ -1406,8 +1500,10 @@ private:
         test::MakeDataFolder(atlasDir_->path());
         QFile list(atlasDir_->filePath("db/atlas.ini"));
         list.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        list.write("\xEF\xBB\xBF" "Москва;55°45';37°37';Europe/Moscow\n"
-                   "Гусь-Хрустальный (Владимирская область);55°37';40°40';Europe/Moscow\n");
+        list.write(
+            "\xEF\xBB\xBF"
+            "Москва;55°45';37°37';Europe/Moscow\n"
+            "Гусь-Хрустальный (Владимирская область);55°37';40°40';Europe/Moscow\n");
         list.close();
         using lunovid::places::AtlasPlace;
         std::vector<AtlasPlace> places = {
@@ -1415,11 +1511,39 @@ private:
             {2, "Москва", "Айдахо", "США", "", 46.73239, -117.00017, "America/Los_Angeles", 25060, false, {"Moscow"}},
             {3, "Орёл", "Орловская область", "Россия", "", 52.96508, 36.07849, "Europe/Moscow", 303696, true, {"Orel"}},
             {4, "Орёл", "Пермский край", "Россия", "", 59.57, 56.87, "Asia/Yekaterinburg", 700, false, {}},
-            {5, "Троицк", "Челябинская область", "Россия", "", 54.0979, 61.5773, "Asia/Yekaterinburg", 82338, false, {}},
+            {5,
+             "Троицк",
+             "Челябинская область",
+             "Россия",
+             "",
+             54.0979,
+             61.5773,
+             "Asia/Yekaterinburg",
+             82338,
+             false,
+             {}},
             {6, "Троицк", "Москва", "Россия", "", 55.48498, 37.30736, "Europe/Moscow", 37591, false, {}},
-            {7, "Петропавловск-Камчатский", "Камчатский край", "Россия", "", 53.04444, 158.65076, "Asia/Kamchatka",
-             181216, false, {}},
-            {8, "Гусь-Хрустальный", "Владимирская область", "Россия", "", 55.6198, 40.6578, "Europe/Moscow", 56000, true,
+            {7,
+             "Петропавловск-Камчатский",
+             "Камчатский край",
+             "Россия",
+             "",
+             53.04444,
+             158.65076,
+             "Asia/Kamchatka",
+             181216,
+             false,
+             {}},
+            {8,
+             "Гусь-Хрустальный",
+             "Владимирская область",
+             "Россия",
+             "",
+             55.6198,
+             40.6578,
+             "Europe/Moscow",
+             56000,
+             true,
              {}},
         };
         std::string error;

@@ -36,8 +36,7 @@ TEST(QuadraticThroughThree, Cases) {
     const QuadraticCase cases[] = {
         {"double root at 0", 1, 0, 1, 0, 0, 2, 0, 0},
         {"two roots inside", -1, 0.5, -1, 0, 0.5, 2, -0.5773502691896257, 0.5773502691896257},
-        {"one root inside goes to root1", -2, -1, 2, -1, -2, 1, 0.41421356237309515,
-         0.41421356237309515},
+        {"one root inside goes to root1", -2, -1, 2, -1, -2, 1, 0.41421356237309515, 0.41421356237309515},
         {"both outside, root1 replaced", 1, 2, 1, 0, 2, 0, 1.4142135623730951, 1.4142135623730951},
         {"no real root leaves roots alone", 1, 0.5, 1, 0, 0.5, 0, kUnwritten, kUnwritten},
     };

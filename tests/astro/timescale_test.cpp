@@ -68,12 +68,12 @@ TEST(EphemerisMinusUniversal, TableAndRange) {
         double T, seconds;
         bool valid;
     } const rows[] = {
-        {-1.75, 10.4, true},        // 1825, the first segment's constant
-        {-0.25, 45.3, true},        // 1975, the last segment's constant
-        {0.0, 65.9671875, true},    // 2000
-        {0.05, 74.0559, true},      // 2005, the end of the stretch
-        {0.0500001, 0.0, false},    // just after it
-        {-1.7500001, 0.0, false},   // just before 1825
+        {-1.75, 10.4, true},       // 1825, the first segment's constant
+        {-0.25, 45.3, true},       // 1975, the last segment's constant
+        {0.0, 65.9671875, true},   // 2000
+        {0.05, 74.0559, true},     // 2005, the end of the stretch
+        {0.0500001, 0.0, false},   // just after it
+        {-1.7500001, 0.0, false},  // just before 1825
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.T);

@@ -16,12 +16,8 @@ TEST(Vector3, SphericalFromCartesian) {
     struct Row {
         double x, y, z, longitude, latitude, radius;
     } const rows[] = {
-        {0, 0, 0, 0, 0, 0},
-        {0, 0, 5, 0, Pi / 2, 5},
-        {0, 0, -5, 0, -Pi / 2, 5},
-        {-1, 0, 0, Pi, 0, 1},
-        {0, -1, 0, 3 * Pi / 2, 0, 1},
-        {1, 0, 0, 0, 0, 1},
+        {0, 0, 0, 0, 0, 0},   {0, 0, 5, 0, Pi / 2, 5},      {0, 0, -5, 0, -Pi / 2, 5},
+        {-1, 0, 0, Pi, 0, 1}, {0, -1, 0, 3 * Pi / 2, 0, 1}, {1, 0, 0, 0, 0, 1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(testing::Message() << r.x << "," << r.y << "," << r.z);

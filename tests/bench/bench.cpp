@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <random>
 #include <iterator>
 #include <memory>
+#include <random>
 #include <sstream>
 
 #include "lunovid/astro/moon.h"
@@ -139,9 +139,9 @@ void LunarDayOnCivilClock(benchmark::State& state) {
     struct Place {
         const char* zone;
         double lat, lon;
-    } const places[] = {{"Europe/Moscow", 55.75, 37.62},    {"Asia/Barnaul", 53.35, 83.77},
-                        {"Europe/Kyiv", 50.45, 30.52},      {"America/New_York", 40.71, -74.0},
-                        {"Europe/Berlin", 52.52, 13.4},     {"Australia/Sydney", -33.87, 151.21},
+    } const places[] = {{"Europe/Moscow", 55.75, 37.62},      {"Asia/Barnaul", 53.35, 83.77},
+                        {"Europe/Kyiv", 50.45, 30.52},        {"America/New_York", 40.71, -74.0},
+                        {"Europe/Berlin", 52.52, 13.4},       {"Australia/Sydney", -33.87, 151.21},
                         {"America/Santiago", -33.45, -70.67}, {"Asia/Tehran", 35.69, 51.39}};
     std::mt19937 rng(4);
     struct Birth {
@@ -238,10 +238,10 @@ void Batch10000(benchmark::State& state) {
     for (int i = 0; i < 10000; ++i) {
         const auto& [lat, lon] = places[i % 60];
         char line[128];
-        std::snprintf(line, sizeof line, "%02d.%02d.%d,%02d:%02d,%d,%.4f,%.4f\n",
-                      1 + static_cast<int>(rng() % 28), 1 + static_cast<int>(rng() % 12),
-                      1950 + static_cast<int>(rng() % 81), static_cast<int>(rng() % 24),
-                      static_cast<int>(rng() % 60), static_cast<int>(std::lround(lon / 15)), lat, lon);
+        std::snprintf(line, sizeof line, "%02d.%02d.%d,%02d:%02d,%d,%.4f,%.4f\n", 1 + static_cast<int>(rng() % 28),
+                      1 + static_cast<int>(rng() % 12), 1950 + static_cast<int>(rng() % 81),
+                      static_cast<int>(rng() % 24), static_cast<int>(rng() % 60),
+                      static_cast<int>(std::lround(lon / 15)), lat, lon);
         csv << line;
     }
     const std::string input = csv.str();
@@ -335,7 +335,9 @@ void PlaceIndexKeystroke(benchmark::State& state) {
 BENCHMARK(PlaceIndexKeystroke<kTwoLetters, std::size(kTwoLetters)>)
     ->Name("PlaceIndexKeystrokeTwoLetters")
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(PlaceIndexKeystroke<kLonger, std::size(kLonger)>)->Name("PlaceIndexKeystrokeLonger")->Unit(benchmark::kMillisecond);
+BENCHMARK(PlaceIndexKeystroke<kLonger, std::size(kLonger)>)
+    ->Name("PlaceIndexKeystrokeLonger")
+    ->Unit(benchmark::kMillisecond);
 
 // What a typed name means (the box left with Tab, --place, a batch's place column).
 void PlaceIndexMeaning(benchmark::State& state) {

@@ -19,13 +19,12 @@ ZoneLookup Zones() {
 }
 
 const places::PlaceIndex& Places() {
-    static const places::PlaceIndex index(
-        places::ReadPlaceList("Москва;55°45';37°37'30'';Europe/Moscow\n"
-                              "Троицк;55°29';37°18';Europe/Moscow\n"
-                              "Троицк;54°05';61°34';Asia/Yekaterinburg\n"
-                              "Без долготы;55°45'\n"
-                              "Марс;10°;10°;Mars/Olympus\n")
-            .places);
+    static const places::PlaceIndex index(places::ReadPlaceList("Москва;55°45';37°37'30'';Europe/Moscow\n"
+                                                                "Троицк;55°29';37°18';Europe/Moscow\n"
+                                                                "Троицк;54°05';61°34';Asia/Yekaterinburg\n"
+                                                                "Без долготы;55°45'\n"
+                                                                "Марс;10°;10°;Mars/Olympus\n")
+                                              .places);
     return index;
 }
 
@@ -74,7 +73,8 @@ TEST(ReadBirth, ErrorsNameTheField) {
         {"no date", [](BirthText& t) { t.date.reset(); }, Field::Date, Problem::Missing, ""},
         {"not a date", [](BirthText& t) { t.date = "1990-03-08"; }, Field::Date, Problem::NotAValue, "1990-03-08"},
         {"31 February", [](BirthText& t) { t.date = "31.02.1990"; }, Field::Date, Problem::NoSuchDate, "31.02.1990"},
-        {"before the calendar", [](BirthText& t) { t.date = "01.01.1500"; }, Field::Date, Problem::OutOfRange, "01.01.1500"},
+        {"before the calendar", [](BirthText& t) { t.date = "01.01.1500"; }, Field::Date, Problem::OutOfRange,
+         "01.01.1500"},
         {"no time", [](BirthText& t) { t.time.reset(); }, Field::Time, Problem::Missing, ""},
         {"25 o'clock", [](BirthText& t) { t.time = "25:00"; }, Field::Time, Problem::NotAValue, "25:00"},
         {"zone text", [](BirthText& t) { t.zone = "abc"; }, Field::Zone, Problem::NotAValue, "abc"},
@@ -82,7 +82,8 @@ TEST(ReadBirth, ErrorsNameTheField) {
         {"no zone", [](BirthText& t) { t.zone.reset(); }, Field::Zone, Problem::Missing, ""},
         {"latitude text", [](BirthText& t) { t.latitude = "55,75"; }, Field::Latitude, Problem::NotAValue, "55,75"},
         {"latitude range", [](BirthText& t) { t.latitude = "91"; }, Field::Latitude, Problem::OutOfRange, "91"},
-        {"longitude range", [](BirthText& t) { t.longitude = "-180.5"; }, Field::Longitude, Problem::OutOfRange, "-180.5"},
+        {"longitude range", [](BirthText& t) { t.longitude = "-180.5"; }, Field::Longitude, Problem::OutOfRange,
+         "-180.5"},
         {"no longitude", [](BirthText& t) { t.longitude.reset(); }, Field::Longitude, Problem::Missing, ""},
         {"lunar day 31", [](BirthText& t) { t.lunarDay = "31"; }, Field::LunarDay, Problem::OutOfRange, "31"},
         {"lunar day 0", [](BirthText& t) { t.lunarDay = "0"; }, Field::LunarDay, Problem::OutOfRange, "0"},
@@ -223,7 +224,9 @@ TEST(Calendar, SpanPlaceAndGrid) {
     EXPECT_EQ(w.Description(), "Москва, 55.7500, 37.6250, Europe/Moscow");
     const auto fixed = ReadCalendarPlace({{}, "55.75", "37.62", "+03:00", {}, {}, false}, &Places(), Zones());
     EXPECT_EQ(std::get<CalendarWhere>(fixed).zoneName, "UTC+03:00");
-    EXPECT_EQ(std::get<FieldError>(ReadCalendarPlace({{}, "55.75", "37.62", {}, {}, {}, false}, &Places(), Zones())).field, Field::Zone);
+    EXPECT_EQ(
+        std::get<FieldError>(ReadCalendarPlace({{}, "55.75", "37.62", {}, {}, {}, false}, &Places(), Zones())).field,
+        Field::Zone);
 
     const auto days = lunar::LunarDaysOfSpan(w.where, span->first, span->second);
     const std::vector<GridDay> grid = MonthGrid(days, 2027, 2);
@@ -284,7 +287,8 @@ TEST(Calendar, ZoneOfAPickAndDecimalCommas) {
 }
 
 TEST(Calendar, NowOnThePlacesClock) {
-    const CalendarWhere moscow = std::get<CalendarWhere>(ReadCalendarPlace({"Москва", {}, {}, {}, {}, {}, false}, &Places(), Zones()));
+    const CalendarWhere moscow =
+        std::get<CalendarWhere>(ReadCalendarPlace({"Москва", {}, {}, {}, {}, {}, false}, &Places(), Zones()));
     struct Row {
         std::int64_t unixSeconds;
         lunar::LocalDateTime local;

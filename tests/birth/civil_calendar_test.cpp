@@ -127,7 +127,8 @@ TEST(CivilCalendar, DatesTheClocksChange) {
         }
         std::vector<double> found;
         for (const lunar::LunarDaySpan& d : days) {
-            if (!d.beginsAtNewMoon && d.begin.mjdUT >= start - 1e-9 && d.begin.mjdUT < end) found.push_back(d.begin.mjdUT);
+            if (!d.beginsAtNewMoon && d.begin.mjdUT >= start - 1e-9 && d.begin.mjdUT < end)
+                found.push_back(d.begin.mjdUT);
         }
         ASSERT_EQ(found.size(), expected.size()) << (end - start) * 24.0 << " hours";
         for (std::size_t i = 0; i < found.size(); ++i) EXPECT_NEAR(found[i], expected[i], kRiseMinutes / 1440.0);
@@ -174,7 +175,8 @@ TEST(CivilCalendar, HardPlacesAndYears) {
         const lunar::CalendarPlace place = CalendarPlaceOf(r.place);
         for (int year : r.years) {
             SCOPED_TRACE(std::string(r.name) + " " + std::to_string(year));
-            const std::vector<lunar::LunarDaySpan> days = lunar::LunarDaysOfSpan(place, {year, 1, 1, 0, 0}, {year, 12, 31, 0, 0});
+            const std::vector<lunar::LunarDaySpan> days =
+                lunar::LunarDaysOfSpan(place, {year, 1, 1, 0, 0}, {year, 12, 31, 0, 0});
             ASSERT_FALSE(days.empty());
             EXPECT_LE(days.front().begin.mjdUT, FirstMinuteOf(place.zone, {year, 1, 1, 0, 0}));
             EXPECT_GE(days.back().end.mjdUT, FirstMinuteOf(place.zone, {year + 1, 1, 1, 0, 0}));

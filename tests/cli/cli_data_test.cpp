@@ -97,7 +97,8 @@ TEST_F(CliWithData, ClockChangesAreNeverGuessedSilently) {
     EXPECT_EQ(given.status, 0);
     EXPECT_EQ(given.err.find("note"), std::string::npos) << given.err;
 
-    const Output batch = RunWith({"--batch", "-"}, "date,time,place\n31.03.1985,02:30,Москва\n29.09.1985,02:30,Москва\n");
+    const Output batch =
+        RunWith({"--batch", "-"}, "date,time,place\n31.03.1985,02:30,Москва\n29.09.1985,02:30,Москва\n");
     ASSERT_EQ(batch.status, 0);
     std::istringstream lines(batch.out);
     std::string header, a, b;
@@ -260,7 +261,9 @@ TEST_F(CliWithData, CalendarsWholeAndOnTheCivilClock) {
         std::vector<std::string> lines;  // in the CSV
         const char* lastLine;
     } const rows[] = {
-        {{"--calendar", "2027"}, {"1,2027-12-27 23:12,2027-12-28 09:46,10:34,yes"}, "5,2027-12-31 10:38,2028-01-01 10:48,24:09,no"},
+        {{"--calendar", "2027"},
+         {"1,2027-12-27 23:12,2027-12-28 09:46,10:34,yes"},
+         "5,2027-12-31 10:38,2028-01-01 10:48,24:09,no"},
         {{"--calendar", "1968-12"}, {}, "13,1968-12-31 13:00,1969-01-01 13:24,24:25,no"},
         {{"--calendar", "2010-10"},
          {"23,2010-10-29 22:51,2010-10-31 00:17,25:26,no", "24,2010-10-31 00:17,2010-11-01 00:45,25:28,no"},
@@ -290,7 +293,8 @@ TEST_F(CliWithData, JsonOfEveryKindWithAnyPlaceName) {
     ASSERT_TRUE(atlas.open(QIODevice::WriteOnly));
     atlas.write((name + ";55°45';37°37';Europe/Moscow\n").c_str());
     atlas.close();
-    const Output birth = RunWith({"--date", "08.03.1990", "--time", "12:00", "--place", name, "--json", "--check-dates"});
+    const Output birth =
+        RunWith({"--date", "08.03.1990", "--time", "12:00", "--place", name, "--json", "--check-dates"});
     ASSERT_EQ(birth.status, 0) << birth.err;
     const nlohmann::json b = nlohmann::json::parse(birth.out);
     EXPECT_EQ(b["input"]["place"], name);
@@ -327,7 +331,8 @@ TEST_F(CliWithData, BatchRowsOfAPlaceAsSingleBirths) {
     for (const auto& [date, time] : births) {
         ASSERT_TRUE(std::getline(lines, line));
         SCOPED_TRACE(line);
-        const Output single = RunWith({"--date", date, "--time", time, "--place", "Москва", "--json", "--no-horoscope"});
+        const Output single =
+            RunWith({"--date", date, "--time", time, "--place", "Москва", "--json", "--no-horoscope"});
         if (single.status != 0) continue;  // 26.03.1989 02:xx did not exist
         const nlohmann::json j = nlohmann::json::parse(single.out);
         const std::string expected = std::to_string(j["lunarDay"].get<int>()) + "," +
@@ -339,13 +344,16 @@ TEST_F(CliWithData, BatchRowsOfAPlaceAsSingleBirths) {
 
 TEST_F(CliWithData, Errors) {
     EXPECT_EQ(RunWith({"--date", "15.07.1985", "--time", "12:00", "--place", "Atlantis"}).status, 2);
-    const Output both = RunWith({"--date", "15.07.1985", "--time", "12:00", "--place", "Москва", "--lat", "1", "--lon", "1"});
+    const Output both =
+        RunWith({"--date", "15.07.1985", "--time", "12:00", "--place", "Москва", "--lat", "1", "--lon", "1"});
     EXPECT_EQ(both.status, 2);
     EXPECT_NE(both.err.find("--place"), std::string::npos);
     EXPECT_EQ(RunWith({"--date", "15.07.1985", "--lunar-day", "x"}).status, 2);
     std::istringstream in;
     std::ostringstream out, err;
-    EXPECT_EQ(cli::Run({"--date", "01.01.2000", "--lunar-day", "3", "--data", "/nonexistent"}, in, out, err, "/nonexistent"), 2);
+    EXPECT_EQ(
+        cli::Run({"--date", "01.01.2000", "--lunar-day", "3", "--data", "/nonexistent"}, in, out, err, "/nonexistent"),
+        2);
     EXPECT_NE(err.str().find("--data"), std::string::npos);
 }
 
@@ -363,8 +371,9 @@ TEST_F(CliWithData, BatchAddsTheWorlds) {
     std::getline(lines, a);
     std::getline(lines, b);
     std::getline(lines, c);
-    EXPECT_EQ(header, "name,date,time,place,lunar_day,preceding_new_moon,boundary_minutes,birth_world,circle,"
-                      "lunar_day_world,result_world,error");
+    EXPECT_EQ(header,
+              "name,date,time,place,lunar_day,preceding_new_moon,boundary_minutes,birth_world,circle,"
+              "lunar_day_world,result_world,error");
     EXPECT_NE(a.find(",c,Огненному,"), std::string::npos) << a;
     EXPECT_NE(b.find("not in the horoscope table"), std::string::npos) << b;  // "03" never matches
     EXPECT_NE(c.find("place: 'Nowhere'"), std::string::npos) << c;
@@ -383,8 +392,8 @@ TEST_F(CliWithData, WorldAtlasAndItsAmbiguousNames) {
         {7, "Барнаул", "Алтайский край", "Россия", "", 53.36056, 83.76361, "Asia/Barnaul", 632372, true, {"Barnaul"}},
     };
     std::string error;
-    ASSERT_TRUE(places::WriteSqliteAtlas(dir_.filePath("db/atlas.sqlite").toStdString(), places::BuildParts(atlas), 5,
-                                         &error))
+    ASSERT_TRUE(
+        places::WriteSqliteAtlas(dir_.filePath("db/atlas.sqlite").toStdString(), places::BuildParts(atlas), 5, &error))
         << error;
 
     const Output several = RunWith({"--date", "15.07.1985", "--time", "12:00", "--place", "троицк"});
@@ -422,15 +431,17 @@ TEST_F(CliWithData, WorldAtlasAndItsAmbiguousNames) {
 
     const Output csv = RunWith({"--places", "тро", "--csv"});
     EXPECT_EQ(csv.status, 0) << csv.err;
-    EXPECT_EQ(csv.out, "name,region,country,near,lat,lon,zone,geonames_id,own\n"
-                       "Троицк,Челябинская область,Россия,,54.0979,61.5773,Asia/Yekaterinburg,5,no\n"
-                       "Троицк,Москва,Россия,,55.4850,37.3074,Europe/Moscow,6,no\n");
+    EXPECT_EQ(csv.out,
+              "name,region,country,near,lat,lon,zone,geonames_id,own\n"
+              "Троицк,Челябинская область,Россия,,54.0979,61.5773,Asia/Yekaterinburg,5,no\n"
+              "Троицк,Москва,Россия,,55.4850,37.3074,Europe/Moscow,6,no\n");
     const Output json = RunWith({"--places", "Moscow", "--json"});
     EXPECT_NE(json.out.find("\"label\":\"Москва, Россия\""), std::string::npos) << json.out;
     EXPECT_NE(json.out.find("\"geonamesId\":2,\"own\":false"), std::string::npos) << json.out;
     EXPECT_EQ(RunWith({"--places", "т"}).status, 2);
 
-    const Output batch = RunWith({"--batch", "-"}, "date,time,place\n15.07.1985,12:00,Троицк\n15.07.1985,12:00,Moscow\n");
+    const Output batch =
+        RunWith({"--batch", "-"}, "date,time,place\n15.07.1985,12:00,Троицк\n15.07.1985,12:00,Moscow\n");
     std::istringstream lines(batch.out);
     std::string header, troitsk, moscow;
     std::getline(lines, header);
@@ -445,14 +456,16 @@ TEST_F(CliWithData, WorldAtlasAndItsAmbiguousNames) {
 
 TEST_F(CliWithData, ChartIsWritten) {
     const QString png = dir_.filePath("chart.png");
-    const Output o = RunWith({"--date", "08.03.1990", "--time", "12:00", "--place", "Москва", "--chart",
-                              png.toStdString()});
+    const Output o =
+        RunWith({"--date", "08.03.1990", "--time", "12:00", "--place", "Москва", "--chart", png.toStdString()});
     ASSERT_EQ(o.status, 0) << o.err;
     const QImage image(png);
     ASSERT_FALSE(image.isNull());
     EXPECT_GT(image.width(), 500);
-    EXPECT_EQ(RunWith({"--date", "08.03.1990", "--time", "12:00", "--place", "Москва", "--chart",
-                       "/nonexistent/dir/c.png"}).status, 1);
+    EXPECT_EQ(
+        RunWith({"--date", "08.03.1990", "--time", "12:00", "--place", "Москва", "--chart", "/nonexistent/dir/c.png"})
+            .status,
+        1);
     // In process without a chart writer: said, not crashed.
     std::istringstream in;
     std::ostringstream out, err;
@@ -467,8 +480,8 @@ TEST_F(CliWithData, ChartIsWritten) {
 // without the module says so.
 TEST_F(CliWithData, PictureModuleOfTheRealProgram) {
     const QString png = dir_.filePath("real.png");
-    const QStringList args{"--date", "08.03.1990", "--time", "12:00", "--place", "Москва", "--chart", png,
-                           "--data", dir_.path()};
+    const QStringList args{"--date", "08.03.1990", "--time", "12:00",  "--place",
+                           "Москва", "--chart",    png,      "--data", dir_.path()};
     QProcess p;
     p.start(LUNOVID_CLI_EXE, args);
     ASSERT_TRUE(p.waitForFinished(20000));

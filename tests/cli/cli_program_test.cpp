@@ -14,8 +14,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -51,10 +51,10 @@ constexpr long kMemoryLimitKb = 2 * 1024 * 1024;
 
 struct Launch {
     std::vector<std::string> args = {};
-    std::string input = {};         // written to its standard input through a pipe
-    std::string endlessInput = {};  // then this, again and again, until it stops reading
-    std::string inputFile = {};     // or standard input from this file
-    std::string outputFile = {};    // standard output appended to this file instead of a pipe
+    std::string input = {};                    // written to its standard input through a pipe
+    std::string endlessInput = {};             // then this, again and again, until it stops reading
+    std::string inputFile = {};                // or standard input from this file
+    std::string outputFile = {};               // standard output appended to this file instead of a pipe
     std::size_t readBeforeClosing = SIZE_MAX;  // then the pipe of its output is closed
     std::chrono::seconds timeLimit = kTimeLimit;
 };
@@ -91,7 +91,8 @@ Finished RunProgram(const Launch& l) {
         if (std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0) env.emplace_back(*e);
     }
     const char* asan = std::getenv("ASAN_OPTIONS");
-    env.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") + "quarantine_size_mb=8");
+    env.push_back(std::string("ASAN_OPTIONS=") + (asan && *asan ? std::string(asan) + ":" : "") +
+                  "quarantine_size_mb=8");
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -197,7 +198,8 @@ Finished RunProgram(const Launch& l) {
 
 std::string Shown(const Finished& f) {
     return "status " + std::to_string(f.status) + ", signal " + std::to_string(f.signal) +
-           (f.timedOut ? ", timed out" : "") + (f.outgrewMemory ? ", stopped at " + std::to_string(f.peakKb) + " KB" : "") +
+           (f.timedOut ? ", timed out" : "") +
+           (f.outgrewMemory ? ", stopped at " + std::to_string(f.peakKb) + " KB" : "") +
            ", stderr: " + f.err.substr(0, 500);
 }
 
@@ -246,8 +248,7 @@ TEST_F(Program, StandardInputGivesTheBytesOfTheFile) {
         ASSERT_EQ(piped.status, 0) << Shown(piped);
         ASSERT_EQ(piped.out.size(), byName.out.size());
         const auto differ = std::mismatch(piped.out.begin(), piped.out.end(), byName.out.begin());
-        EXPECT_TRUE(differ.first == piped.out.end())
-            << "first difference at byte " << differ.first - piped.out.begin();
+        EXPECT_TRUE(differ.first == piped.out.end()) << "first difference at byte " << differ.first - piped.out.begin();
     }
 }
 
@@ -284,7 +285,8 @@ TEST_F(Program, AClosedPipeIsAWriteError) {
 // stays, its file replaced whole; /dev/stdout leading to a file gets the calendar in
 // order with the rest of the output.
 TEST_F(Program, FilesThatAreNotWhatTheySeem) {
-    struct stat null {}, full {};
+    struct stat null {
+    }, full{};
     ASSERT_EQ(::stat("/dev/null", &null), 0);
     ASSERT_EQ(::stat("/dev/full", &full), 0);
     auto isDevice = [](const char* path, const struct stat& before) {
@@ -362,7 +364,8 @@ TEST_F(Program, FilesThatAreNotWhatTheySeem) {
 class SmallDisk {
 public:
     explicit SmallDisk(const std::string& size) {
-        if (::mount("lunovid-test", dir_.Path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, ("size=" + size).c_str()) != 0) {
+        if (::mount("lunovid-test", dir_.Path().c_str(), "tmpfs", MS_NOSUID | MS_NODEV, ("size=" + size).c_str()) !=
+            0) {
             why_ = std::string("a tmpfs cannot be mounted here (") + std::strerror(errno) + ")";
         }
     }
@@ -371,7 +374,8 @@ public:
     }
     const std::string& WhyNot() const { return why_; }
     bool MakeReadOnly() {
-        return ::mount(nullptr, dir_.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) == 0;
+        return ::mount(nullptr, dir_.Path().c_str(), nullptr, MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) ==
+               0;
     }
     std::string File(const std::string& name) const { return dir_.File(name); }
     const std::string& Path() const { return dir_.Path(); }
@@ -427,9 +431,9 @@ TEST_F(Program, AFullDiskLeavesTheOldFile) {
     // The batch's output on that disk.
     disk.FillBut(8192);
     const Finished batch = RunProgram({.args = {"--batch", "-", "--no-horoscope"},
-                                .input = "date,time,zone,lat,lon\n",
-                                .endlessInput = "08.03.1990,12:00,3,55.75,37.62\n",
-                                .outputFile = disk.File("out.csv")});
+                                       .input = "date,time,zone,lat,lon\n",
+                                       .endlessInput = "08.03.1990,12:00,3,55.75,37.62\n",
+                                       .outputFile = disk.File("out.csv")});
     EXPECT_EQ(batch.status, 1) << Shown(batch);
     EXPECT_NE(batch.err.find("cannot be written: No space left on device"), std::string::npos) << Shown(batch);
 
@@ -475,9 +479,13 @@ TEST_F(Program, EndlessOrBinaryInputEnds) {
         int status;
         const char* said;
     } const rows[] = {
-        {"/dev/zero", {.args = {"--batch", "/dev/zero", "--no-horoscope"}, .timeLimit = kEnds}, 2,
+        {"/dev/zero",
+         {.args = {"--batch", "/dev/zero", "--no-horoscope"}, .timeLimit = kEnds},
+         2,
          "the header of '/dev/zero' is longer than 64 KB"},
-        {"a FIFO of NUL bytes after the header", {.args = {"--batch", fifo, "--no-horoscope"}, .timeLimit = kEnds}, 2,
+        {"a FIFO of NUL bytes after the header",
+         {.args = {"--batch", fifo, "--no-horoscope"}, .timeLimit = kEnds},
+         2,
          "has no line end in the 16 MB after line 2"},
         {"standard input of NUL lines without end",
          {.args = {"--batch", "-", "--no-horoscope"},
@@ -485,11 +493,13 @@ TEST_F(Program, EndlessOrBinaryInputEnds) {
           .endlessInput = std::string(1000, '\0') + "\n",
           .readBeforeClosing = 2000000,
           .timeLimit = kEnds},
-         1, "cannot be written: Broken pipe"},
+         1,
+         "cannot be written: Broken pipe"},
         {"lines of 70 KB", {.args = {"--batch", "-", "--no-horoscope"}, .input = longLines, .timeLimit = kEnds}, 0, ""},
         {"short records under a header of 30,000 columns",
          {.args = {"--batch", "-", "--no-horoscope"}, .input = wide, .outputFile = "/dev/null", .timeLimit = kEnds},
-         0, ""},
+         0,
+         ""},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -512,13 +522,13 @@ TEST_F(Program, TheBatchNeverReadsItsOwnOutput) {
     TempDir dir;
     const std::string csv = "date,time,zone,lat,lon\n08.03.1990,12:00,3,55.75,37.62\n";
     WriteAll(dir.File("births.csv"), csv);
-    const Finished byName =
-        RunProgram({.args = {"--batch", dir.File("births.csv"), "--no-horoscope"}, .outputFile = dir.File("births.csv")});
+    const Finished byName = RunProgram(
+        {.args = {"--batch", dir.File("births.csv"), "--no-horoscope"}, .outputFile = dir.File("births.csv")});
     EXPECT_EQ(byName.status, 2) << Shown(byName);
     EXPECT_NE(byName.err.find("is also the standard output"), std::string::npos) << Shown(byName);
     const Finished throughStdin = RunProgram({.args = {"--batch", "-", "--no-horoscope"},
-                                       .inputFile = dir.File("births.csv"),
-                                       .outputFile = dir.File("births.csv")});
+                                              .inputFile = dir.File("births.csv"),
+                                              .outputFile = dir.File("births.csv")});
     EXPECT_EQ(throughStdin.status, 2) << Shown(throughStdin);
     EXPECT_EQ(ReadAll(dir.File("births.csv")), csv);
     const Finished folder = RunProgram({.args = {"--batch", "-", "--no-horoscope"}, .inputFile = dir.Path()});

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "temp_dir.h"
-#include "lunovid/birth/fields.h"
 #include "lunovid/cli/cli.h"
+#include "lunovid/birth/fields.h"
 #include "lunovid/cli/csv.h"
 #include "lunovid/files/whole_file.h"
 #include "lunovid/places/text.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +44,8 @@ std::vector<std::string> Lines(const std::string& text) {
     return out;
 }
 
-const std::vector<std::string> kMoscow = {"--date", "08.03.1990", "--time", "12:00", "--zone", "3",
-                                          "--lat",  "55.75",      "--lon",  "37.62"};
+const std::vector<std::string> kMoscow = {"--date", "08.03.1990", "--time", "12:00", "--zone",
+                                          "3",      "--lat",      "55.75",  "--lon", "37.62"};
 
 TEST(Cli, PrintsTheLunarDayAndTheNewMoon) {
     const Output o = RunWith(kMoscow);
@@ -71,14 +71,16 @@ TEST(Cli, JsonHasEveryPart) {
     EXPECT_NE(o.out.find("\"precedingNewMoon\":\"1990-02-25T11:54\""), std::string::npos);
     EXPECT_NE(o.out.find("\"lunarDay\":11}"), std::string::npos);
     std::size_t moments = 0;
-    for (std::size_t p = o.out.find("\"rises\":"); p != std::string::npos; p = o.out.find("\"rises\":", p + 1)) ++moments;
+    for (std::size_t p = o.out.find("\"rises\":"); p != std::string::npos; p = o.out.find("\"rises\":", p + 1))
+        ++moments;
     EXPECT_EQ(moments, 41u);
     EXPECT_NE(o.out.find("{\"date\":\"1990-02-25\",\"time\":\"07:24\",\"rises\":[\"07:24\"]}"), std::string::npos);
     // Norilsk, 2 June 2027: both rises of the date, the first counts.
-    const Output norilsk = RunWith({"--date", "02.06.2027", "--time", "12:00", "--zone", "7", "--lat", "69.3558",
-                                    "--lon", "88.1893", "--json"});
+    const Output norilsk = RunWith(
+        {"--date", "02.06.2027", "--time", "12:00", "--zone", "7", "--lat", "69.3558", "--lon", "88.1893", "--json"});
     EXPECT_NE(norilsk.out.find("{\"date\":\"2027-06-02\",\"time\":\"00:54\",\"rises\":[\"00:54\",\"23:29\"]}"),
-              std::string::npos) << norilsk.out;
+              std::string::npos)
+        << norilsk.out;
     EXPECT_NE(norilsk.out.find("\"lunarDay\":16}"), std::string::npos);
 }
 
@@ -88,10 +90,9 @@ TEST(Cli, BadArgumentsNameTheArgument) {
         const char* value;
         const char* named;
     } const rows[] = {
-        {1, "30.02.1990", "--date"}, {1, "1990-03-08", "--date"}, {3, "25:00", "--time"},
-        {5, "15", "--zone"},         {5, "abc", "--zone"},        {5, "+5:75", "--zone"},
-        {7, "91", "--lat"},          {7, "55,75", "--lat"},       {9, "-180.5", "--lon"},
-        {5, "+-5", "--zone"},        {7, "+-55", "--lat"},        {9, "++37", "--lon"},
+        {1, "30.02.1990", "--date"}, {1, "1990-03-08", "--date"}, {3, "25:00", "--time"}, {5, "15", "--zone"},
+        {5, "abc", "--zone"},        {5, "+5:75", "--zone"},      {7, "91", "--lat"},     {7, "55,75", "--lat"},
+        {9, "-180.5", "--lon"},      {5, "+-5", "--zone"},        {7, "+-55", "--lat"},   {9, "++37", "--lon"},
     };
     for (const Row& r : rows) {
         auto args = kMoscow;
@@ -189,8 +190,9 @@ TEST(Cli, BatchKeepsOrderCarriesColumnsAndReportsBadRows) {
     std::vector<std::string> got;
     while (std::getline(lines, l)) got.push_back(l);
     ASSERT_EQ(got.size(), 6u) << o.out;
-    EXPECT_EQ(got[0], "lon,name,lat,zone,time,date,lunar_day,preceding_new_moon,boundary_minutes,birth_world,"
-                      "circle,lunar_day_world,result_world,error");
+    EXPECT_EQ(got[0],
+              "lon,name,lat,zone,time,date,lunar_day,preceding_new_moon,boundary_minutes,birth_world,"
+              "circle,lunar_day_world,result_world,error");
     // The moonrise that ends lunar day 11 comes at 14:39, 159 minutes after the birth.
     EXPECT_EQ(got[1], "37.62,\"Ivanov, I.\",55.75,3,12:00,08.03.1990,11,1990-02-25 11:54,159,,,,,");
     EXPECT_NE(got[2].find(",,,,,,,,date:"), std::string::npos) << got[2];
@@ -199,8 +201,8 @@ TEST(Cli, BatchKeepsOrderCarriesColumnsAndReportsBadRows) {
     EXPECT_EQ(got[5].rfind("77.2,Delhi,28.6,+05:30,00:00,01.01.2000,", 0), 0u);
 
     // The batch answer equals the single one for the same birth.
-    const Output single = RunWith({"--date", "01.01.2000", "--time", "00:00", "--zone", "+05:30",
-                                   "--lat", "28.6", "--lon", "77.2"});
+    const Output single =
+        RunWith({"--date", "01.01.2000", "--time", "00:00", "--zone", "+05:30", "--lat", "28.6", "--lon", "77.2"});
     const std::string day = single.out.substr(single.out.find("lunar day: ") + 11);
     EXPECT_NE(got[5].find("," + day.substr(0, day.size() - 1) + ","), std::string::npos);
 }
@@ -220,12 +222,14 @@ TEST(Cli, BatchRecordsSeparatorsAndEncodings) {
         std::string input;
         std::vector<std::string> expected;  // output lines, in order
     };
-    const std::string added = "lunar_day,preceding_new_moon,boundary_minutes,birth_world,circle,lunar_day_world,"
-                              "result_world,error";
+    const std::string added =
+        "lunar_day,preceding_new_moon,boundary_minutes,birth_world,circle,lunar_day_world,"
+        "result_world,error";
     const std::string moscow = "11,1990-02-25 11:54,159,,,,,";
     const Row rows[] = {
         {"a quoted field holds a line break",
-         "name,date,time,zone,lat,lon\n\"two\nlines\",08.03.1990,12:00,3,55.75,37.62\nB,08.03.1990,12:00,3,55.75,37.62\n",
+         "name,date,time,zone,lat,lon\n\"two\nlines\",08.03.1990,12:00,3,55.75,37.62\nB,08.03.1990,12:00,3,55.75,37."
+         "62\n",
          {"name,date,time,zone,lat,lon," + added, "\"two", "lines\",08.03.1990,12:00,3,55.75,37.62," + moscow,
           "B,08.03.1990,12:00,3,55.75,37.62," + moscow}},
         {"more fields than the header",
@@ -236,16 +240,21 @@ TEST(Cli, BatchRecordsSeparatorsAndEncodings) {
         {"semicolons and decimal commas, CRLF",
          "date;time;zone;lat;lon\r\n08.03.1990;12:00;3;55,75;37,62\r\n",
          {"date;time;zone;lat;lon;" + std::string("lunar_day;preceding_new_moon;boundary_minutes;birth_world;"
-                                                    "circle;lunar_day_world;result_world;error"),
+                                                  "circle;lunar_day_world;result_world;error"),
           "08.03.1990;12:00;3;55,75;37,62;11;1990-02-25 11:54;159;;;;;"}},
         {"Windows-1251 text comes out as UTF-8 with a byte-order mark",
          "name;date;time;zone;lat;lon\n\xC8\xE2\xE0\xED\xEE\xE2;08.03.1990;12:00;3;55,75;37,62\n",
-         {"\xEF\xBB\xBF" "name;date;time;zone;lat;lon;lunar_day;preceding_new_moon;boundary_minutes;birth_world;circle;"
+         {"\xEF\xBB\xBF"
+          "name;date;time;zone;lat;lon;lunar_day;preceding_new_moon;boundary_minutes;birth_world;circle;"
           "lunar_day_world;result_world;error",
           "Иванов;08.03.1990;12:00;3;55,75;37,62;11;1990-02-25 11:54;159;;;;;"}},
         {"a byte-order mark stays",
-         "\xEF\xBB\xBF" "date,time,zone,lat,lon\n08.03.1990,12:00,3,55.75,37.62\n",
-         {"\xEF\xBB\xBF" "date,time,zone,lat,lon," + added, "08.03.1990,12:00,3,55.75,37.62," + moscow}},
+         "\xEF\xBB\xBF"
+         "date,time,zone,lat,lon\n08.03.1990,12:00,3,55.75,37.62\n",
+         {"\xEF\xBB\xBF"
+          "date,time,zone,lat,lon," +
+              added,
+          "08.03.1990,12:00,3,55.75,37.62," + moscow}},
         {"an unclosed quote at the end",
          "name,date,time,zone,lat,lon\n\"open,08.03.1990,12:00,3,55.75,37.62\n",
          {"name,date,time,zone,lat,lon," + added}},
@@ -313,10 +322,7 @@ TEST(Cli, BatchRecordsThatCannotBeReadCostOnlyThemselves) {
          "5\" floppy" + good + "\nB" + good + "\n",
          {"\"5\"\" floppy\"" + good + answer, "B" + good + answer},
          {"", ""}},
-        {"text after a closing quote is text",
-         "\"Ivanov\" Jr" + good + "\n",
-         {"Ivanov Jr" + good + answer},
-         {""}},
+        {"text after a closing quote is text", "\"Ivanov\" Jr" + good + "\n", {"Ivanov Jr" + good + answer}, {""}},
         {"a quote that never closes ends its record at its line end",
          "A" + good + "\n\"Ivanov" + good + "\nC" + good + "\nD" + good + "\n",
          {"A" + good + answer, "\"\"\"Ivanov\",08.03.1990", "C" + good + answer, "D" + good + answer},
@@ -362,12 +368,10 @@ TEST(Cli, BatchRecordsThatCannotBeReadCostOnlyThemselves) {
 TEST(Cli, BatchDecodesEachRecordApart) {
     const std::string good = ";08.03.1990;12:00;3;55,75;37,62";
     const std::string answer = ";11;1990-02-25 11:54;159;;;;;";
-    const std::string input = "name" + std::string(";date;time;zone;lat;lon\n") +
-                              "Москва" + good + "\n" +
-                              "Москва\xE9" + good + "\n" +                    // a Latin-1 é in UTF-8
-                              "\xC8\xE2\xE0\xED\xEE\xE2" + good + "\n" +      // Иванов in Windows-1251
-                              "Щёлково" + good + "\n" +
-                              "\xC8\xE2\x98" + good + "\n";                   // 0x98: no Windows-1251 letter
+    const std::string input = "name" + std::string(";date;time;zone;lat;lon\n") + "Москва" + good + "\n" +
+                              "Москва\xE9" + good + "\n" +                             // a Latin-1 é in UTF-8
+                              "\xC8\xE2\xE0\xED\xEE\xE2" + good + "\n" +               // Иванов in Windows-1251
+                              "Щёлково" + good + "\n" + "\xC8\xE2\x98" + good + "\n";  // 0x98: no Windows-1251 letter
     const Output o = RunWith({"--batch", "-"}, input);
     ASSERT_EQ(o.status, 0) << o.err;
     const std::vector<std::string> got = Lines(o.out);
@@ -404,8 +408,7 @@ TEST(Cli, RefusedArgumentsSayWhy) {
         {{"--calendar", "10000", "--lat", "55", "--lon", "37", "--zone", "3"}, "years 1583 to 9999"},
         {{"--calendar", "2027-+3", "--lat", "55", "--lon", "37", "--zone", "3"}, "neither a month YYYY-MM nor a year"},
         {{"--calendar", "2027-13", "--lat", "55", "--lon", "37", "--zone", "3"}, "no such month"},
-        {{"--calendar", "2027-01", "--lat", "55", "--lon", "37", "--zone", "3", "--json", "--csv"},
-         "--json and --csv"},
+        {{"--calendar", "2027-01", "--lat", "55", "--lon", "37", "--zone", "3", "--json", "--csv"}, "--json and --csv"},
         {{"--batch", dir.Path()}, "is a folder"},
         {{"--\x1B[2J"}, "'--\\x1B[2J': unknown argument"},
         {{"--date", "01.01\x1B.2000", "--lunar-day", "3"}, "'01.01\\x1B.2000' is not a date"},
@@ -426,13 +429,14 @@ TEST(Cli, RefusedArgumentsSayWhy) {
 TEST(Cli, PlaceListLinesCostOnlyThemselves) {
     TempDir dir;
     std::filesystem::create_directory(dir.File("db"));
-    std::ofstream(dir.File("db/atlas.ini"), std::ios::binary)
-        << "Москва;55°45';37°37';Europe/Moscow\n"
-        << "\xCF\xE5\xF2\xF0\xEE\xE2;59\xB0" "57';30\xB0" "19';Europe/Moscow\n"  // Петров in Windows-1251
-        << "Evil;55°45';37°37';../../../../etc/localtime\n"
-        << "Far;999;999\n"
-        << "Long;" << std::string(200000, 'z') << "\n"
-        << "Щёлково;55°55';38°00';Europe/Moscow\n";
+    std::ofstream(dir.File("db/atlas.ini"), std::ios::binary) << "Москва;55°45';37°37';Europe/Moscow\n"
+                                                              << "\xCF\xE5\xF2\xF0\xEE\xE2;59\xB0"
+                                                                 "57';30\xB0"
+                                                                 "19';Europe/Moscow\n"  // Петров in Windows-1251
+                                                              << "Evil;55°45';37°37';../../../../etc/localtime\n"
+                                                              << "Far;999;999\n"
+                                                              << "Long;" << std::string(200000, 'z') << "\n"
+                                                              << "Щёлково;55°55';38°00';Europe/Moscow\n";
     auto calendar = [&](const std::string& place) {
         return RunWith({"--calendar", "2027-03", "--place", place, "--data", dir.Path()});
     };
@@ -443,9 +447,9 @@ TEST(Cli, PlaceListLinesCostOnlyThemselves) {
         EXPECT_NE(o.out.find("Europe/Moscow"), std::string::npos);
     }
     const Output o = calendar("Москва");
-    for (const char* named : {"atlas.ini, line 3: the time zone is not a zone name",
-                              "atlas.ini, line 4: the latitude lies outside -90..90",
-                              "atlas.ini, line 5: the line is longer than 64 KB"}) {
+    for (const char* named :
+         {"atlas.ini, line 3: the time zone is not a zone name", "atlas.ini, line 4: the latitude lies outside -90..90",
+          "atlas.ini, line 5: the line is longer than 64 KB"}) {
         EXPECT_NE(o.err.find(named), std::string::npos) << named << "\n" << o.err;
     }
     EXPECT_LT(o.err.size(), 1500u);  // the long line is shown as an excerpt
@@ -460,8 +464,8 @@ TEST(Cli, PlaceListLinesCostOnlyThemselves) {
 // A write that fails at any step leaves the file that was there as it was, and nothing
 // beside it; writes that come short but go on give the whole file.
 struct FaultyDisk {
-    static inline std::size_t room = 0;        // bytes the disk takes before it is full
-    static inline std::size_t perWrite = 0;    // at most this much a write; 0: no bound
+    static inline std::size_t room = 0;      // bytes the disk takes before it is full
+    static inline std::size_t perWrite = 0;  // at most this much a write; 0: no bound
     static inline int fsyncError = 0, closeError = 0;
     static ssize_t Write(int fd, const void* bytes, size_t size) {
         if (room == 0) {

@@ -39,7 +39,8 @@ TEST(Ics, EveryLunarDayIsAnEventAParserReads) {
         const icaltimetype end = icalcomponent_get_dtend(e);
         EXPECT_TRUE(icaltime_is_utc(begin));
         // The event's times are the lunar day's, to the second.
-        const double mjd = astro::CalendarToMjd(begin.year, begin.month, begin.day, begin.hour, begin.minute, begin.second);
+        const double mjd =
+            astro::CalendarToMjd(begin.year, begin.month, begin.day, begin.hour, begin.minute, begin.second);
         EXPECT_NEAR(mjd, days[i].begin.mjdUT, 1.0 / 86400.0);
         EXPECT_LT(icaltime_compare(begin, end), 0);
         EXPECT_EQ(std::string(icalcomponent_get_summary(e)), std::to_string(days[i].number) + " лунный день");
@@ -69,7 +70,8 @@ TEST(Ics, SpansOfTheCommandLine) {
     const auto year = ParseCalendarSpan("2028");
     ASSERT_TRUE(year);
     EXPECT_EQ(year->second.month, 12);
-    for (const char* bad : {"2027-13", "27-03", "2027-3", "march", "2027-03-01", ""}) EXPECT_FALSE(ParseCalendarSpan(bad)) << bad;
+    for (const char* bad : {"2027-13", "27-03", "2027-3", "march", "2027-03-01", ""})
+        EXPECT_FALSE(ParseCalendarSpan(bad)) << bad;
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ TEST(Parity, BatchOfMixedBirths) {
     if (!HaveData()) GTEST_SKIP() << "no data folder in " << kDist;
     std::istringstream in;
     std::ostringstream out, err;
-    ASSERT_EQ(cli::Run({"--batch", kData + "/parity_batch.csv", "--data", kDist}, in, out, err, "/nonexistent"), 0) << err.str();
+    ASSERT_EQ(cli::Run({"--batch", kData + "/parity_batch.csv", "--data", kDist}, in, out, err, "/nonexistent"), 0)
+        << err.str();
     const std::string expected = ReadAll(kData + "/parity_batch.out.csv");
     ASSERT_EQ(out.str().size(), expected.size());
     std::istringstream got(out.str()), want(expected);

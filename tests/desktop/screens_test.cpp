@@ -50,8 +50,8 @@ bool Whole(const QWidget* w) {
     if (!enough(seen.width(), w->width(), room.width()) || !enough(seen.height(), w->height(), room.height())) {
         qWarning("%s: %d,%d %dx%d seen %d,%d %dx%d; window %d,%d %dx%d", qPrintable(w->objectName()), Global(w).x(),
                  Global(w).y(), w->width(), w->height(), Seen(w).x(), Seen(w).y(), Seen(w).width(), Seen(w).height(),
-                 w->window()->frameGeometry().x(), w->window()->frameGeometry().y(), w->window()->frameGeometry().width(),
-                 w->window()->frameGeometry().height());
+                 w->window()->frameGeometry().x(), w->window()->frameGeometry().y(),
+                 w->window()->frameGeometry().width(), w->window()->frameGeometry().height());
         return false;
     }
     return true;
@@ -95,7 +95,8 @@ class ScreensTest : public QObject {
     }
     // A calculated birth at Moscow, so that every button is enabled.
     std::unique_ptr<app::TForm1> Calculator() {
-        auto form = std::make_unique<app::TForm1>(dir_.path(), [this](const QString& m) { messages_ << m; }, Env());
+        auto form = std::make_unique<app::TForm1>(
+            dir_.path(), [this](const QString& m) { messages_ << m; }, Env());
         form->findChild<QComboBox*>("ComboBox1")->setCurrentIndex(0);
         form->findChild<app::DateField*>("DateTimePicker1")->setDate(QDate(1990, 3, 8));
         form->findChild<app::TimeField*>("DateTimePicker2")->setTime(QTime(12, 0));
@@ -118,10 +119,10 @@ private slots:
         QVERIFY(messages_.isEmpty());
         QVERIFY(Area().contains(form->frameGeometry()));
         const QStringList reached = TabRound(form->findChild<QPushButton*>("Button1"));
-        for (const char* control : {"Button1", "dateText", "DateTimePicker2", "CSpinEdit1", "RadioButton1",
-                                    "CheckBox1", "ComboBox1", "Edit2", "Edit3", "Edit1", "Button3", "Button4",
-                                    "Button5", "Button6", "lunationButton", "printButton", "savePdfButton",
-                                    "lunarCalendarButton", "Button2"}) {
+        for (const char* control :
+             {"Button1", "dateText", "DateTimePicker2", "CSpinEdit1", "RadioButton1", "CheckBox1", "ComboBox1", "Edit2",
+              "Edit3", "Edit1", "Button3", "Button4", "Button5", "Button6", "lunationButton", "printButton",
+              "savePdfButton", "lunarCalendarButton", "Button2"}) {
             QVERIFY2(reached.contains(control), qPrintable(QString(control) + " not in " + reached.join(',')));
         }
         // The link at the bottom right, scrolled to as the mouse user does.
@@ -181,8 +182,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QVERIFY(Area().contains(form.frameGeometry()));
         const QStringList reached = TabRound(form.findChild<QPushButton*>("Button9"));
-        for (const char* b : {"Button9", "Button2", "Button5", "Button3", "Button7", "Button8", "Button6", "Button4",
-                              "Button1"}) {
+        for (const char* b :
+             {"Button9", "Button2", "Button5", "Button3", "Button7", "Button8", "Button6", "Button4", "Button1"}) {
             QVERIFY2(reached.contains(b), b);
         }
         auto* picture = form.findChild<QLabel*>("Image1");

@@ -11,8 +11,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lunovid::birth;
     const std::string text(reinterpret_cast<const char*>(data), size);
-    if (const auto d = ReadDate(text); d && (d->day < 0 || d->day > 99 || d->month < 0 || d->month > 99)) __builtin_trap();
-    if (const auto t = ReadTime(text); t && (t->hour < 0 || t->hour > 23 || t->minute < 0 || t->minute > 59)) __builtin_trap();
+    if (const auto d = ReadDate(text); d && (d->day < 0 || d->day > 99 || d->month < 0 || d->month > 99))
+        __builtin_trap();
+    if (const auto t = ReadTime(text); t && (t->hour < 0 || t->hour > 23 || t->minute < 0 || t->minute > 59))
+        __builtin_trap();
     for (bool comma : {false, true}) {
         if (const auto z = ReadZoneMinutes(text, comma); z && std::abs(*z) > 100 * 60) __builtin_trap();
         if (const auto v = ReadDegrees(text, comma); v && !std::isfinite(*v)) __builtin_trap();

@@ -29,10 +29,22 @@ QString MakeDataFolder(const QString& dir, const FixtureOptions& o) {
         QFile f(dir + QStringLiteral("/db/atlas.ini"));
         f.open(QIODevice::WriteOnly);
         // Windows-1251: "Москва", the degree sign is 0xB0.
-        f.write("\xCC\xEE\xF1\xEA\xE2\xE0; 55\xB0" "45'; 37\xB0" "37'30'';Europe/Moscow\r\n");
-        f.write("A;;55\xB0" "45';37\xB0" "37'\r\n");
-        f.write(";55\xB0" "45';37\xB0" "37'\r\n");
-        f.write("South;-33\xB0" "52';151\xB0" "13'\n");
+        f.write(
+            "\xCC\xEE\xF1\xEA\xE2\xE0; 55\xB0"
+            "45'; 37\xB0"
+            "37'30'';Europe/Moscow\r\n");
+        f.write(
+            "A;;55\xB0"
+            "45';37\xB0"
+            "37'\r\n");
+        f.write(
+            ";55\xB0"
+            "45';37\xB0"
+            "37'\r\n");
+        f.write(
+            "South;-33\xB0"
+            "52';151\xB0"
+            "13'\n");
     }
     if (o.database) {
         const QString name = QStringLiteral("fixture-") + dir;
@@ -42,14 +54,15 @@ QString MakeDataFolder(const QString& dir, const FixtureOptions& o) {
             db.open();
             QSqlQuery q(db);
             if (o.tableT) {
-                q.exec(QStringLiteral("CREATE TABLE t (Mont TEXT, Day TEXT, Mir TEXT, Krug TEXT, \"рас\" BLOB, "
-                                      "\"пмас\" BLOB, \"гим\" BLOB, \"моб\" BLOB, \"жоб\" BLOB)"));
+                q.exec(
+                    QStringLiteral("CREATE TABLE t (Mont TEXT, Day TEXT, Mir TEXT, Krug TEXT, \"рас\" BLOB, "
+                                   "\"пмас\" BLOB, \"гим\" BLOB, \"моб\" BLOB, \"жоб\" BLOB)"));
                 q.prepare(QStringLiteral("INSERT INTO t VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
                 const struct {
                     const char *mont, *day, *mir, *krug;
                 } rows[] = {
-                    {"1", "1", "b", "Морозному"},   {"3", "8", "c", "Огненному"}, {"03", "9", "b", "Водному"},
-                    {"3", "10", "B", "Водному"},    {"3", "8", "h", "Второму"},   {"7", "15", "h", "Огненному"},
+                    {"1", "1", "b", "Морозному"}, {"3", "8", "c", "Огненному"}, {"03", "9", "b", "Водному"},
+                    {"3", "10", "B", "Водному"},  {"3", "8", "h", "Второму"},   {"7", "15", "h", "Огненному"},
                 };
                 bool first = true;
                 for (const auto& r : rows) {
@@ -62,7 +75,9 @@ QString MakeDataFolder(const QString& dir, const FixtureOptions& o) {
                     q.addBindValue(first ? QVariant(Jpeg(Qt::green, {40, 60})) : none);
                     q.addBindValue(first ? QVariant(Jpeg(Qt::blue, {40, 60})) : none);
                     q.addBindValue(first ? QVariant(Jpeg(Qt::yellow, {60, 40})) : none);
-                    q.addBindValue(first ? (o.emptyFemaleAmulet ? QVariant(QByteArray("GIF89a")) : QVariant(Jpeg(Qt::cyan, {60, 40}))) : none);
+                    q.addBindValue(first ? (o.emptyFemaleAmulet ? QVariant(QByteArray("GIF89a"))
+                                                                : QVariant(Jpeg(Qt::cyan, {60, 40})))
+                                         : none);
                     q.exec();
                     first = false;
                 }

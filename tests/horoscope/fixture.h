@@ -9,7 +9,7 @@ namespace lunovid::test {
 struct FixtureOptions {
     bool atlas = true;
     bool database = true;
-    bool tableT = true;           // a database without table t when false
+    bool tableT = true;  // a database without table t when false
     bool emptyFemaleAmulet = false;
 };
 

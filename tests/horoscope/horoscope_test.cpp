@@ -44,8 +44,9 @@ TEST(SqliteTable, NothingIsCreatedOrChanged) {
     const std::string path = dir.filePath("bd.sqlite").toStdString();
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=WAL; CREATE TABLE t (Mont TEXT, Day TEXT, Mir TEXT, Krug TEXT);"
-                               "INSERT INTO t VALUES ('1','1','b','Морозному');",
+    ASSERT_EQ(sqlite3_exec(db,
+                           "PRAGMA journal_mode=WAL; CREATE TABLE t (Mont TEXT, Day TEXT, Mir TEXT, Krug TEXT);"
+                           "INSERT INTO t VALUES ('1','1','b','Морозному');",
                            nullptr, nullptr, nullptr),
               SQLITE_OK);
     sqlite3_close(db);

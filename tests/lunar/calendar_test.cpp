@@ -109,7 +109,8 @@ TEST(LunarCalendar, WholeYearsJoinedEndToStart) {
             }
             // The last new moon of December begins a lunation the calendar keeps whole to
             // the year's end.
-            for (const LunarDaySpan& d : days) decembers += d.beginsAtNewMoon && d.begin.local.month == 12 && d.begin.local.day >= 20;
+            for (const LunarDaySpan& d : days)
+                decembers += d.beginsAtNewMoon && d.begin.local.month == 12 && d.begin.local.day >= 20;
             ++years;
         }
     }

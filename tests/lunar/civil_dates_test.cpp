@@ -83,8 +83,9 @@ TEST(CivilDates, TheSameFromAnyFirstDate) {
     CivilDates fixed(FixedZone(5.5), {2024, 2, 27, 0, 0});
     for (int i = 0; i < 5; ++i) {
         EXPECT_TRUE(fixed[i].ordinary);
-        EXPECT_EQ(fixed[i].startMjdUT,
-                  astro::CalendarToMjd(fixed[i].date.year, fixed[i].date.month, fixed[i].date.day, 0, 0, 0) - 5.5 / 24.0);
+        EXPECT_EQ(
+            fixed[i].startMjdUT,
+            astro::CalendarToMjd(fixed[i].date.year, fixed[i].date.month, fixed[i].date.day, 0, 0, 0) - 5.5 / 24.0);
     }
     EXPECT_EQ(fixed[2].date, (LocalDateTime{2024, 2, 29, 0, 0}));
 }

@@ -90,30 +90,25 @@ TEST(CountLunarDay, EdgeCases) {
     const Row rows[] = {
         {"rise before the new moon, same date", riseBeforeNewMoon, At(1, 9, 0), At(1, 12, 0), 1},
         {"next day after its rise", riseBeforeNewMoon, At(1, 9, 0), At(2, 12, 0), 2},
-        {"birth exactly at a rise belongs to the day it ends", riseBeforeNewMoon, At(1, 9, 0),
-         At(2, 6, 45), 1},
+        {"birth exactly at a rise belongs to the day it ends", riseBeforeNewMoon, At(1, 9, 0), At(2, 6, 45), 1},
         {"birth before the first rise after the new moon", riseAfterNewMoon, At(1, 3, 0), At(1, 5, 0), 1},
         {"rise on the new moon's date begins day 2", riseAfterNewMoon, At(1, 3, 0), At(1, 12, 0), 2},
         {"late rise before a date without rise", gap, At(1, 9, 0), At(22, 23, 50), 22},
         {"the date without rise adds nothing", gap, At(1, 9, 0), At(23, 0, 30), 22},
         {"the rise after the gap", gap, At(1, 9, 0), At(24, 1, 0), 23},
-        {"new moon's date without rise, before the first rise", newMoonDateWithoutRise,
-         At(1, 9, 0), At(1, 20, 0), 1},
-        {"new moon's date without rise, after the first rise", newMoonDateWithoutRise,
-         At(1, 9, 0), At(2, 7, 0), 2},
+        {"new moon's date without rise, before the first rise", newMoonDateWithoutRise, At(1, 9, 0), At(1, 20, 0), 1},
+        {"new moon's date without rise, after the first rise", newMoonDateWithoutRise, At(1, 9, 0), At(2, 7, 0), 2},
         {"a rise rounded to 00:00 counts", riseAtMidnight, At(1, 9, 0), At(2, 0, 1), 2},
         {"birth exactly at the new moon", riseAtMidnight, At(1, 9, 0), At(1, 9, 0), 1},
         {"the first of two rises of a date counts", twoRises, At(1, 9, 0), At(3, 12, 0), 3},
         {"the date counts once", twoRises, At(1, 9, 0), At(3, 23, 50), 3},
         {"before both rises of the date", twoRises, At(1, 9, 0), At(3, 0, 30), 2},
-        {"new moon's date: the rise before the new moon is not counted", twoRisesOnNewMoonDate,
-         At(1, 12, 0), At(1, 20, 0), 1},
-        {"new moon's date: the rise after it begins day 2", twoRisesOnNewMoonDate, At(1, 12, 0),
-         At(1, 23, 0), 2},
-        {"new moon's date: the next date's rise has not come yet", twoRisesOnNewMoonDate, At(1, 12, 0),
-         At(2, 12, 0), 2},
-        {"a rise at 11:59:40 came before a birth at 12:00", riseSecondsBeforeNoon, At(1, 9, 0), At(2, 12, 0),
-         3},
+        {"new moon's date: the rise before the new moon is not counted", twoRisesOnNewMoonDate, At(1, 12, 0),
+         At(1, 20, 0), 1},
+        {"new moon's date: the rise after it begins day 2", twoRisesOnNewMoonDate, At(1, 12, 0), At(1, 23, 0), 2},
+        {"new moon's date: the next date's rise has not come yet", twoRisesOnNewMoonDate, At(1, 12, 0), At(2, 12, 0),
+         2},
+        {"a rise at 11:59:40 came before a birth at 12:00", riseSecondsBeforeNoon, At(1, 9, 0), At(2, 12, 0), 3},
         {"a rise at 12:00:00 of the same date did not", riseSecondsBeforeNoon, At(1, 9, 0), At(1, 12, 0), 1},
     };
     for (const Row& r : rows) {
@@ -164,12 +159,9 @@ TEST(CheckBirthInput, NamesTheBadField) {
         BirthInput in;
         const char* field;
     } const rows[] = {
-        {{{1990, 2, 30, 12, 0}, 3, 55, 37}, "date"},
-        {{{1991, 2, 29, 12, 0}, 3, 55, 37}, "date"},
-        {{{1990, 3, 8, 24, 0}, 3, 55, 37}, "time"},
-        {{{1990, 3, 8, 12, 0}, 14.5, 55, 37}, "zone"},
-        {{{1990, 3, 8, 12, 0}, -12.5, 55, 37}, "zone"},
-        {{{1990, 3, 8, 12, 0}, 3, 90.5, 37}, "latitude"},
+        {{{1990, 2, 30, 12, 0}, 3, 55, 37}, "date"},       {{{1991, 2, 29, 12, 0}, 3, 55, 37}, "date"},
+        {{{1990, 3, 8, 24, 0}, 3, 55, 37}, "time"},        {{{1990, 3, 8, 12, 0}, 14.5, 55, 37}, "zone"},
+        {{{1990, 3, 8, 12, 0}, -12.5, 55, 37}, "zone"},    {{{1990, 3, 8, 12, 0}, 3, 90.5, 37}, "latitude"},
         {{{1990, 3, 8, 12, 0}, 3, 55, -181}, "longitude"},
     };
     for (const Row& r : rows) {
@@ -218,8 +210,8 @@ TEST(CalculateLunarDay, ListingAndBatchAgreeEverywhere) {
         const LunarDayResult listed = CalculateLunarDay(in, {.checkListing = true});
         const PhaseMoments phases = FindPhaseMoments(in.birth.year);
         const LunarDayResult batch = CalculateLunarDay(in, {.phases = &phases});
-        const std::string where = IsoText(in.birth) + " zone " + std::to_string(in.zoneHours) + " lat " +
-                                  std::to_string(in.latitudeDeg);
+        const std::string where =
+            IsoText(in.birth) + " zone " + std::to_string(in.zoneHours) + " lat " + std::to_string(in.latitudeDeg);
         ASSERT_GE(listed.moonrises.size(), 41u) << where;
         ASSERT_EQ(listed.lunarDay, batch.lunarDay) << where;
         ASSERT_EQ(listed.precedingNewMoon, batch.precedingNewMoon) << where;

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "lunovid/lunar/listings.h"
 #include "lunovid/lunar/new_moons.h"
+#include "lunovid/lunar/listings.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,8 @@ namespace lunovid::lunar {
 namespace {
 
 double MjdOfIso(const std::string& s) {  // 2000-01-06T18:13:38Z
-    return astro::CalendarToMjd(std::stoi(s.substr(0, 4)), std::stoi(s.substr(5, 2)),
-                                std::stoi(s.substr(8, 2)), std::stoi(s.substr(11, 2)),
-                                std::stoi(s.substr(14, 2)), std::stod(s.substr(17, 2)));
+    return astro::CalendarToMjd(std::stoi(s.substr(0, 4)), std::stoi(s.substr(5, 2)), std::stoi(s.substr(8, 2)),
+                                std::stoi(s.substr(11, 2)), std::stoi(s.substr(14, 2)), std::stod(s.substr(17, 2)));
 }
 
 std::vector<double> ReferenceNewMoons() {
@@ -66,8 +65,7 @@ TEST(NewMoonsOfYear, AgreesWithReferenceTable) {
     EXPECT_GT(matched, 31 * 13);
     EXPECT_LE(worstSeconds, kClaimSeconds + kReferenceRoundingSeconds);
     EXPECT_LE(worstShownMinutes, kClaimShownMinutes + kReferenceRoundingSeconds / 60.0);
-    std::cout << "worst new-moon difference: " << worstSeconds << " s, " << worstShownMinutes
-              << " min as shown\n";
+    std::cout << "worst new-moon difference: " << worstSeconds << " s, " << worstShownMinutes << " min as shown\n";
 }
 
 TEST(NewMoonsOfYear, FirstAndLastEntriesAndOrder) {
@@ -153,8 +151,8 @@ TEST(FindPhaseMoments, EveryMinuteOf1900To2100AsBefore) {
                 ++differences;
             }
             // On the phase to a twentieth of a second of time.
-            const double T = (mjd + astro::DeltaTSeconds((mjd - astro::J2000Mjd) / 36525.0) / 86400.0 -
-                              astro::J2000Mjd) / 36525.0;
+            const double T =
+                (mjd + astro::DeltaTSeconds((mjd - astro::J2000Mjd) / 36525.0) / 86400.0 - astro::J2000Mjd) / 36525.0;
             EXPECT_NEAR(PhaseFunction(T, static_cast<LunarPhase>(i % kPhasesPerLunation)), 0.0, 1e-7)
                 << year << " phase " << i;
         }

@@ -142,8 +142,7 @@ TEST(FindRiseSet, AgreesWithReferenceMoonrises) {
         const double dayStart = astro::CalendarToMjd(std::stoi(date.substr(0, 4)), std::stoi(date.substr(5, 2)),
                                                      std::stoi(date.substr(8, 2)), 0, 0, 0) -
                                 std::stod(zone) / 24.0;
-        const RiseSet r = FindRiseSet(dayStart, std::stod(lon) * RadiansPerDegree,
-                                      std::stod(lat) * RadiansPerDegree);
+        const RiseSet r = FindRiseSet(dayStart, std::stod(lon) * RadiansPerDegree, std::stod(lat) * RadiansPerDegree);
         if (rise == "-") {
             if (r.riseFound) {
                 EXPECT_TRUE(r.riseHour * 60.0 < kTolerance || r.riseHour * 60.0 > 24 * 60 - kTolerance) << r.riseHour;

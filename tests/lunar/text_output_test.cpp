@@ -8,9 +8,7 @@
 namespace lunovid::lunar {
 namespace {
 
-double Mjd(int y, int mo, int d, int h, int mi, double s) {
-    return astro::CalendarToMjd(y, mo, d, h, mi, s);
-}
+double Mjd(int y, int mo, int d, int h, int mi, double s) { return astro::CalendarToMjd(y, mo, d, h, mi, s); }
 
 TEST(TimeText, RoundsToTheMinute) {
     struct Row {

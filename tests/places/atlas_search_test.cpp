@@ -43,7 +43,9 @@ TEST(FoldName, FoldsCaseYoHyphensAndPunctuation) {
         {"St. Julià", "st julià"},
         {"ÉCIJA Łódź", "écija łódź"},
         {"Київ Ґ", "київ ґ"},
-        {"Mon\xff\xfe" "cow", "moncow"},  // bytes that are not UTF-8 dropped
+        {"Mon\xff\xfe"
+         "cow",
+         "moncow"},  // bytes that are not UTF-8 dropped
         {"", ""},
     };
     for (const Case& c : cases) {
@@ -86,7 +88,8 @@ TEST_F(FixtureSearch, ExactNamesFirstThenOurOwnListThenPopulation) {
     EXPECT_EQ(Labels("москва"),
               (std::vector<std::string>{"Москва, Россия", "Москва, Айдахо, США", "Москва-Товарная, Москва, Россия"}));
     // Орёл is on our own list, Орск is larger.
-    EXPECT_EQ(Labels("ор"), (std::vector<std::string>{"Орёл, Орловская область, Россия", "Орск, Орловская область, Россия"}));
+    EXPECT_EQ(Labels("ор"),
+              (std::vector<std::string>{"Орёл, Орловская область, Россия", "Орск, Орловская область, Россия"}));
     EXPECT_EQ(Labels("мо", 2), (std::vector<std::string>{"Москва, Россия", "Москва-Товарная, Москва, Россия"}));
     const SearchResult exact = search.Find("Москва");
     ASSERT_EQ(exact.matches.size(), 3u);

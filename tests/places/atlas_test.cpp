@@ -176,8 +176,7 @@ TEST(MakeAtlas, FailsOnAZoneNotInTheTzdata) {
     ASSERT_EQ(std::system(run.c_str()), 0);
     const auto built = std::filesystem::file_size(atlas);
 
-    std::ofstream(dir / "source" / "places.tsv", std::ios::app)
-        << "2\tМарс\t10\t10\tRU\t48\t100\tMars/Olympus\t0\t\n";
+    std::ofstream(dir / "source" / "places.tsv", std::ios::app) << "2\tМарс\t10\t10\tRU\t48\t100\tMars/Olympus\t0\t\n";
     EXPECT_NE(std::system(run.c_str()), 0);
     std::ifstream err(dir / "err.txt");
     const std::string message((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());

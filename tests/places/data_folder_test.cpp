@@ -48,7 +48,8 @@ TEST(FindDataFolder, Order) {
     EXPECT_EQ(*s.folder, (root / "app").string());
     EXPECT_EQ(s.looked.front(), (root / "here").string());
     std::ofstream(root / "here/db/bd.sqlite") << "x";
-    EXPECT_EQ(*FindDataFolder((root / "here").string(), (root / "app/Lunovid").string()).folder, (root / "here").string());
+    EXPECT_EQ(*FindDataFolder((root / "here").string(), (root / "app/Lunovid").string()).folder,
+              (root / "here").string());
     EXPECT_FALSE(FindDataFolder("/nonexistent", "").folder);
     fs::remove_all(root);
 }

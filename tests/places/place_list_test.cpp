@@ -17,19 +17,10 @@ TEST(ReadPlaceCoordinate, DegreesMinutesSecondsAndTheOldForms) {
         const char* in;
         std::optional<double> degrees;
     } const rows[] = {
-        {"55°45'", 55.75},
-        {" 37°37'30'' ", 37.625},
-        {"-33°52'", -33.866667},  // to a millionth of a degree, as the list was always read
-        {"12°30", 12.5},
-        {"0°07'", 0.116667},
-        {"90°", 90.0},
-        {"55,75", 55.75},
-        {"55.75", 55.75},
-        {"55°7'", 55.116667},
-        {"55°75'", 55.75},  // not minutes: read as of old, the sign a separator
-        {"abc'def", std::nullopt},
-        {"''x", std::nullopt},
-        {"", std::nullopt},
+        {"55°45'", 55.75},         {" 37°37'30'' ", 37.625}, {"-33°52'", -33.866667},  // to a millionth of a degree, as the list was always read
+        {"12°30", 12.5},           {"0°07'", 0.116667},      {"90°", 90.0},           {"55,75", 55.75},
+        {"55.75", 55.75},          {"55°7'", 55.116667},     {"55°75'", 55.75},  // not minutes: read as of old, the sign a separator
+        {"abc'def", std::nullopt}, {"''x", std::nullopt},    {"", std::nullopt},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.in);
@@ -57,8 +48,8 @@ TEST(PlaceFields, TokenRules) {
         std::vector<std::string> fields;
     } const rows[] = {
         {"Москва; 55°45'; 37°37'", {"Москва", " 55°45'", " 37°37'"}},
-        {"A;;55°45';37°37'", {"A", "55°45'", "37°37'"}},    // runs of ';' count as one
-        {";55°45';37°37'", {"55°45'", "37°37'"}},           // a leading ';' is skipped: fields shift
+        {"A;;55°45';37°37'", {"A", "55°45'", "37°37'"}},  // runs of ';' count as one
+        {";55°45';37°37'", {"55°45'", "37°37'"}},         // a leading ';' is skipped: fields shift
         {"OnlyName", {"OnlyName"}},
     };
     for (const Row& r : rows) EXPECT_EQ(PlaceFields(r.line), r.fields) << r.line;
@@ -68,8 +59,10 @@ TEST(PlaceFields, TokenRules) {
 // line is left out and named with its number, the others kept.
 TEST(ReadPlaceList, EncodingsLineEndsAndBadLines) {
     const std::string bytes =
-        "\xCC\xEE\xF1\xEA\xE2\xE0;55\xB0" "45';37\xB0" "37'30'';Europe/Moscow\r\n"  // Windows-1251
-        "Орёл;52°58';36°04';Europe/Moscow\n"                                       // UTF-8 beside it
+        "\xCC\xEE\xF1\xEA\xE2\xE0;55\xB0"
+        "45';37\xB0"
+        "37'30'';Europe/Moscow\r\n"           // Windows-1251
+        "Орёл;52°58';36°04';Europe/Moscow\n"  // UTF-8 beside it
         "A;1;2\r"
         "\r"
         "Far;999;999\n"
@@ -90,16 +83,21 @@ TEST(ReadPlaceList, EncodingsLineEndsAndBadLines) {
     struct Skipped {
         int line;
         LineProblem problem;
-    } const expected[] = {{5, LineProblem::LatitudeOutOfRange}, {6, LineProblem::LongitudeOutOfRange},
-                          {7, LineProblem::BadLatitude},        {8, LineProblem::BadZoneName},
-                          {10, LineProblem::NoName},             {11, LineProblem::NotText}};
+    } const expected[] = {{5, LineProblem::LatitudeOutOfRange},
+                          {6, LineProblem::LongitudeOutOfRange},
+                          {7, LineProblem::BadLatitude},
+                          {8, LineProblem::BadZoneName},
+                          {10, LineProblem::NoName},
+                          {11, LineProblem::NotText}};
     ASSERT_EQ(list.skipped.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(list.skipped[i].line, expected[i].line) << i;
         EXPECT_EQ(list.skipped[i].problem, expected[i].problem) << i;
     }
     // A byte-order mark makes the whole file UTF-8.
-    const PlaceList utf = ReadPlaceList("\xEF\xBB\xBF" "Москва;55°45';37°37'\n\xCC\xEE;1;2\n");
+    const PlaceList utf = ReadPlaceList(
+        "\xEF\xBB\xBF"
+        "Москва;55°45';37°37'\n\xCC\xEE;1;2\n");
     ASSERT_EQ(utf.places.size(), 1u);
     EXPECT_EQ(utf.skipped[0].problem, LineProblem::NotText);
 }
@@ -115,7 +113,9 @@ TEST(ReadPlaceList, BoundsAndExcerpts) {
     EXPECT_LT(list.skipped[0].excerpt.size(), 100u);
     EXPECT_EQ(Excerpt("a\x1b[31mb\x01"), "a\\x1B[31mb\\x01");
     EXPECT_EQ(Excerpt(std::string(100, 'x'), 10), std::string(10, 'x') + "…");
-    EXPECT_EQ(Excerpt("\xFF" "ok"), "\\xFFok");
+    EXPECT_EQ(Excerpt("\xFF"
+                      "ok"),
+              "\\xFFok");
 }
 
 TEST(PlaceIndex, NamesRepeatsAndNearest) {
@@ -126,7 +126,8 @@ TEST(PlaceIndex, NamesRepeatsAndNearest) {
         "Троицк;54°05';61°34'\n"
         "Санкт-Петербург;59°57';30°19'\n");
     const PlaceIndex index(std::move(list.places));
-    for (const char* name : {"москва", "МОСКВА", " Москва ", "орел", "ОРЁЛ"}) EXPECT_EQ(index.Named(name).size(), 1u) << name;
+    for (const char* name : {"москва", "МОСКВА", " Москва ", "орел", "ОРЁЛ"})
+        EXPECT_EQ(index.Named(name).size(), 1u) << name;
     const auto troitsk = index.Named("троицк");
     ASSERT_EQ(troitsk.size(), 2u);  // names that repeat are kept apart, in list order
     EXPECT_NEAR(*troitsk[1]->longitudeDeg, 61.566667, 1e-6);

@@ -13,10 +13,21 @@ namespace lunovid::qtzones {
 namespace {
 bool FormerUssr(QLocale::Territory t) {
     switch (t) {
-        case QLocale::Russia: case QLocale::Ukraine: case QLocale::Belarus: case QLocale::Kazakhstan:
-        case QLocale::Uzbekistan: case QLocale::Kyrgyzstan: case QLocale::Tajikistan: case QLocale::Turkmenistan:
-        case QLocale::Azerbaijan: case QLocale::Georgia: case QLocale::Armenia: case QLocale::Moldova:
-        case QLocale::Latvia: case QLocale::Lithuania: case QLocale::Estonia:
+        case QLocale::Russia:
+        case QLocale::Ukraine:
+        case QLocale::Belarus:
+        case QLocale::Kazakhstan:
+        case QLocale::Uzbekistan:
+        case QLocale::Kyrgyzstan:
+        case QLocale::Tajikistan:
+        case QLocale::Turkmenistan:
+        case QLocale::Azerbaijan:
+        case QLocale::Georgia:
+        case QLocale::Armenia:
+        case QLocale::Moldova:
+        case QLocale::Latvia:
+        case QLocale::Lithuania:
+        case QLocale::Estonia:
             return true;
         default:
             return false;

@@ -17,8 +17,8 @@ namespace lunovid::qtzones {
 enum class LocalTimeKind { Ordinary, Skipped, Repeated };
 
 struct PlaceZone {
-    QString name;            // IANA name
-    int offsetMinutes = 0;   // east positive; for a repeated time the summer (or earlier) one
+    QString name;           // IANA name
+    int offsetMinutes = 0;  // east positive; for a repeated time the summer (or earlier) one
     bool summerTime = false;
     bool uncertain = false;  // before 1970 in the former USSR the database is less sure
     LocalTimeKind kind = LocalTimeKind::Ordinary;
@@ -30,7 +30,5 @@ std::optional<PlaceZone> ZoneOfPlace(const QString& ianaName, const lunar::Local
 // The zone's history as the lunar calendar takes it: hours east of Greenwich at any
 // moment of universal time. Nothing for a zone the system does not know.
 std::optional<lunar::ZoneAt> ZoneHistory(const QString& ianaName);
-
-
 
 }  // namespace lunovid::qtzones

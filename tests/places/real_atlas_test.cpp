@@ -75,11 +75,8 @@ TEST_F(RealAtlas, HardNames) {
     } cases[] = {
         {"москва", "Москва", "Россия"},  // not Москова, another of its forms
         {"Киев", "Киев", "Украина"},     // the Russian form, not Київ
-        {"Київ", "Киев", "Украина"},
-        {"Алматы", "Алматы", "Казахстан"},  // as our own list has it
-        {"Алма-Ата", "Алматы", "Казахстан"},
-        {"орел", "Орёл", "Россия"},
-        {"петер", "Санкт-Петербург", "Россия"},
+        {"Київ", "Киев", "Украина"},         {"Алматы", "Алматы", "Казахстан"},  // as our own list has it
+        {"Алма-Ата", "Алматы", "Казахстан"}, {"орел", "Орёл", "Россия"},        {"петер", "Санкт-Петербург", "Россия"},
         {"Симферополь", "Симферополь", ""},  // disputed: the region alone
     };
     for (const Case& c : cases) {
@@ -102,8 +99,8 @@ TEST_F(RealAtlas, ZonesWithTheirHistory) {
         const char* typed;
         const char* zone;
     } cases[] = {
-        {"Барнаул", "Asia/Barnaul"},         {"Саратов", "Europe/Saratov"},   {"Ульяновск", "Europe/Ulyanovsk"},
-        {"Усть-Нера", "Asia/Ust-Nera"},      {"Хандыга", "Asia/Khandyga"},    {"Курильск", "Asia/Magadan"},
+        {"Барнаул", "Asia/Barnaul"},    {"Саратов", "Europe/Saratov"}, {"Ульяновск", "Europe/Ulyanovsk"},
+        {"Усть-Нера", "Asia/Ust-Nera"}, {"Хандыга", "Asia/Khandyga"},  {"Курильск", "Asia/Magadan"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);

@@ -68,7 +68,8 @@ inline std::vector<std::int64_t> EveryMonth() {
 // `before` to `after` skips or repeats.
 inline std::vector<lunar::LocalDateTime> ReadingsRoundChange(std::int64_t t, int before, int after) {
     std::vector<lunar::LocalDateTime> out;
-    for (const std::int64_t local : {t + before - 60, t + before, t + after - 60, t + after}) out.push_back(ReadingAt(local));
+    for (const std::int64_t local : {t + before - 60, t + before, t + after - 60, t + after})
+        out.push_back(ReadingAt(local));
     return out;
 }
 

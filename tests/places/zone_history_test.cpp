@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <latch>
-#include <tuple>
 #include <thread>
+#include <tuple>
 
 #include "lunovid/places/system_zone.h"
 #include "lunovid/places/zone_history.h"

@@ -125,8 +125,7 @@ TEST(ZoneTransitions, EveryChangeOfTheSpanAndTheStateAtItsStart) {
     EXPECT_EQ(ZoneTransitions(*moscow, 473385600, 504921600), year1985);
     // The span ends before its end: the change at 23:00 is left out.
     EXPECT_EQ(ZoneTransitions(*moscow, 473385600, 481071600).size(), 1u);
-    EXPECT_EQ(ZoneTransitions(*moscow, 481071600, 481071601),
-              std::vector<Transition>({{481071600, 14400, true}}));
+    EXPECT_EQ(ZoneTransitions(*moscow, 481071600, 481071601), std::vector<Transition>({{481071600, 14400, true}}));
     EXPECT_TRUE(ZoneTransitions(*moscow, 504921600, 504921600).empty());
     // A zone that never changes: its state alone.
     EXPECT_EQ(ZoneTransitions(*TestZone("Etc/GMT-3"), kFrom1900, kTo2101),
@@ -181,8 +180,8 @@ TEST(ZoneTable, ReadsWhatItWrites) {
     EXPECT_EQ(ZoneTransitions(moscow, 473385600, 504921600),
               ZoneTransitions(*TestZone("Europe/Moscow"), 473385600, 504921600));
     EXPECT_EQ(r.zones.at("Etc/GMT-3")->Territory(), "");
-    const std::string again = WriteZoneTable({r.zones.at("Europe/Moscow"), nullptr, r.zones.at("Etc/GMT-3")},
-                                             473385600, 504921600);
+    const std::string again =
+        WriteZoneTable({r.zones.at("Europe/Moscow"), nullptr, r.zones.at("Etc/GMT-3")}, 473385600, 504921600);
     EXPECT_EQ(again,
               "lunovid-zones 1\n"
               "zone Europe/Moscow RU\n"

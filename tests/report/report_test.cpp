@@ -45,13 +45,23 @@ public:
 protected:
     int metric(PaintDeviceMetric m) const override {
         switch (m) {
-            case PdmWidth: return size_.width();
-            case PdmHeight: return size_.height();
-            case PdmDpiX: case PdmDpiY: case PdmPhysicalDpiX: case PdmPhysicalDpiY: return 96;
-            case PdmDepth: return 32;
-            case PdmDevicePixelRatio: return 1;
-            case PdmDevicePixelRatioScaled: return int(devicePixelRatioFScale());
-            default: return 0;
+            case PdmWidth:
+                return size_.width();
+            case PdmHeight:
+                return size_.height();
+            case PdmDpiX:
+            case PdmDpiY:
+            case PdmPhysicalDpiX:
+            case PdmPhysicalDpiY:
+                return 96;
+            case PdmDepth:
+                return 32;
+            case PdmDevicePixelRatio:
+                return 1;
+            case PdmDevicePixelRatioScaled:
+                return int(devicePixelRatioFScale());
+            default:
+                return 0;
         }
     }
 
@@ -129,7 +139,8 @@ TEST(MonthHtml, SevenEqualColumnsAndTheLegend) {
     ASSERT_EQ(table->columns(), 7);
     std::vector<double> left;
     for (int c = 0; c < 7; ++c) {
-        left.push_back(doc.documentLayout()->blockBoundingRect(table->cellAt(0, c).firstCursorPosition().block()).left());
+        left.push_back(
+            doc.documentLayout()->blockBoundingRect(table->cellAt(0, c).firstCursorPosition().block()).left());
     }
     const double width = (left[6] - left[0]) / 6;
     // A pixel or two of rounding between columns; one 2.5 times as wide was the fault.
@@ -193,7 +204,8 @@ TEST(WriteResultPdf, WholeOrNotAtAll) {
         QFile old(pdf);
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
         EXPECT_EQ(old.readAll(), QByteArray("%PDF-1.4 the old result"));
-        EXPECT_EQ(QDir(QString::fromStdString(mountPoint)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(), 1);
+        EXPECT_EQ(QDir(QString::fromStdString(mountPoint)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(),
+                  1);
         ::umount2(mountPoint.c_str(), MNT_DETACH);
     } else {
         std::printf("no tmpfs here (%s): the full disk is left to the writer's own tests\n", std::strerror(errno));

@@ -1,23 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <QApplication>
 #include <QDir>
-#include <QScrollArea>
-#include <QScrollBar>
-#include <QSignalSpy>
-#include <QStandardPaths>
-#include <QLabel>
-#include <QMouseEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 
-#include <csignal>
 #include <unistd.h>
+#include <csignal>
 
 #include "fake_desktop.h"
 #include "launcher.h"
@@ -240,7 +240,8 @@ private slots:
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("a .desktop file") << "evil.desktop"
-                                         << QByteArray("[Desktop Entry]\nType=Application\nExec=sh -c 'touch /tmp/x'\n");
+                                         << QByteArray(
+                                                "[Desktop Entry]\nType=Application\nExec=sh -c 'touch /tmp/x'\n");
         QTest::newRow("a script named .pdf") << "01-nachalo.pdf" << QByteArray("#!/bin/sh\ntouch /tmp/x\n");
         QTest::newRow("an empty file") << "01-nachalo.pdf" << QByteArray();
     }

@@ -43,7 +43,8 @@ TEST(Pictures, FillTheirPages) {
             for (int x = margin; x < page.width() - margin; ++x) {
                 const QColor c = page.pixelColor(x, y);
                 ink += std::abs(c.red() - paper.red()) + std::abs(c.green() - paper.green()) +
-                           std::abs(c.blue() - paper.blue()) > 40;
+                           std::abs(c.blue() - paper.blue()) >
+                       40;
             }
             filled += ink >= 3;
         }
@@ -54,8 +55,8 @@ TEST(Pictures, FillTheirPages) {
 
 TEST(Texts, NoneCallsItselfASample) {
     QStringList files;
-    for (const QString& dir : {QStringLiteral("data/pictures"), QStringLiteral("data/docs"), QStringLiteral("lunovid/app"),
-                               QStringLiteral("start")}) {
+    for (const QString& dir : {QStringLiteral("data/pictures"), QStringLiteral("data/docs"),
+                               QStringLiteral("lunovid/app"), QStringLiteral("start")}) {
         for (const QString& name : QDir(kSource + "/" + dir).entryList(QDir::Files)) {
             if (name == QLatin1String("README.md")) continue;  // for maintainers
             files << kSource + "/" + dir + "/" + name;

@@ -135,9 +135,9 @@ const QStringList& ProgramTexts() {
                             QDirIterator::Subdirectories);
             while (it.hasNext()) all << Literals(ReadText(it.next()));
         }
-        for (const QString& file : {QStringLiteral("data/docs/documents.ini"),
-                                    QStringLiteral("packaging/lunovid.desktop.in"),
-                                    QStringLiteral("packaging/lunovid-start.desktop.in")}) {
+        for (const QString& file :
+             {QStringLiteral("data/docs/documents.ini"), QStringLiteral("packaging/lunovid.desktop.in"),
+              QStringLiteral("packaging/lunovid-start.desktop.in")}) {
             for (const QString& line : ReadText(kSource + "/" + file).split(QLatin1Char('\n'))) {
                 const qsizetype eq = line.indexOf(QLatin1Char('='));
                 if (eq > 0) all << line.mid(eq + 1);
@@ -276,7 +276,8 @@ TEST(Documents, NameOptionsOfTheCommandLine) {
         for (auto m = option.globalMatch(d.text); m.hasNext();) {
             const QString name = m.next().captured();
             ++named;
-            EXPECT_TRUE(help.contains(QRegularExpression(QRegularExpression::escape(name) + QStringLiteral("(?![\\w-])"))))
+            EXPECT_TRUE(
+                help.contains(QRegularExpression(QRegularExpression::escape(name) + QStringLiteral("(?![\\w-])"))))
                 << name.toStdString() << " is not in lunovid-cli --help";
         }
     }
@@ -289,12 +290,13 @@ QStringList InstalledFiles(const QTemporaryDir& dest) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("DESTDIR"), dest.path());
     install.setProcessEnvironment(env);
-    install.start(QStringLiteral(CMAKE_COMMAND),
-                  {QStringLiteral("--install"), QStringLiteral(LUNOVID_BUILD), QStringLiteral("--prefix"), QStringLiteral("/usr")});
+    install.start(QStringLiteral(CMAKE_COMMAND), {QStringLiteral("--install"), QStringLiteral(LUNOVID_BUILD),
+                                                  QStringLiteral("--prefix"), QStringLiteral("/usr")});
     if (!install.waitForFinished(120000) || install.exitCode() != 0) return {};
     QStringList files;
     const QString root = dest.path() + QStringLiteral("/usr/");
-    for (QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories); it.hasNext();) files << it.next().mid(root.size());
+    for (QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)
+        files << it.next().mid(root.size());
     return files;
 }
 
@@ -311,7 +313,8 @@ TEST(Documents, NameFilesAndSettingsThatExist) {
     }
     // The settings file of QSettings("Lunovid", "lunovid") on Linux.
     const QString settingsFile = QStringLiteral("~/.config/Lunovid/lunovid.conf");
-    const bool settingsKept = code.contains(QStringLiteral("QSettings>(QStringLiteral(\"Lunovid\"), QStringLiteral(\"lunovid\"))"));
+    const bool settingsKept =
+        code.contains(QStringLiteral("QSettings>(QStringLiteral(\"Lunovid\"), QStringLiteral(\"lunovid\"))"));
 
     static const QRegularExpression file(QStringLiteral(
         "(?<![\\w./~-])(~?[\\w./-]*[\\w-]\\.(ini|sqlite|conf|pdf|md|png|desktop)|/usr/[\\w./-]*[\\w-])(?![\\w])"));

@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <map>
-#include <set>
-#include <utility>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "lunovid/astro/timescale.h"
@@ -49,7 +49,8 @@ public:
     void Add(std::string key, std::string bytes) { parts_[std::move(key)] = std::move(bytes); }
     void Absent(std::string key) { absent_.insert(std::move(key)); }
     places::PartResult Part(const std::string& key) override {
-        if (const auto it = parts_.find(key); it != parts_.end()) return {places::PartResult::Status::kFound, it->second, {}};
+        if (const auto it = parts_.find(key); it != parts_.end())
+            return {places::PartResult::Status::kFound, it->second, {}};
         if (absent_.count(key)) return {};
         wanted_.insert(key);
         return {places::PartResult::Status::kError, {}, "the part \"" + key + "\" is not fetched yet"};
@@ -95,41 +96,64 @@ const places::PlaceIndex* Places() { return &TheData().places; }
 
 const char* FieldName(birth::Field f) {
     switch (f) {
-        case birth::Field::Date: return "date";
-        case birth::Field::Time: return "time";
-        case birth::Field::Zone: return "zone";
-        case birth::Field::Latitude: return "latitude";
-        case birth::Field::Longitude: return "longitude";
-        case birth::Field::Place: return "place";
-        case birth::Field::LunarDay: return "lunarDay";
-        case birth::Field::PlaceId: return "placeId";
+        case birth::Field::Date:
+            return "date";
+        case birth::Field::Time:
+            return "time";
+        case birth::Field::Zone:
+            return "zone";
+        case birth::Field::Latitude:
+            return "latitude";
+        case birth::Field::Longitude:
+            return "longitude";
+        case birth::Field::Place:
+            return "place";
+        case birth::Field::LunarDay:
+            return "lunarDay";
+        case birth::Field::PlaceId:
+            return "placeId";
     }
     return "";
 }
 
 const char* ProblemName(birth::Problem p) {
     switch (p) {
-        case birth::Problem::Missing: return "missing";
-        case birth::Problem::NotAValue: return "notAValue";
-        case birth::Problem::NoSuchDate: return "noSuchDate";
-        case birth::Problem::OutOfRange: return "outOfRange";
-        case birth::Problem::NotInPlaceList: return "notInPlaceList";
-        case birth::Problem::SeveralPlaces: return "severalPlaces";
-        case birth::Problem::NoPlaceList: return "noPlaceList";
-        case birth::Problem::PlaceWithoutCoordinates: return "placeWithoutCoordinates";
-        case birth::Problem::PlaceAndCoordinates: return "placeAndCoordinates";
-        case birth::Problem::UnknownZone: return "unknownZone";
-        case birth::Problem::PlaceWithoutZone: return "placeWithoutZone";
-        case birth::Problem::TimeSkipped: return "timeSkipped";
+        case birth::Problem::Missing:
+            return "missing";
+        case birth::Problem::NotAValue:
+            return "notAValue";
+        case birth::Problem::NoSuchDate:
+            return "noSuchDate";
+        case birth::Problem::OutOfRange:
+            return "outOfRange";
+        case birth::Problem::NotInPlaceList:
+            return "notInPlaceList";
+        case birth::Problem::SeveralPlaces:
+            return "severalPlaces";
+        case birth::Problem::NoPlaceList:
+            return "noPlaceList";
+        case birth::Problem::PlaceWithoutCoordinates:
+            return "placeWithoutCoordinates";
+        case birth::Problem::PlaceAndCoordinates:
+            return "placeAndCoordinates";
+        case birth::Problem::UnknownZone:
+            return "unknownZone";
+        case birth::Problem::PlaceWithoutZone:
+            return "placeWithoutZone";
+        case birth::Problem::TimeSkipped:
+            return "timeSkipped";
     }
     return "";
 }
 
 const char* KindName(places::LocalTimeKind k) {
     switch (k) {
-        case places::LocalTimeKind::Ordinary: return "ordinary";
-        case places::LocalTimeKind::Skipped: return "skipped";
-        case places::LocalTimeKind::Repeated: return "repeated";
+        case places::LocalTimeKind::Ordinary:
+            return "ordinary";
+        case places::LocalTimeKind::Skipped:
+            return "skipped";
+        case places::LocalTimeKind::Repeated:
+            return "repeated";
     }
     return "";
 }
@@ -339,7 +363,9 @@ LUNOVID_EXPORT(lunovid_input) char* LunovidInput(std::int32_t size) {
     return input.data();
 }
 LUNOVID_EXPORT(lunovid_output) const char* LunovidOutput() { return output.data(); }
-LUNOVID_EXPORT(lunovid_output_size) std::int32_t LunovidOutputSize() { return static_cast<std::int32_t>(output.size()); }
+LUNOVID_EXPORT(lunovid_output_size) std::int32_t LunovidOutputSize() {
+    return static_cast<std::int32_t>(output.size());
+}
 
 // The place list: the bytes of atlas.ini.
 LUNOVID_EXPORT(lunovid_load_places) void LunovidLoadPlaces() {
@@ -433,7 +459,7 @@ LUNOVID_EXPORT(lunovid_meaning) void LunovidMeaning() {
     JsonWriter j;
     j.BeginObject().Key("kind").String(meaning.kind == places::PlaceMeaning::Kind::One       ? "one"
                                        : meaning.kind == places::PlaceMeaning::Kind::Several ? "several"
-                                                                                               : "none");
+                                                                                             : "none");
     WritePlaces(j, meaning.places);
     j.Key("nearest").BeginArray();
     for (const std::string& n : meaning.nearest) j.String(n);
@@ -531,7 +557,8 @@ LUNOVID_EXPORT(lunovid_calendar) void LunovidCalendar() {
         output = Fault("the span is neither YYYY-MM nor YYYY");
         return;
     }
-    output = birth::CalendarJson(w, span->first, span->second, lunar::LunarDaysOfSpan(w.where, span->first, span->second));
+    output =
+        birth::CalendarJson(w, span->first, span->second, lunar::LunarDaysOfSpan(w.where, span->first, span->second));
 }
 
 // The same place and a month ("span": "2027-03"; or the month of "date", a birth's date
@@ -553,7 +580,8 @@ LUNOVID_EXPORT(lunovid_month) void LunovidMonth() {
     if (month.empty()) {
         // The month of the date typed, when it is a date; else "today" (the page's clock).
         const auto d = birth::ReadDate(in.request->Text("date").value_or(""));
-        if (d && d->year >= birth::kFirstYear && d->year <= birth::kLastYear && lunar::IsValidDate(d->year, d->month, d->day)) {
+        if (d && d->year >= birth::kFirstYear && d->year <= birth::kLastYear &&
+            lunar::IsValidDate(d->year, d->month, d->day)) {
             month = lunar::IsoText(*d).substr(0, 7);
         } else {
             month = in.request->Text("today").value_or("");
@@ -565,8 +593,8 @@ LUNOVID_EXPORT(lunovid_month) void LunovidMonth() {
         output = ErrorJson({birth::Field::Date, birth::Problem::OutOfRange, month, {}, {}, {}});
         return;
     }
-    const std::vector<birth::GridDay> grid =
-        birth::MonthGrid(lunar::LunarDaysOfSpan(w.where, span->first, span->second), span->first.year, span->first.month);
+    const std::vector<birth::GridDay> grid = birth::MonthGrid(
+        lunar::LunarDaysOfSpan(w.where, span->first, span->second), span->first.year, span->first.month);
     JsonWriter j;
     j.BeginObject().Key("place").String(w.Description()).Key("zoneName").String(w.zoneName);
     // A zone typed is a fixed offset ("UTC+03:00"); without one the history's name.
@@ -610,8 +638,8 @@ LUNOVID_EXPORT(lunovid_ics) void LunovidIcs() {
         output = Fault("a span YYYY-MM or YYYY and now (seconds) are needed");
         return;
     }
-    output = birth::IcsText(lunar::LunarDaysOfSpan(w.where, span->first, span->second), "Лунные дни: " + w.Description(),
-                            birth::PlaceKey(w), birth::UtcStamp(MjdOfUnix(*now)));
+    output = birth::IcsText(lunar::LunarDaysOfSpan(w.where, span->first, span->second),
+                            "Лунные дни: " + w.Description(), birth::PlaceKey(w), birth::UtcStamp(MjdOfUnix(*now)));
 }
 
 // The same place and "now" → the lunar day now, as the command line's --today --json.

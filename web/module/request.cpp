@@ -12,7 +12,8 @@ public:
     explicit Parser(std::string_view s) : s_(s) {}
 
     void Blanks() {
-        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\n' || s_[pos_] == '\r')) ++pos_;
+        while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t' || s_[pos_] == '\n' || s_[pos_] == '\r'))
+            ++pos_;
     }
     bool Take(char c) {
         Blanks();
@@ -52,12 +53,26 @@ public:
             if (pos_ >= s_.size()) return std::nullopt;
             const char e = s_[pos_++];
             switch (e) {
-                case '"': case '\\': case '/': out += e; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
+                case '"':
+                case '\\':
+                case '/':
+                    out += e;
+                    break;
+                case 'b':
+                    out += '\b';
+                    break;
+                case 'f':
+                    out += '\f';
+                    break;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 'r':
+                    out += '\r';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
                 case 'u': {
                     auto unit = Hex4();
                     if (!unit) return std::nullopt;
@@ -73,7 +88,8 @@ public:
                     places::AppendUtf8(out, cp);
                     break;
                 }
-                default: return std::nullopt;
+                default:
+                    return std::nullopt;
             }
         }
         return std::nullopt;
@@ -95,10 +111,14 @@ private:
         for (int i = 0; i < 4; ++i) {
             const char c = s_[pos_++];
             v <<= 4;
-            if (c >= '0' && c <= '9') v |= static_cast<char32_t>(c - '0');
-            else if (c >= 'a' && c <= 'f') v |= static_cast<char32_t>(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') v |= static_cast<char32_t>(c - 'A' + 10);
-            else return std::nullopt;
+            if (c >= '0' && c <= '9')
+                v |= static_cast<char32_t>(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                v |= static_cast<char32_t>(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                v |= static_cast<char32_t>(c - 'A' + 10);
+            else
+                return std::nullopt;
         }
         return v;
     }

@@ -48,9 +48,12 @@ lunar::LocalDateTime Reading(std::int64_t seconds) {
 
 const char* Kind(places::LocalTimeKind k) {
     switch (k) {
-        case places::LocalTimeKind::Ordinary: return "ordinary";
-        case places::LocalTimeKind::Skipped: return "skipped";
-        case places::LocalTimeKind::Repeated: return "repeated";
+        case places::LocalTimeKind::Ordinary:
+            return "ordinary";
+        case places::LocalTimeKind::Skipped:
+            return "skipped";
+        case places::LocalTimeKind::Repeated:
+            return "repeated";
     }
     return "";
 }
