@@ -11,7 +11,7 @@ foreach(file IN LISTS sources)
     list(APPEND problems "${rel} includes lunovid/app/")
   endif()
   # The domain and the command line (but its picture module) are plain C++.
-  if(rel MATCHES "^lunovid/(astro|lunar|places|horoscope|birth|files)/" AND text MATCHES "#include <Q")
+  if(rel MATCHES "^lunovid/(astro|lunar|base|zones|places|horoscope|birth|wording|files)/" AND text MATCHES "#include <Q")
     list(APPEND problems "${rel} includes Qt")
   endif()
   if(rel MATCHES "^lunovid/cli/" AND NOT rel MATCHES "^lunovid/cli/chart" AND text MATCHES "#include <Q")

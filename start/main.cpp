@@ -10,7 +10,7 @@
 
 #include "launcher.h"
 #include "lunovid/desktop/program_start.h"
-#include "lunovid/places/data_folder.h"
+#include "lunovid/base/data_folder.h"
 
 int main(int argc, char** argv) {
     if (const auto status = lunovid::desktop::AnswerVersionOrHelp(
@@ -26,8 +26,8 @@ int main(int argc, char** argv) {
     // The window class matches the menu entry lunovid-start.desktop.
     QCoreApplication::setApplicationName(QStringLiteral("lunovid-start"));
     QGuiApplication::setDesktopFileName(QStringLiteral("lunovid-start"));
-    const lunovid::places::DataSearch data = lunovid::places::FindDataFolder(
-        QDir::currentPath().toStdString(), lunovid::places::ProgramFolder(), lunovid::places::InstalledDataFolder());
+    const lunovid::base::DataSearch data = lunovid::base::FindDataFolder(
+        QDir::currentPath().toStdString(), lunovid::base::ProgramFolder(), lunovid::base::InstalledDataFolder());
     const QString folder = data.folder ? QString::fromStdString(*data.folder) : QCoreApplication::applicationDirPath();
     QDir::setCurrent(folder);
     lunovid::start::TForm1 form(folder);

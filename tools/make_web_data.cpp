@@ -22,9 +22,9 @@
 #include "lunovid/horoscope/table.h"
 #include "lunovid/places/atlas_tsv.h"
 #include "lunovid/places/place_list.h"
-#include "lunovid/places/read_file.h"
-#include "lunovid/places/system_zone.h"
-#include "lunovid/places/zone_table.h"
+#include "lunovid/base/read_file.h"
+#include "lunovid/zones/system_zone.h"
+#include "lunovid/zones/zone_table.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ constexpr std::int64_t kTo2200 = 7258118400;     // 2200-01-01 00:00 UTC
 }
 
 std::string ReadWhole(const std::string& path) {
-    auto read = places::ReadRegularFile(path, places::kMaxPlaceListBytes);
-    if (const auto* problem = std::get_if<places::FileProblem>(&read)) Fail(path + ": " + places::Describe(*problem));
+    auto read = base::ReadRegularFile(path, places::kMaxPlaceListBytes);
+    if (const auto* problem = std::get_if<base::FileProblem>(&read)) Fail(path + ": " + base::Describe(*problem));
     return std::get<std::string>(std::move(read));
 }
 
@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
     std::error_code ec;
     std::filesystem::remove_all(out / "zones", ec);
     for (const std::string& name : zones) {
-        const auto zone = places::SystemZone(name);
+        const auto zone = zones::SystemZone(name);
         if (!zone) {
             if (atlasZones.count(name)) Fail("the atlas's zone " + name + " is not in the system's zone database");
             std::fprintf(stderr,
@@ -91,7 +91,7 @@ int main(int argc, char** argv) {
             continue;
         }
         // IsZoneName holds for every name SystemZone opens: a safe relative path.
-        WriteWhole(out / "zones" / name, places::WriteZoneTable({zone}, kFrom1800, kTo2200));
+        WriteWhole(out / "zones" / name, zones::WriteZoneTable({zone}, kFrom1800, kTo2200));
     }
     return 0;
 }

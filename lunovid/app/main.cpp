@@ -7,7 +7,7 @@
 
 #include "lunovid/app/main_window.h"
 #include "lunovid/desktop/program_start.h"
-#include "lunovid/places/data_folder.h"
+#include "lunovid/base/data_folder.h"
 
 int main(int argc, char** argv) {
     if (const auto status = lunovid::desktop::AnswerVersionOrHelp(
@@ -26,8 +26,8 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QStringLiteral("lunovid"));
 
     // The current folder first: the launcher starts the calculator in its data folder.
-    const lunovid::places::DataSearch data = lunovid::places::FindDataFolder(
-        QDir::currentPath().toStdString(), lunovid::places::ProgramFolder(), lunovid::places::InstalledDataFolder());
+    const lunovid::base::DataSearch data = lunovid::base::FindDataFolder(
+        QDir::currentPath().toStdString(), lunovid::base::ProgramFolder(), lunovid::base::InstalledDataFolder());
     if (!data.folder) {
         std::string looked;
         for (const std::string& l : data.looked) looked += (looked.empty() ? "" : ", ") + l;

@@ -49,7 +49,7 @@
 #include "lunovid/desktop/window_fit.h"
 #include "lunovid/lunar/listings.h"
 #include "lunovid/places/atlas_sqlite.h"
-#include "lunovid/places/system_zone.h"
+#include "lunovid/zones/system_zone.h"
 #include "lunovid/report/lunation_chart.h"
 
 namespace lunovid::app {
@@ -99,7 +99,7 @@ QString CoordinateText(double v) {
     return t.replace(QLatin1Char('.'), QLocale().decimalPoint().at(0));
 }
 
-std::shared_ptr<const places::ZoneHistory> ZoneNamed(std::string_view name) { return places::SystemZone(name); }
+std::shared_ptr<const zones::ZoneHistory> ZoneNamed(std::string_view name) { return zones::SystemZone(name); }
 
 }  // namespace
 
@@ -340,7 +340,7 @@ void TForm1::Start() {
 
     const std::string atlas = QDir(dataDir_).filePath(QStringLiteral("db/atlas.ini")).toStdString();
     auto list = places::LoadPlaceList(atlas);
-    if (auto* problem = std::get_if<places::FileProblem>(&list)) {
+    if (auto* problem = std::get_if<base::FileProblem>(&list)) {
         showMessage(QStringLiteral("Список мест %1 не читается: %2").arg(Q(atlas), PlaceListProblemText(*problem)));
     } else {
         places::PlaceList& l = std::get<places::PlaceList>(list);
@@ -665,7 +665,7 @@ void TForm1::PlaceBoxLeft() {
 
 void TForm1::UpdateZoneFromPlace() {
     if (!zoneFromPlace_) return;
-    const auto zone = places::SystemZone(placeZone_.toStdString());
+    const auto zone = zones::SystemZone(placeZone_.toStdString());
     if (!zone) {
         zoneSourceLabel_->setText(
             QStringLiteral("часовой пояс %1 неизвестен системе: введите разницу с гринвичем").arg(placeZone_));
@@ -675,7 +675,7 @@ void TForm1::UpdateZoneFromPlace() {
     const QTime t = timeBox_->time();
     // Half typed: the zone follows once the date and the time are whole.
     if (!d.isValid() || !t.isValid()) return;
-    const places::PlaceZone z = places::ZoneOfPlace(*zone, {d.year(), d.month(), d.day(), t.hour(), t.minute()});
+    const zones::PlaceZone z = zones::ZoneOfPlace(*zone, {d.year(), d.month(), d.day(), t.hour(), t.minute()});
     settingZone_ = true;
     zoneBox_->setValue(z.offsetMinutes);
     settingZone_ = false;
@@ -713,8 +713,8 @@ void TForm1::ShowLunarCalendar() {
     lunar::CalendarPlace place{b.latitudeDeg, b.longitudeDeg, lunar::FixedZone(b.ZoneHours())};
     QString zone = QStringLiteral("разница с гринвичем ") + ZoneMinutesText(b.zoneMinutes);
     if (zoneFromPlace_) {
-        if (const auto history = places::SystemZone(placeZone_.toStdString())) {
-            place.zone = places::CivilClockOf(history);
+        if (const auto history = zones::SystemZone(placeZone_.toStdString())) {
+            place.zone = zones::CivilClockOf(history);
             zone = QStringLiteral("часовой пояс ") + placeZone_;
         }
     }

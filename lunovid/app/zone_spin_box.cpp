@@ -6,7 +6,7 @@
 #include <QRegularExpression>
 
 #include "lunovid/birth/fields.h"
-#include "lunovid/places/zone_history.h"
+#include "lunovid/zones/zone_history.h"
 
 namespace lunovid::app {
 
@@ -16,7 +16,7 @@ std::optional<int> ParseZoneMinutes(const QString& text) {
     return minutes;
 }
 
-QString ZoneMinutesText(int minutes) { return QString::fromStdString(places::OffsetText(minutes)); }
+QString ZoneMinutesText(int minutes) { return QString::fromStdString(zones::OffsetText(minutes)); }
 
 ZoneSpinBox::ZoneSpinBox(QWidget* parent) : QSpinBox(parent) {
     setRange(-12 * 60, 14 * 60);

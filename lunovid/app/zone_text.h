@@ -5,15 +5,15 @@
 #include <QString>
 
 #include "lunovid/places/place_list.h"
-#include "lunovid/places/zone_history.h"
+#include "lunovid/zones/zone_history.h"
 
 namespace lunovid::app {
 
 // "Europe/Moscow, летнее время" and the like, for the label beside the offset; says
 // when the time did not exist or occurred twice.
-QString ZoneDescription(const places::PlaceZone& z);
+QString ZoneDescription(const zones::PlaceZone& z);
 
 // Why the place list cannot be read.
-QString PlaceListProblemText(const places::FileProblem& p);
+QString PlaceListProblemText(const base::FileProblem& p);
 
 }  // namespace lunovid::app

@@ -8,7 +8,7 @@
 #include "lunovid/birth/json.h"
 #include "lunovid/lunar/listings.h"
 #include "lunovid/lunar/text_output.h"
-#include "lunovid/places/text.h"
+#include "lunovid/base/text.h"
 
 namespace lunovid::birth {
 
@@ -16,10 +16,10 @@ namespace {
 
 using Reading = std::variant<Birth, FieldError>;
 
-bool Given(const std::optional<std::string>& f) { return f && !places::TrimBlanks(*f).empty(); }
+bool Given(const std::optional<std::string>& f) { return f && !base::TrimBlanks(*f).empty(); }
 
 FieldError Error(Field field, Problem problem, const std::optional<std::string>& typed = std::nullopt) {
-    return {field, problem, typed ? std::string(places::TrimBlanks(*typed)) : std::string(), {}, {}, {}};
+    return {field, problem, typed ? std::string(base::TrimBlanks(*typed)) : std::string(), {}, {}, {}};
 }
 
 // A coordinate box: missing, not a number, or outside its range.
@@ -43,7 +43,7 @@ std::optional<FieldError> ReadPlace(const BirthText& t, const places::PlaceIndex
     if (!index) return Error(field, Problem::NoPlaceList, typed);
     places::PlaceMeaning meaning;
     if (Given(t.placeId)) {
-        const std::string_view digits = places::TrimBlanks(*t.placeId);
+        const std::string_view digits = base::TrimBlanks(*t.placeId);
         std::uint32_t id = 0;
         const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), id);
         if (ec != std::errc() || end != digits.data() + digits.size() || id == 0)
@@ -99,8 +99,8 @@ std::optional<FieldError> ReadZone(const BirthText& t, const ZoneLookup& zones, 
         e.zoneName = history;
         return e;
     }
-    const places::PlaceZone z = places::ZoneOfPlace(*zone, b.moment);
-    if (z.kind == places::LocalTimeKind::Skipped && b.hasTime) {
+    const zones::PlaceZone z = zones::ZoneOfPlace(*zone, b.moment);
+    if (z.kind == zones::LocalTimeKind::Skipped && b.hasTime) {
         FieldError e = Error(Field::Time, Problem::TimeSkipped);
         e.typed = lunar::IsoText(b.moment, ' ');
         e.zoneName = history;
@@ -180,10 +180,10 @@ std::variant<Birth, FieldError> ReadBirth(const BirthText& text, const places::P
 
 lunar::BirthInput Birth::Input() const {
     return {moment, ZoneHours(), latitudeDeg, longitudeDeg,
-            zoneHistory ? places::CivilClockOf(zoneHistory) : lunar::ZoneAt()};
+            zoneHistory ? zones::CivilClockOf(zoneHistory) : lunar::ZoneAt()};
 }
 
-bool RepeatedTime(const Birth& b) { return b.zone && b.zone->kind == places::LocalTimeKind::Repeated; }
+bool RepeatedTime(const Birth& b) { return b.zone && b.zone->kind == zones::LocalTimeKind::Repeated; }
 
 Interpretation Interpret(const horoscope::HoroscopeRows& table, int month, int day, int lunarDay, int userLunarDay) {
     const auto row = table.Find(month, day);

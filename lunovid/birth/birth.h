@@ -16,7 +16,7 @@
 #include "lunovid/horoscope/table.h"
 #include "lunovid/lunar/calculation.h"
 #include "lunovid/places/place_index.h"
-#include "lunovid/places/zone_history.h"
+#include "lunovid/zones/zone_history.h"
 
 namespace lunovid::birth {
 
@@ -69,7 +69,7 @@ struct ReadOptions {
 };
 
 // The zone database: a zone's history by its name; null when it has none.
-using ZoneLookup = std::function<std::shared_ptr<const places::ZoneHistory>(std::string_view name)>;
+using ZoneLookup = std::function<std::shared_ptr<const zones::ZoneHistory>(std::string_view name)>;
 
 struct Birth {
     lunar::LocalDateTime moment;  // the birth place's clock, seconds zero
@@ -80,8 +80,8 @@ struct Birth {
     bool hasTime = true, hasZone = true, hasPlace = true;    // given, or found from the place
     std::optional<places::FoundPlace> place;                 // from the place list or the atlas
     std::string placeAsGiven;                                // the name as typed, for the answer's input
-    std::optional<places::PlaceZone> zone;                   // when the offset came from a zone's history
-    std::shared_ptr<const places::ZoneHistory> zoneHistory;  // the same zone, for the calendar
+    std::optional<zones::PlaceZone> zone;                   // when the offset came from a zone's history
+    std::shared_ptr<const zones::ZoneHistory> zoneHistory;  // the same zone, for the calendar
 
     double ZoneHours() const { return zoneMinutes / 60.0; }
     // The calculation's input: with a zone's history, each date of the lunation on the

@@ -9,7 +9,7 @@
 #include "lunovid/birth/json.h"
 #include "lunovid/horoscope/interpretation.h"
 #include "lunovid/lunar/text_output.h"
-#include "lunovid/places/text.h"
+#include "lunovid/base/text.h"
 
 namespace lunovid::birth {
 
@@ -60,7 +60,7 @@ std::string Fold(const std::string& line) {
 }  // namespace
 
 std::optional<std::pair<lunar::LocalDateTime, lunar::LocalDateTime>> ParseCalendarSpan(std::string_view text) {
-    const std::string_view s = places::TrimBlanks(text);
+    const std::string_view s = base::TrimBlanks(text);
     auto digits = [](std::string_view d) {
         int v = 0;
         for (char c : d) {
@@ -116,9 +116,9 @@ std::variant<CalendarWhere, FieldError> ReadCalendarPlace(const CalendarText& te
     w.where.longitudeDeg = b.longitudeDeg;
     if (text.zone || !b.zoneHistory) {
         w.where.zone = lunar::FixedZone(b.ZoneHours());
-        w.zoneName = "UTC" + places::OffsetText(b.zoneMinutes);
+        w.zoneName = "UTC" + zones::OffsetText(b.zoneMinutes);
     } else {
-        w.where.zone = places::CivilClockOf(b.zoneHistory);
+        w.where.zone = zones::CivilClockOf(b.zoneHistory);
         w.zoneName = b.zoneHistory->Name();
     }
     return w;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "lunovid/places/place_list.h"
-#include "lunovid/places/text.h"
+#include "lunovid/base/text.h"
 
 namespace lunovid::birth {
 
@@ -26,7 +26,7 @@ std::optional<int> Digits(std::string_view s, std::size_t minDigits, std::size_t
 }  // namespace
 
 std::optional<lunar::LocalDateTime> ReadDate(std::string_view text) {
-    const std::string_view s = places::TrimBlanks(text);
+    const std::string_view s = base::TrimBlanks(text);
     const auto p1 = s.find('.');
     if (p1 == std::string_view::npos) return std::nullopt;
     const auto p2 = s.find('.', p1 + 1);
@@ -39,7 +39,7 @@ std::optional<lunar::LocalDateTime> ReadDate(std::string_view text) {
 }
 
 std::optional<TimeOfDay> ReadTime(std::string_view text) {
-    const std::string_view s = places::TrimBlanks(text);
+    const std::string_view s = base::TrimBlanks(text);
     std::optional<int> h, m;
     const auto sep = s.find_first_of(":.");
     if (sep != std::string_view::npos) {
@@ -58,7 +58,7 @@ std::optional<TimeOfDay> ReadTime(std::string_view text) {
 }
 
 std::optional<int> ReadZoneMinutes(std::string_view text, bool decimalComma) {
-    std::string_view s = places::TrimBlanks(text);
+    std::string_view s = base::TrimBlanks(text);
     int sign = 1;
     if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
         sign = s[0] == '-' ? -1 : 1;
@@ -83,7 +83,7 @@ std::optional<double> ReadDegrees(std::string_view text, bool decimalComma) {
 }
 
 std::optional<int> ReadLunarDay(std::string_view text) {
-    std::string_view s = places::TrimBlanks(text);
+    std::string_view s = base::TrimBlanks(text);
     int sign = 1;
     if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
         sign = s[0] == '-' ? -1 : 1;

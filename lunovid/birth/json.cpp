@@ -4,15 +4,15 @@
 #include <cmath>
 #include <cstdio>
 
-#include "lunovid/places/text.h"
+#include "lunovid/base/text.h"
 
 namespace lunovid::birth {
 
 std::string JsonString(std::string_view text) {
     // Bytes that are not UTF-8 become U+FFFD: a parser must be able to read the result.
-    const std::string utf8 = places::IsUtf8(text) ? std::string(text) : [&] {
+    const std::string utf8 = base::IsUtf8(text) ? std::string(text) : [&] {
         std::string fixed;
-        for (char32_t c : places::ToCodePoints(text)) places::AppendUtf8(fixed, c);
+        for (char32_t c : base::ToCodePoints(text)) base::AppendUtf8(fixed, c);
         return fixed;
     }();
     std::string out = "\"";

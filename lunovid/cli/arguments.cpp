@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "arguments.h"
 
-#include "lunovid/places/text.h"
+#include "lunovid/base/text.h"
 
 namespace lunovid::cli {
 
@@ -141,7 +141,7 @@ std::optional<ArgumentError> ParseOptions(const std::vector<std::string>& args, 
         else if (a == "--version")
             e = flag(o.version);
         else
-            return ArgumentError{"'" + places::Excerpt(args[i]) + "': unknown argument (see --help)"};
+            return ArgumentError{"'" + base::Excerpt(args[i]) + "': unknown argument (see --help)"};
         if (e) return e;
     }
     return std::nullopt;

@@ -23,7 +23,7 @@
 #include "lunovid/cli/messages.h"
 #include "lunovid/cli/output.h"
 #include "lunovid/cli/workers.h"
-#include "lunovid/places/text.h"
+#include "lunovid/base/text.h"
 
 namespace lunovid::cli {
 
@@ -62,15 +62,15 @@ struct Row {
 // of both encodings, and one record must not decide how another reads. A note when the
 // record was neither encoding cleanly.
 std::string Decode(std::vector<std::string>& fields) {
-    if (std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return places::IsUtf8(f); })) return {};
+    if (std::all_of(fields.begin(), fields.end(), [](const std::string& f) { return base::IsUtf8(f); })) return {};
     std::string all;
     for (const std::string& f : fields) all += f + '\n';
-    const places::TextKind kind = places::JudgeText(all);
-    for (std::string& f : fields) f = places::DecodeAs(f, kind);
+    const base::TextKind kind = base::JudgeText(all);
+    for (std::string& f : fields) f = base::DecodeAs(f, kind);
     switch (kind) {
-        case places::TextKind::MostlyUtf8:
+        case base::TextKind::MostlyUtf8:
             return "the record is UTF-8 but for a few bytes, shown as \xEF\xBF\xBD";
-        case places::TextKind::Cp1251Undefined:
+        case base::TextKind::Cp1251Undefined:
             return "the record is neither UTF-8 nor Windows-1251 (the byte 0x98), read as Windows-1251";
         default:
             return {};
@@ -105,7 +105,7 @@ public:
         const std::string note = Decode(fields);
         if (row.problem != CsvReader::Problem::None) {
             // What is shown of a record that cannot be read is safe to show.
-            for (std::string& f : fields) f = places::Excerpt(f);
+            for (std::string& f : fields) f = base::Excerpt(f);
             row.error = ProblemText(row);
         } else if (row.fieldCount < width_) {
             row.error =
@@ -116,7 +116,7 @@ public:
         } else {
             auto field = [&](int c) -> std::optional<std::string> {
                 if (c < 0) return std::nullopt;
-                std::string v(places::TrimBlanks(fields[static_cast<std::size_t>(c)]));
+                std::string v(base::TrimBlanks(fields[static_cast<std::size_t>(c)]));
                 if (v.empty()) return std::nullopt;
                 return v;
             };
@@ -275,7 +275,7 @@ std::variant<Columns, std::string> FindColumns(const std::vector<std::string>& h
                                                const std::string& name) {
     auto column = [&](const char* wanted) -> int {
         for (std::size_t i = 0; i < header.size(); ++i) {
-            if (places::TrimBlanks(header[i]) == wanted) return static_cast<int>(i);
+            if (base::TrimBlanks(header[i]) == wanted) return static_cast<int>(i);
         }
         return -1;
     };
@@ -364,7 +364,7 @@ bool RunStages(CsvReader& reader, Batch& batch, std::size_t width, std::ostream&
 
 int RunBatch(const std::string& source, const Data& data, std::istream& stdinStream, std::ostream& out,
              std::ostream& err) {
-    const std::string name = source == "-" ? "standard input" : "'" + places::Excerpt(source, 300) + "'";
+    const std::string name = source == "-" ? "standard input" : "'" + base::Excerpt(source, 300) + "'";
     std::optional<FdInput> file;
     std::optional<std::istream> fileStream;
     struct Closer {
@@ -406,7 +406,7 @@ int RunBatch(const std::string& source, const Data& data, std::istream& stdinStr
     head.resize(static_cast<std::size_t>(in->gcount()));
     const bool bom = head.rfind("\xEF\xBB\xBF", 0) == 0;
     if (bom) head.erase(0, 3);
-    const bool cp1251 = !bom && !places::IsUtf8(head, !in->eof());
+    const bool cp1251 = !bom && !base::IsUtf8(head, !in->eof());
 
     CsvReader reader(std::move(head), *in);
     const char separator = DetectSeparator(reader.PeekLine());

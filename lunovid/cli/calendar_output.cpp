@@ -9,7 +9,7 @@
 #include "lunovid/cli/messages.h"
 #include "lunovid/files/whole_file.h"
 #include "lunovid/lunar/text_output.h"
-#include "lunovid/places/text.h"
+#include "lunovid/base/text.h"
 
 namespace lunovid::cli {
 
@@ -63,7 +63,7 @@ void PrintCsv(const std::vector<lunar::LunarDaySpan>& days, std::ostream& out) {
 
 // Why a span was refused: its form, or the year or month of the right form.
 std::string SpanProblem(std::string_view text) {
-    const std::string_view s = places::TrimBlanks(text);
+    const std::string_view s = base::TrimBlanks(text);
     auto digits = [](std::string_view d) { return d.find_first_not_of("0123456789") == std::string_view::npos; };
     const std::string range = "years " + std::to_string(birth::kFirstYear) + " to " + std::to_string(birth::kLastYear);
     const std::string typed = Quoted(text);

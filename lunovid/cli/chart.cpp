@@ -8,7 +8,7 @@
 #include <iostream>
 #include <vector>
 
-#include "lunovid/places/data_folder.h"
+#include "lunovid/base/data_folder.h"
 #include "lunovid/report/lunation_chart.h"
 
 namespace lunovid::cli {
@@ -32,7 +32,7 @@ int RunWithPictures(int argc, char** argv) {
     });
     QGuiApplication app(argc, argv);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return Run(args, std::cin, std::cout, std::cerr, places::ProgramFolder(), RenderChart);
+    return Run(args, std::cin, std::cout, std::cerr, base::ProgramFolder(), RenderChart);
 }
 
 }  // namespace lunovid::cli

@@ -14,8 +14,8 @@
 #include "lunovid/cli/output.h"
 #include "lunovid/cli/place_output.h"
 #include "lunovid/files/whole_file.h"
-#include "lunovid/places/data_folder.h"
-#include "lunovid/places/text.h"
+#include "lunovid/base/data_folder.h"
+#include "lunovid/base/text.h"
 
 namespace lunovid::cli {
 
@@ -90,14 +90,14 @@ std::optional<int> OpenData(const Options& o, const std::string& programDir, Dat
     if (o.data) {
         std::error_code ec;
         if (!std::filesystem::is_directory(*o.data, ec)) {
-            err << "lunovid-cli: --data: '" << places::Excerpt(*o.data, 300) << "' is not a folder\n";
+            err << "lunovid-cli: --data: '" << base::Excerpt(*o.data, 300) << "' is not a folder\n";
             return 2;
         }
         folder = *o.data;
     } else if (wantTable || wantPlaces || o.batch) {
         std::error_code ec;
         const std::string here = std::filesystem::current_path(ec).string();
-        const places::DataSearch search = places::FindDataFolder(here, programDir, places::InstalledDataFolder());
+        const base::DataSearch search = base::FindDataFolder(here, programDir, base::InstalledDataFolder());
         if (search.folder) {
             folder = *search.folder;
         } else if (wantTable || wantPlaces) {

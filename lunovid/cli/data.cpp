@@ -6,7 +6,7 @@
 
 #include "lunovid/cli/messages.h"
 #include "lunovid/places/atlas_sqlite.h"
-#include "lunovid/places/system_zone.h"
+#include "lunovid/zones/system_zone.h"
 
 namespace lunovid::cli {
 
@@ -20,8 +20,8 @@ std::optional<std::string> OpenTable(const std::string& folder, Data& data) {
 std::optional<std::string> OpenPlaces(const std::string& folder, Data& data, std::ostream& err) {
     const std::string path = folder + "/db/atlas.ini";
     auto list = places::LoadPlaceList(path);
-    if (auto* problem = std::get_if<places::FileProblem>(&list)) {
-        data.placesError = path + " " + places::Describe(*problem);
+    if (auto* problem = std::get_if<base::FileProblem>(&list)) {
+        data.placesError = path + " " + base::Describe(*problem);
         return data.placesError;
     }
     places::PlaceList& l = std::get<places::PlaceList>(list);
@@ -41,7 +41,7 @@ std::optional<std::string> OpenPlaces(const std::string& folder, Data& data, std
 }
 
 birth::ZoneLookup SystemZones() {
-    return [](std::string_view name) { return places::SystemZone(name); };
+    return [](std::string_view name) { return zones::SystemZone(name); };
 }
 
 }  // namespace lunovid::cli

@@ -10,7 +10,7 @@
 
 #include "lunovid/cli/cli.h"
 #include "lunovid/cli/input.h"
-#include "lunovid/places/data_folder.h"
+#include "lunovid/base/data_folder.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ namespace {
 // built, or in the library folder it was installed with (LUNOVID_MODULE_DIR, relative to
 // the program's folder).
 int RunInPictureModule(int argc, char** argv) {
-    const std::string self = lunovid::places::ProgramFolder();
+    const std::string self = lunovid::base::ProgramFolder();
     if (self.empty()) {
         std::cerr << "lunovid-cli: --chart: the program's own folder is unknown\n";
         return 2;
@@ -55,5 +55,5 @@ int main(int argc, char** argv) {
     if (std::any_of(args.begin(), args.end(), [](const std::string& a) { return a.rfind("--chart", 0) == 0; })) {
         return RunInPictureModule(argc, argv);
     }
-    return lunovid::cli::Run(args, stdinStream, std::cout, std::cerr, lunovid::places::ProgramFolder());
+    return lunovid::cli::Run(args, stdinStream, std::cout, std::cerr, lunovid::base::ProgramFolder());
 }

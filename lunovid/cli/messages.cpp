@@ -6,7 +6,7 @@
 
 #include "lunovid/cli/place_output.h"
 #include "lunovid/lunar/local_time.h"
-#include "lunovid/places/text.h"
+#include "lunovid/base/text.h"
 
 namespace lunovid::cli {
 
@@ -36,7 +36,7 @@ const char* Name(birth::Field f) {
 
 std::string Joined(const std::vector<std::string>& names, const char* separator) {
     std::string out;
-    for (std::size_t k = 0; k < names.size(); ++k) out += (k ? separator : "") + places::Excerpt(names[k]);
+    for (std::size_t k = 0; k < names.size(); ++k) out += (k ? separator : "") + base::Excerpt(names[k]);
     return out;
 }
 
@@ -111,7 +111,7 @@ std::string SeveralPlaces(const birth::FieldError& e, bool dashed) {
 // Appended piece by piece: GCC 12 at -O3 warns falsely of an overlap in "'" + text.
 std::string Quoted(std::string_view text) {
     std::string out(1, '\'');
-    out += places::Excerpt(text);
+    out += base::Excerpt(text);
     out += '\'';
     return out;
 }
@@ -159,7 +159,7 @@ std::string Describe(const birth::FieldError& e, bool dashed) {
 std::string RepeatedTimeNote(const birth::Birth& b, bool dashed) {
     if (!birth::RepeatedTime(b)) return {};
     return lunar::IsoText(b.moment, ' ') + " occurred twice in " + b.zone->name + " (the clocks were put back); " +
-           (b.zone->summerTime ? "summer time " : "the first ") + places::OffsetText(b.zone->offsetMinutes) +
+           (b.zone->summerTime ? "summer time " : "the first ") + zones::OffsetText(b.zone->offsetMinutes) +
            " was taken; give " + (dashed ? "--" : "") + "zone to choose the other";
 }
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <sstream>
 
-#include "lunovid/places/zone_history.h"
+#include "lunovid/zones/zone_history.h"
 
 namespace lunovid::cli {
 
@@ -40,7 +40,7 @@ void PrintText(const birth::Answer& a, bool checkDates, std::ostream& out) {
     }
     // Only what was given: a typed lunar day needs neither time nor place.
     out << "birth: " << (b.hasTime ? DateTimeText(b.moment) : lunar::ListingText(b.moment, true));
-    if (b.hasZone) out << " (UTC" << places::OffsetText(b.zoneMinutes) << ")";
+    if (b.hasZone) out << " (UTC" << zones::OffsetText(b.zoneMinutes) << ")";
     if (b.hasPlace) out << ", " << Number(b.latitudeDeg) << ", " << Number(b.longitudeDeg);
     out << '\n';
     // Which place a name was taken for: never a silent guess.

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "lunovid/places/text.h"
+#include "lunovid/base/text.h"
 
 namespace lunovid::files {
 
@@ -141,7 +141,7 @@ std::optional<WriteProblem> WriteWhole(const std::string& path, std::string_view
 
 std::string Describe(const WriteProblem& p, const std::string& path) {
     using Kind = WriteProblem::Kind;
-    const std::string cannot = "cannot write '" + places::Excerpt(path, kShownPath) + "': ";
+    const std::string cannot = "cannot write '" + base::Excerpt(path, kShownPath) + "': ";
     switch (p.kind) {
         case Kind::NoName:
             return "no file name was given";
@@ -155,7 +155,7 @@ std::string Describe(const WriteProblem& p, const std::string& path) {
             break;
     }
     std::string text = cannot + std::strerror(p.error);
-    if (!p.tempFolder.empty()) text += " (in " + places::Excerpt(p.tempFolder, kShownPath) + ")";
+    if (!p.tempFolder.empty()) text += " (in " + base::Excerpt(p.tempFolder, kShownPath) + ")";
     return text;
 }
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "lunovid/places/file_uri.h"
+#include "lunovid/base/file_uri.h"
 
 namespace lunovid::horoscope {
 
@@ -29,7 +29,7 @@ std::variant<std::unique_ptr<SqliteTable>, std::string> SqliteTable::Open(const 
     if (!S_ISREG(st.st_mode)) return path + ": not a regular file";
     sqlite3* db = nullptr;
     const int rc =
-        sqlite3_open_v2(places::ImmutableFileUri(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        sqlite3_open_v2(base::ImmutableFileUri(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     auto fail = [&](const std::string& why) -> std::variant<std::unique_ptr<SqliteTable>, std::string> {
         const std::string reason = why + (db ? std::string(": ") + sqlite3_errmsg(db) : std::string());
         sqlite3_close(db);

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "file_uri.h"
+#include "lunovid/base/file_uri.h"
 
 namespace lunovid::places {
 
@@ -15,7 +15,7 @@ std::unique_ptr<SqliteAtlasSource> SqliteAtlasSource::Open(const std::string& pa
         *error = path + ": " + why;
         return nullptr;
     };
-    if (sqlite3_open_v2(ImmutableFileUri(path).c_str(), &source->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+    if (sqlite3_open_v2(base::ImmutableFileUri(path).c_str(), &source->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
                         nullptr) != SQLITE_OK)
         return fail(source->db_ ? sqlite3_errmsg(source->db_) : "cannot be opened");
     // Parts are read through the page cache of the system, not copied page by page.

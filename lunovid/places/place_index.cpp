@@ -10,7 +10,7 @@
 #include <unordered_map>
 
 #include "lunovid/places/fold.h"
-#include "lunovid/places/text.h"
+#include "lunovid/base/text.h"
 
 namespace lunovid::places {
 
@@ -34,10 +34,10 @@ double DistanceKm(double lat1, double lon1, double lat2, double lon2) {
 // "Петропавловск (Казахстан)": the list tells its repeated names apart in brackets,
 // the atlas by region.
 std::string WithoutBracket(const std::string& name) {
-    std::string s(TrimBlanks(name));
+    std::string s(base::TrimBlanks(name));
     if (s.size() > 2 && s.back() == ')') {
         const auto open = s.rfind('(');
-        if (open != std::string::npos && open > 0) s = std::string(TrimBlanks(std::string_view(s).substr(0, open)));
+        if (open != std::string::npos && open > 0) s = std::string(base::TrimBlanks(std::string_view(s).substr(0, open)));
     }
     return s.empty() ? name : s;
 }
@@ -52,7 +52,7 @@ bool StartsAWord(const std::string& folded, const std::string& query) {
     return false;
 }
 
-std::size_t Letters(std::string_view folded) { return ToCodePoints(folded).size(); }
+std::size_t Letters(std::string_view folded) { return base::ToCodePoints(folded).size(); }
 
 FoundPlace FromAtlas(const AtlasPlace& p, const std::string& label, bool exact) {
     FoundPlace f;
@@ -128,7 +128,7 @@ PlaceIndex::PlaceIndex(std::vector<Place> places, std::unique_ptr<AtlasSource> a
         folded_.push_back(FoldName(places_[i].name));
         shown_.push_back(WithoutBracket(places_[i].name));
         foldedShown_.push_back(FoldName(shown_.back()));
-        lengths_.push_back(static_cast<int>(ToCodePoints(folded_.back()).size()));
+        lengths_.push_back(static_cast<int>(base::ToCodePoints(folded_.back()).size()));
         byName_.emplace(folded_.back(), i);
     }
     if (atlas) {
@@ -285,7 +285,7 @@ PlaceMeaning PlaceIndex::Meaning(std::string_view typed) const {
 
 PlaceMeaning PlaceIndex::Lookup(std::string_view typed) const {
     PlaceMeaning meaning;
-    const std::string_view text = TrimBlanks(typed);
+    const std::string_view text = base::TrimBlanks(typed);
     const std::string query = FoldName(text);
     if (query.empty()) return meaning;
 
@@ -359,7 +359,7 @@ void PlaceIndex::AddNearest(PlaceMeaning& meaning, std::string_view text, const 
             const std::string name = FoldName(m.place.name);
             // Lengths farther apart than the limit: never compared in full.
             if (std::abs(letters - static_cast<int>(Letters(name))) > limit) continue;
-            const int d = EditDistance(query, name);
+            const int d = base::EditDistance(query, name);
             if (d <= limit) near.emplace_back(d, &m);
         }
         std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -411,7 +411,7 @@ std::vector<const Place*> PlaceIndex::Containing(std::string_view text) const {
 
 std::vector<std::string> PlaceIndex::Nearest(std::string_view text, std::size_t count) const {
     const std::string wanted = FoldName(text);
-    const auto length = static_cast<int>(ToCodePoints(wanted).size());
+    const auto length = static_cast<int>(base::ToCodePoints(wanted).size());
     const int limit = std::max(2, length / 3);
     std::vector<std::pair<int, std::size_t>> scored;
     for (std::size_t i = 0; i < places_.size(); ++i) {
@@ -423,7 +423,7 @@ std::vector<std::string> PlaceIndex::Nearest(std::string_view text, std::size_t 
         // Lengths that differ by more than the limit are farther than it: a long text is
         // never compared in full with every name.
         if (std::abs(length - lengths_[i]) > limit) continue;
-        const int d = EditDistance(wanted, folded_[i]);
+        const int d = base::EditDistance(wanted, folded_[i]);
         if (d <= limit) scored.emplace_back(d, i);
     }
     std::sort(scored.begin(), scored.end(), [this](const auto& a, const auto& b) {

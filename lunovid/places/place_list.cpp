@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "lunovid/places/text.h"
-#include "lunovid/places/zone_history.h"
+#include "lunovid/base/text.h"
+#include "lunovid/zones/zone_history.h"
 
 namespace lunovid::places {
 
@@ -97,12 +97,12 @@ std::optional<double> DegreesMinutesSeconds(std::string_view text) {
     return sign * std::round((degrees + minutes / 60.0 + seconds / 3600.0) * 1e6) / 1e6;
 }
 
-bool Blank(std::string_view s) { return TrimBlanks(s).empty(); }
+bool Blank(std::string_view s) { return base::TrimBlanks(s).empty(); }
 
 }  // namespace
 
 std::optional<double> ReadCoordinate(std::string_view text) {
-    const std::string_view t = TrimBlanks(text);
+    const std::string_view t = base::TrimBlanks(text);
     std::size_t i = 0;
     double sign = 1.0;
     if (i < t.size() && (t[i] == '+' || t[i] == '-')) sign = t[i++] == '-' ? -1.0 : 1.0;
@@ -169,19 +169,19 @@ PlaceList ReadPlaceList(std::string_view bytes) {
         pos = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
         ++number;
         if (Blank(raw)) continue;
-        auto skip = [&](LineProblem p, std::string_view text) { list.skipped.push_back({number, p, Excerpt(text)}); };
+        auto skip = [&](LineProblem p, std::string_view text) { list.skipped.push_back({number, p, base::Excerpt(text)}); };
         if (raw.size() > kMaxLineBytes) {
-            skip(LineProblem::TooLong, DecodeLine(raw.substr(0, 200)));
+            skip(LineProblem::TooLong, base::DecodeLine(raw.substr(0, 200)));
             continue;
         }
         // 0x98 is the one byte Windows-1251 leaves undefined.
-        if ((bom && !IsUtf8(raw)) || (!IsUtf8(raw) && raw.find('\x98') != std::string_view::npos)) {
+        if ((bom && !base::IsUtf8(raw)) || (!base::IsUtf8(raw) && raw.find('\x98') != std::string_view::npos)) {
             skip(LineProblem::NotText, raw);
             continue;
         }
-        const std::string line = DecodeLine(raw);
+        const std::string line = base::DecodeLine(raw);
         const std::vector<std::string> f = PlaceFields(line);
-        auto field = [&](std::size_t i) { return i < f.size() ? std::string(TrimBlanks(f[i])) : std::string(); };
+        auto field = [&](std::size_t i) { return i < f.size() ? std::string(base::TrimBlanks(f[i])) : std::string(); };
         Place p;
         p.name = field(0);
         p.line = number;
@@ -201,7 +201,7 @@ PlaceList ReadPlaceList(std::string_view bytes) {
             skip(LineProblem::LatitudeOutOfRange, line);
         } else if (p.longitudeDeg && std::fabs(*p.longitudeDeg) > 180.0) {
             skip(LineProblem::LongitudeOutOfRange, line);
-        } else if (!p.zone.empty() && !IsZoneName(p.zone)) {
+        } else if (!p.zone.empty() && !zones::IsZoneName(p.zone)) {
             skip(LineProblem::BadZoneName, line);
         } else {
             list.places.push_back(std::move(p));
@@ -210,9 +210,9 @@ PlaceList ReadPlaceList(std::string_view bytes) {
     return list;
 }
 
-std::variant<PlaceList, FileProblem> LoadPlaceList(const std::string& path) {
-    auto bytes = ReadRegularFile(path, kMaxPlaceListBytes);
-    if (auto* problem = std::get_if<FileProblem>(&bytes)) return *problem;
+std::variant<PlaceList, base::FileProblem> LoadPlaceList(const std::string& path) {
+    auto bytes = base::ReadRegularFile(path, kMaxPlaceListBytes);
+    if (auto* problem = std::get_if<base::FileProblem>(&bytes)) return *problem;
     return ReadPlaceList(std::get<std::string>(bytes));
 }
 

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "lunovid/places/read_file.h"
+#include "lunovid/base/read_file.h"
 
 namespace lunovid::places {
 
@@ -55,7 +55,7 @@ inline constexpr std::size_t kMaxPlaceListBytes = 32 * 1024 * 1024;
 PlaceList ReadPlaceList(std::string_view bytes);
 
 // The same from a file of at most kMaxPlaceListBytes.
-std::variant<PlaceList, FileProblem> LoadPlaceList(const std::string& path);
+std::variant<PlaceList, base::FileProblem> LoadPlaceList(const std::string& path);
 
 // A coordinate field in degrees: "55°45'" and "37°37'30''" (degrees, minutes, seconds)
 // or a decimal number with a comma or a point ("55,75"); nothing for anything else.

@@ -23,8 +23,8 @@
 #include "lunovid/places/atlas.h"
 #include "lunovid/places/atlas_sqlite.h"
 #include "lunovid/places/place_index.h"
-#include "lunovid/places/system_zone.h"
-#include "lunovid/places/zone_history.h"
+#include "lunovid/zones/system_zone.h"
+#include "lunovid/zones/zone_history.h"
 
 namespace {
 
@@ -123,7 +123,7 @@ BENCHMARK(LunarDayKnownNewMoons)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 // offset; 1: the zone's history, each date on its civil clock.
 void LunarCalendarYear(benchmark::State& state) {
     lunar::CalendarPlace moscow{55.75, 37.62, lunar::FixedZone(3)};
-    if (state.range(0) == 1) moscow.zone = places::CivilClockOf(places::SystemZone("Europe/Moscow"));
+    if (state.range(0) == 1) moscow.zone = zones::CivilClockOf(zones::SystemZone("Europe/Moscow"));
     int year = 2000;
     for (auto _ : state) {
         benchmark::DoNotOptimize(lunar::LunarDaysOfSpan(moscow, {year, 1, 1, 0, 0}, {year, 12, 31, 0, 0}));
@@ -151,13 +151,13 @@ void LunarDayOnCivilClock(benchmark::State& state) {
     std::vector<Birth> births;
     for (int i = 0; i < 256; ++i) {
         const Place& p = places[i % std::size(places)];
-        const auto zone = places::SystemZone(p.zone);
+        const auto zone = zones::SystemZone(p.zone);
         const lunar::LocalDateTime b{1900 + static_cast<int>(rng() % 201), 1 + static_cast<int>(rng() % 12),
                                      1 + static_cast<int>(rng() % 28), static_cast<int>(rng() % 24),
                                      static_cast<int>(rng() % 60)};
-        const double hours = places::ZoneOfPlace(*zone, b).offsetMinutes / 60.0;
+        const double hours = zones::ZoneOfPlace(*zone, b).offsetMinutes / 60.0;
         lunar::BirthInput in{b, hours, p.lat, p.lon};
-        if (state.range(0) == 1) in.civilClock = places::CivilClockOf(zone);
+        if (state.range(0) == 1) in.civilClock = zones::CivilClockOf(zone);
         births.push_back({in, lunar::NewMoonsOfYear(b.year, hours / 24.0)});
     }
     std::size_t i = 0;
@@ -170,14 +170,14 @@ BENCHMARK(LunarDayOnCivilClock)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Zones of the place list, from the system's database (argument 0) or from the
 // tables of the web build (1).
-std::vector<std::shared_ptr<const places::ZoneHistory>> BenchZones(bool table) {
-    std::vector<std::shared_ptr<const places::ZoneHistory>> zones;
+std::vector<std::shared_ptr<const zones::ZoneHistory>> BenchZones(bool table) {
+    std::vector<std::shared_ptr<const zones::ZoneHistory>> zones;
     for (const char* name : {"Europe/Moscow", "Asia/Barnaul", "Asia/Yekaterinburg", "Europe/Kyiv", "Asia/Kolkata",
                              "America/New_York", "Europe/Berlin", "Australia/Sydney"}) {
-        auto zone = places::SystemZone(name);
+        auto zone = zones::SystemZone(name);
         if (table) {
-            zone = places::TableZone(zone->Name(), zone->Territory(),
-                                     places::ZoneTransitions(*zone, -2240524800, 4165516800));
+            zone = zones::TableZone(zone->Name(), zone->Territory(),
+                                     zones::ZoneTransitions(*zone, -2240524800, 4165516800));
         }
         zones.push_back(zone);
     }
@@ -212,8 +212,8 @@ void ZoneOfPlace(benchmark::State& state) {
     std::size_t i = 0;
     for (auto _ : state) {
         const auto& known = zones[i % zones.size()];
-        const auto zone = state.range(0) == 1 ? known : places::SystemZone(known->Name());
-        benchmark::DoNotOptimize(places::ZoneOfPlace(*zone, readings[i % readings.size()]));
+        const auto zone = state.range(0) == 1 ? known : zones::SystemZone(known->Name());
+        benchmark::DoNotOptimize(zones::ZoneOfPlace(*zone, readings[i % readings.size()]));
         ++i;
     }
 }

@@ -15,7 +15,7 @@ namespace lunovid::birth {
 namespace {
 
 ZoneLookup Zones() {
-    return [](std::string_view name) { return places::test::TestZone(name); };
+    return [](std::string_view name) { return zones::test::TestZone(name); };
 }
 
 const places::PlaceIndex& Places() {
@@ -246,16 +246,16 @@ TEST(Calendar, SpanPlaceAndGrid) {
 // The calendar of a month with a clock change, from the zone's history: each moment's
 // lunar day equals the birth calculation with the offset of that moment.
 TEST(Calendar, AcrossASummerTimeChange) {
-    const auto zone = places::test::TestZone("Europe/Moscow");
+    const auto zone = zones::test::TestZone("Europe/Moscow");
     ASSERT_TRUE(zone);
-    const lunar::CalendarPlace moscow{55.75, 37.62, places::ZoneAtOf(zone)};
+    const lunar::CalendarPlace moscow{55.75, 37.62, zones::ZoneAtOf(zone)};
     int checked = 0;
     for (int day = 20; day <= 40; ++day) {
         for (int hour : {1, 7, 13, 19}) {
             lunar::LocalDateTime birth = lunar::AddDays({1985, 3, 20, 0, 0}, day - 20);
             birth.hour = hour;
             birth.minute = 17;
-            const places::PlaceZone offset = places::ZoneOfPlace(*zone, birth);
+            const zones::PlaceZone offset = zones::ZoneOfPlace(*zone, birth);
             const auto r = lunar::CalculateLunarDay({birth, offset.offsetMinutes / 60.0, 55.75, 37.62});
             const auto now = lunar::LunarDayAt(moscow, birth);
             ASSERT_TRUE(now);

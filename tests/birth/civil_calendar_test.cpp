@@ -18,7 +18,7 @@
 #include "lunovid/lunar/calendar.h"
 #include "lunovid/lunar/listings.h"
 #include "lunovid/lunar/rise_set.h"
-#include "lunovid/places/system_zone.h"
+#include "lunovid/zones/system_zone.h"
 
 namespace lunovid::birth {
 namespace {
@@ -32,9 +32,9 @@ struct Place {
 };
 
 lunar::CalendarPlace CalendarPlaceOf(const Place& p) {
-    const auto zone = places::SystemZone(p.zone);
+    const auto zone = zones::SystemZone(p.zone);
     EXPECT_TRUE(zone) << p.zone;
-    return {p.lat, p.lon, places::CivilClockOf(zone)};
+    return {p.lat, p.lon, zones::CivilClockOf(zone)};
 }
 
 double MidnightMjd(const lunar::LocalDateTime& d) { return astro::CalendarToMjd(d.year, d.month, d.day, 0, 0, 0.0); }
@@ -234,7 +234,7 @@ TEST(CivilCalendar, BirthsEqualTheCalendar) {
         {{"Europe/Volgograd", 48.7, 44.52}, {2020, 12, 10, 0, 0}},
         {{"Asia/Krasnoyarsk", 69.35, 88.2}, {1990, 3, 10, 0, 0}},
     };
-    const ZoneLookup zones = [](std::string_view name) { return places::SystemZone(name); };
+    const ZoneLookup zones = [](std::string_view name) { return zones::SystemZone(name); };
     int births = 0;
     for (const Row& r : rows) {
         const lunar::CalendarPlace place = CalendarPlaceOf(r.place);
@@ -284,7 +284,7 @@ TEST(CivilCalendar, ListingNamesAnotherOffset) {
     t.latitude = "55.75";
     t.longitude = "37.62";
     t.zoneName = "Europe/Moscow";
-    const Birth b = std::get<Birth>(ReadBirth(t, nullptr, [](std::string_view n) { return places::SystemZone(n); }));
+    const Birth b = std::get<Birth>(ReadBirth(t, nullptr, [](std::string_view n) { return zones::SystemZone(n); }));
     const Answer a = Calculate(b, nullptr);
     std::map<std::string, std::string> lineOf;
     for (const std::string& l : CheckListing(a.result)) lineOf[l.substr(0, 10)] = l;

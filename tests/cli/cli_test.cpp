@@ -3,7 +3,7 @@
 #include "lunovid/birth/fields.h"
 #include "lunovid/cli/csv.h"
 #include "lunovid/files/whole_file.h"
-#include "lunovid/places/text.h"
+#include "lunovid/base/text.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -287,12 +287,12 @@ TEST(Cli, Cp1251MatchesTheSystemsTable) {
         size_t inLeft = 1, outLeft = sizeof buf;
         iconv(cd, &src, &inLeft, &dst, &outLeft);
         iconv_close(cd);
-        EXPECT_EQ(places::Cp1251ToUtf8(in), std::string(buf, sizeof buf - outLeft)) << std::hex << b;
+        EXPECT_EQ(base::Cp1251ToUtf8(in), std::string(buf, sizeof buf - outLeft)) << std::hex << b;
     }
-    EXPECT_TRUE(places::IsUtf8("Москва"));
-    EXPECT_FALSE(places::IsUtf8("\xCC\xEE\xF1\xEA\xE2\xE0"));
-    EXPECT_FALSE(places::IsUtf8("\xD0"));
-    EXPECT_TRUE(places::IsUtf8("\xD0", true));  // cut off at the end of a head
+    EXPECT_TRUE(base::IsUtf8("Москва"));
+    EXPECT_FALSE(base::IsUtf8("\xCC\xEE\xF1\xEA\xE2\xE0"));
+    EXPECT_FALSE(base::IsUtf8("\xD0"));
+    EXPECT_TRUE(base::IsUtf8("\xD0", true));  // cut off at the end of a head
     EXPECT_EQ(DetectSeparator("a;b;\"c,d,e\""), ';');
     EXPECT_EQ(DetectSeparator("a,b;c"), ',');
 }

@@ -8,7 +8,7 @@
 
 #include "lunovid/birth/calendar.h"
 #include "lunovid/birth/fields.h"
-#include "lunovid/places/text.h"
+#include "lunovid/base/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lunovid;
@@ -28,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::snprintf(form, sizeof form, "%04d-%02d", first.year, first.month);
     }
     // A year has only the form YYYY, a month only YYYY-MM, blanks aside.
-    if (places::TrimBlanks(text) != form) __builtin_trap();
+    if (base::TrimBlanks(text) != form) __builtin_trap();
     return 0;
 }

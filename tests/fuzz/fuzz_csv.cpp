@@ -6,7 +6,7 @@
 #include <string>
 
 #include "lunovid/cli/csv.h"
-#include "lunovid/places/text.h"
+#include "lunovid/base/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
@@ -22,10 +22,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (all.size() > lunovid::cli::kMaxRecordBytes) __builtin_trap();
         // Judged whole, though a field may end inside a sequence that the next completes.
         // The record decoded as a whole, as the batch decodes it: always UTF-8.
-        const lunovid::places::TextKind kind = lunovid::places::JudgeText(all);
+        const lunovid::base::TextKind kind = lunovid::base::JudgeText(all);
         for (std::string& f : record.fields) {
-            f = lunovid::places::DecodeAs(f, kind);
-            if (!lunovid::places::IsUtf8(f)) __builtin_trap();
+            f = lunovid::base::DecodeAs(f, kind);
+            if (!lunovid::base::IsUtf8(f)) __builtin_trap();
         }
         if (record.problem != lunovid::cli::CsvReader::Problem::None) continue;
         for (char separator : {',', ';'}) {

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "lunovid/places/place_index.h"
-#include "lunovid/places/text.h"
-#include "lunovid/places/zone_history.h"
+#include "lunovid/base/text.h"
+#include "lunovid/zones/zone_history.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lunovid::places;

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "lunovid/horoscope/table.h"
-#include "lunovid/places/zone_table.h"
+#include "lunovid/zones/zone_table.h"
 #include "request.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -30,10 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         default: {
-            const places::ZoneTableReading r = places::ReadZoneTable(text);
+            const zones::ZoneTableReading r = zones::ReadZoneTable(text);
             if (r.error && !r.zones.empty()) __builtin_trap();
             for (const auto& [name, zone] : r.zones) {
-                if (!zone || zone->Name() != name || !places::IsZoneName(name)) __builtin_trap();
+                if (!zone || zone->Name() != name || !zones::IsZoneName(name)) __builtin_trap();
             }
             break;
         }

@@ -7,7 +7,7 @@
 
 #include <sys/stat.h>
 
-#include "lunovid/places/data_folder.h"
+#include "lunovid/base/data_folder.h"
 #include "lunovid/places/place_list.h"
 
 namespace lunovid::places {
@@ -27,11 +27,11 @@ TEST(LoadPlaceList, OnlyRegularFilesOfBoundedSize) {
     const std::string fifo = (dir / "fifo").string();
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const auto refused = LoadPlaceList(fifo);
-    ASSERT_TRUE(std::holds_alternative<FileProblem>(refused));
-    EXPECT_EQ(std::get<FileProblem>(refused).kind, FileProblem::Kind::NotARegularFile);
-    EXPECT_EQ(std::get<FileProblem>(LoadPlaceList(dir.string())).kind, FileProblem::Kind::NotARegularFile);
-    EXPECT_EQ(std::get<FileProblem>(LoadPlaceList((dir / "missing").string())).kind, FileProblem::Kind::CannotOpen);
-    EXPECT_EQ(std::get<FileProblem>(ReadRegularFile(file, 4)).kind, FileProblem::Kind::TooBig);
+    ASSERT_TRUE(std::holds_alternative<base::FileProblem>(refused));
+    EXPECT_EQ(std::get<base::FileProblem>(refused).kind, base::FileProblem::Kind::NotARegularFile);
+    EXPECT_EQ(std::get<base::FileProblem>(LoadPlaceList(dir.string())).kind, base::FileProblem::Kind::NotARegularFile);
+    EXPECT_EQ(std::get<base::FileProblem>(LoadPlaceList((dir / "missing").string())).kind, base::FileProblem::Kind::CannotOpen);
+    EXPECT_EQ(std::get<base::FileProblem>(base::ReadRegularFile(file, 4)).kind, base::FileProblem::Kind::TooBig);
     std::filesystem::remove_all(dir);
 }
 
@@ -43,14 +43,14 @@ TEST(FindDataFolder, Order) {
     fs::remove_all(root);
     for (const char* d : {"here/db", "app/db", "app/Lunovid"}) fs::create_directories(root / d);
     for (const char* f : {"app/db/atlas.ini", "app/db/bd.sqlite", "here/db/atlas.ini"}) std::ofstream(root / f) << "x";
-    const DataSearch s = FindDataFolder((root / "here").string(), (root / "app/Lunovid").string());
+    const base::DataSearch s = base::FindDataFolder((root / "here").string(), (root / "app/Lunovid").string());
     ASSERT_TRUE(s.folder);
     EXPECT_EQ(*s.folder, (root / "app").string());
     EXPECT_EQ(s.looked.front(), (root / "here").string());
     std::ofstream(root / "here/db/bd.sqlite") << "x";
-    EXPECT_EQ(*FindDataFolder((root / "here").string(), (root / "app/Lunovid").string()).folder,
+    EXPECT_EQ(*base::FindDataFolder((root / "here").string(), (root / "app/Lunovid").string()).folder,
               (root / "here").string());
-    EXPECT_FALSE(FindDataFolder("/nonexistent", "").folder);
+    EXPECT_FALSE(base::FindDataFolder("/nonexistent", "").folder);
     fs::remove_all(root);
 }
 

@@ -7,7 +7,7 @@
 #include "lunovid/places/fold.h"
 #include "lunovid/places/place_index.h"
 #include "lunovid/places/place_list.h"
-#include "lunovid/places/text.h"
+#include "lunovid/base/text.h"
 
 namespace lunovid::places {
 namespace {
@@ -111,9 +111,9 @@ TEST(ReadPlaceList, BoundsAndExcerpts) {
     ASSERT_EQ(list.skipped.size(), 1u);
     EXPECT_EQ(list.skipped[0].problem, LineProblem::TooLong);
     EXPECT_LT(list.skipped[0].excerpt.size(), 100u);
-    EXPECT_EQ(Excerpt("a\x1b[31mb\x01"), "a\\x1B[31mb\\x01");
-    EXPECT_EQ(Excerpt(std::string(100, 'x'), 10), std::string(10, 'x') + "…");
-    EXPECT_EQ(Excerpt("\xFF"
+    EXPECT_EQ(base::Excerpt("a\x1b[31mb\x01"), "a\\x1B[31mb\\x01");
+    EXPECT_EQ(base::Excerpt(std::string(100, 'x'), 10), std::string(10, 'x') + "…");
+    EXPECT_EQ(base::Excerpt("\xFF"
                       "ok"),
               "\\xFFok");
 }
@@ -141,7 +141,7 @@ TEST(FoldName, CaseAndYo) {
     EXPECT_EQ(FoldName(" Щёлково "), "щелково");
     EXPECT_EQ(FoldName("ЁЛКИ Київ"), "елки київ");
     EXPECT_EQ(FoldName("MÜNCHEN"), "münchen");
-    EXPECT_EQ(EditDistance("москва", "маосква"), 1);
+    EXPECT_EQ(base::EditDistance("москва", "маосква"), 1);
 }
 
 }  // namespace

@@ -10,11 +10,12 @@
 #include "lunovid/places/atlas.h"
 #include "lunovid/places/atlas_sqlite.h"
 #include "lunovid/places/place_index.h"
-#include "lunovid/places/system_zone.h"
+#include "lunovid/zones/system_zone.h"
 
 namespace {
 
 using namespace lunovid::places;
+namespace zones = lunovid::zones;
 
 class RealAtlas : public ::testing::Test {
 protected:
@@ -174,10 +175,10 @@ TEST(RealPlaceIndex, ZonesChangedIn2016) {
         SCOPED_TRACE(c.typed);
         const PlaceMeaning m = index.Meaning(c.typed);
         ASSERT_EQ(m.kind, PlaceMeaning::Kind::One);
-        const auto zone = SystemZone(m.places[0].zone);
+        const auto zone = zones::SystemZone(m.places[0].zone);
         ASSERT_TRUE(zone) << m.places[0].zone;
-        EXPECT_EQ(ZoneOfPlace(*zone, c.before).offsetMinutes, c.minutesBefore);
-        EXPECT_EQ(ZoneOfPlace(*zone, c.after).offsetMinutes, c.minutesAfter);
+        EXPECT_EQ(zones::ZoneOfPlace(*zone, c.before).offsetMinutes, c.minutesBefore);
+        EXPECT_EQ(zones::ZoneOfPlace(*zone, c.after).offsetMinutes, c.minutesAfter);
     }
 }
 

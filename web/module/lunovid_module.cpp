@@ -27,8 +27,8 @@
 #include "lunovid/places/atlas.h"
 #include "lunovid/places/place_index.h"
 #include "lunovid/places/place_list.h"
-#include "lunovid/places/text.h"
-#include "lunovid/places/zone_table.h"
+#include "lunovid/base/text.h"
+#include "lunovid/zones/zone_table.h"
 #include "request.h"
 
 #define LUNOVID_EXPORT(name) extern "C" __attribute__((export_name(#name)))
@@ -70,7 +70,7 @@ struct Data {
     FetchedParts parts;
     places::PlaceIndex places{{}, std::make_unique<Forwarder>(parts)};
     std::optional<horoscope::RowsInMemory> rows;
-    std::map<std::string, std::shared_ptr<const places::ZoneHistory>, std::less<>> zones;
+    std::map<std::string, std::shared_ptr<const zones::ZoneHistory>, std::less<>> zones;
 
     // The index owns its source: this one hands on to the module's parts.
     struct Forwarder : places::AtlasSource {
@@ -85,7 +85,7 @@ Data& TheData() {
 }
 
 birth::ZoneLookup Zones() {
-    return [](std::string_view name) -> std::shared_ptr<const places::ZoneHistory> {
+    return [](std::string_view name) -> std::shared_ptr<const zones::ZoneHistory> {
         const auto& zones = TheData().zones;
         const auto it = zones.find(name);
         return it == zones.end() ? nullptr : it->second;
@@ -146,13 +146,13 @@ const char* ProblemName(birth::Problem p) {
     return "";
 }
 
-const char* KindName(places::LocalTimeKind k) {
+const char* KindName(zones::LocalTimeKind k) {
     switch (k) {
-        case places::LocalTimeKind::Ordinary:
+        case zones::LocalTimeKind::Ordinary:
             return "ordinary";
-        case places::LocalTimeKind::Skipped:
+        case zones::LocalTimeKind::Skipped:
             return "skipped";
-        case places::LocalTimeKind::Repeated:
+        case zones::LocalTimeKind::Repeated:
             return "repeated";
     }
     return "";
@@ -177,9 +177,9 @@ std::string Fault(const std::string& why) {
     return j.Text();
 }
 
-void WriteZone(JsonWriter& j, const places::PlaceZone& z) {
+void WriteZone(JsonWriter& j, const zones::PlaceZone& z) {
     j.BeginObject().Key("name").String(z.name).Key("offsetMinutes").Integer(z.offsetMinutes);
-    j.Key("offset").String(places::OffsetText(z.offsetMinutes)).Key("summerTime").Bool(z.summerTime);
+    j.Key("offset").String(zones::OffsetText(z.offsetMinutes)).Key("summerTime").Bool(z.summerTime);
     j.Key("uncertain").Bool(z.uncertain).Key("kind").String(KindName(z.kind)).EndObject();
 }
 
@@ -301,7 +301,7 @@ std::string BirthView(const birth::Answer& a, bool checkListing) {
     const lunar::LocalDateTime& m = a.birth.moment;
     // A typed lunar day needs neither a time nor a zone: what was not given is not shown.
     j.Key("birth").String(a.birth.hasTime ? lunar::MinuteText(m) : lunar::ListingText(m, true));
-    j.Key("offset").StringOrNull(a.birth.hasZone, places::OffsetText(a.birth.zoneMinutes));
+    j.Key("offset").StringOrNull(a.birth.hasZone, zones::OffsetText(a.birth.zoneMinutes));
     j.Key("lunarDay").Integer(a.LunarDay());
     j.Key("found").Bool(a.horoscope && a.horoscope->found);
     j.Key("lines").BeginArray();
@@ -393,7 +393,7 @@ LUNOVID_EXPORT(lunovid_load_rows) void LunovidLoadRows() {
 
 // Zone histories: a zone table's text (zone_table.h).
 LUNOVID_EXPORT(lunovid_load_zones) void LunovidLoadZones() {
-    places::ZoneTableReading reading = places::ReadZoneTable(input);
+    zones::ZoneTableReading reading = zones::ReadZoneTable(input);
     JsonWriter j;
     j.BeginObject();
     if (reading.error) {
@@ -488,7 +488,7 @@ LUNOVID_EXPORT(lunovid_zone_of_place) void LunovidZoneOfPlace() {
         j.Key("read").Bool(read);
         if (read) {
             j.Key("zone");
-            WriteZone(j, places::ZoneOfPlace(*zone, {date->year, date->month, date->day, time->hour, time->minute}));
+            WriteZone(j, zones::ZoneOfPlace(*zone, {date->year, date->month, date->day, time->hour, time->minute}));
         }
     }
     output = j.EndObject().Text();
@@ -599,7 +599,7 @@ LUNOVID_EXPORT(lunovid_month) void LunovidMonth() {
     j.BeginObject().Key("place").String(w.Description()).Key("zoneName").String(w.zoneName);
     // A zone typed is a fixed offset ("UTC+03:00"); without one the history's name.
     const auto typedZone = in.request->Text("zone");
-    const bool fixed = typedZone && !places::TrimBlanks(*typedZone).empty();
+    const bool fixed = typedZone && !base::TrimBlanks(*typedZone).empty();
     j.Key("fixedOffset").StringOrNull(fixed, fixed ? w.zoneName.substr(3) : "");
     j.Key("year").Integer(span->first.year).Key("month").Integer(span->first.month);
     // Monday 0 ... Sunday 6: where the month's first date stands in a week's row.

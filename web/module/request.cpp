@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "request.h"
 
-#include "lunovid/places/text.h"
+#include "lunovid/base/text.h"
 
 namespace lunovid::web {
 
@@ -85,7 +85,7 @@ public:
                     } else if (cp >= 0xDC00 && cp < 0xE000) {
                         return std::nullopt;
                     }
-                    places::AppendUtf8(out, cp);
+                    base::AppendUtf8(out, cp);
                     break;
                 }
                 default:

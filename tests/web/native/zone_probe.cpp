@@ -26,9 +26,9 @@
 #include "lunovid/astro/timescale.h"
 #include "lunovid/lunar/local_time.h"
 #include "lunovid/lunar/text_output.h"
-#include "lunovid/places/system_zone.h"
-#include "lunovid/places/zone_history.h"
-#include "lunovid/places/zone_table.h"
+#include "lunovid/zones/system_zone.h"
+#include "lunovid/zones/zone_history.h"
+#include "lunovid/zones/zone_table.h"
 
 namespace {
 
@@ -46,20 +46,20 @@ lunar::LocalDateTime Reading(std::int64_t seconds) {
     return {f.year, f.month, f.day, f.hour, f.minute};
 }
 
-const char* Kind(places::LocalTimeKind k) {
+const char* Kind(zones::LocalTimeKind k) {
     switch (k) {
-        case places::LocalTimeKind::Ordinary:
+        case zones::LocalTimeKind::Ordinary:
             return "ordinary";
-        case places::LocalTimeKind::Skipped:
+        case zones::LocalTimeKind::Skipped:
             return "skipped";
-        case places::LocalTimeKind::Repeated:
+        case zones::LocalTimeKind::Repeated:
             return "repeated";
     }
     return "";
 }
 
 int WriteTable(int argc, char** argv) {
-    std::vector<std::shared_ptr<const places::ZoneHistory>> zones;
+    std::vector<std::shared_ptr<const zones::ZoneHistory>> zones;
     for (int i = 3; i < argc; ++i) {
         std::ifstream list(argv[i]);
         if (!list) {
@@ -68,7 +68,7 @@ int WriteTable(int argc, char** argv) {
         }
         for (std::string name; std::getline(list, name);) {
             if (name.empty() || name[0] == '#') continue;
-            auto zone = places::SystemZone(name);
+            auto zone = zones::SystemZone(name);
             if (!zone) {
                 std::fprintf(stderr, "zone_probe: %s is not in the system's zone database\n", name.c_str());
                 return 1;
@@ -77,7 +77,7 @@ int WriteTable(int argc, char** argv) {
         }
     }
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-    out << places::WriteZoneTable(zones, kFrom - 4 * 86400, kTo + 4 * 86400);
+    out << zones::WriteZoneTable(zones, kFrom - 4 * 86400, kTo + 4 * 86400);
     return out.flush() ? 0 : 1;
 }
 
@@ -92,13 +92,13 @@ int main(int argc, char** argv) {
     std::string name;
     while (std::getline(std::cin, name)) {
         if (name.empty()) continue;
-        const auto zone = places::SystemZone(name);
+        const auto zone = zones::SystemZone(name);
         if (!zone) {
             std::printf("%s unknown\n", name.c_str());
             continue;
         }
         std::set<lunar::LocalDateTime> readings;
-        const auto changes = places::ZoneTransitions(*zone, kFrom, kTo);
+        const auto changes = zones::ZoneTransitions(*zone, kFrom, kTo);
         for (std::size_t i = 1; i < changes.size(); ++i) {
             const std::int64_t at = changes[i].fromUnixSeconds;
             for (const int offset : {changes[i - 1].offsetSeconds, changes[i].offsetSeconds}) {
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
             readings.insert({year, 1 + year % 12, 1 + (year * 7) % 28, (year * 5) % 24, (year * 13) % 60});
         }
         for (const lunar::LocalDateTime& r : readings) {
-            const places::PlaceZone z = places::ZoneOfPlace(*zone, r);
+            const zones::PlaceZone z = zones::ZoneOfPlace(*zone, r);
             std::printf("%s %s %d %s %d %d\n", name.c_str(), lunar::IsoText(r).c_str(), z.offsetMinutes, Kind(z.kind),
                         z.summerTime ? 1 : 0, z.uncertain ? 1 : 0);
         }

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace lunovid::places {
+namespace lunovid::base {
 
 namespace {
 
@@ -201,4 +201,4 @@ std::string Excerpt(std::string_view text, std::size_t limit) {
     return out;
 }
 
-}  // namespace lunovid::places
+}  // namespace lunovid::base

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace lunovid::places {
+namespace lunovid::base {
 
 // True when text is valid UTF-8; a sequence cut off at the very end counts as valid
 // when cutEndAllowed (the text is the head of a longer input).
@@ -48,4 +48,4 @@ std::string Excerpt(std::string_view text, std::size_t limit = 60);
 std::u32string ToCodePoints(std::string_view text);
 void AppendUtf8(std::string& out, char32_t c);
 
-}  // namespace lunovid::places
+}  // namespace lunovid::base

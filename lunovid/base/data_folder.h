@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace lunovid::places {
+namespace lunovid::base {
 
 // True when dir/db holds both atlas.ini and bd.sqlite as regular files.
 bool HoldsData(const std::string& dir);
@@ -29,4 +29,4 @@ std::string ProgramFolder();
 // The installed data folder the build was configured with.
 std::string InstalledDataFolder();
 
-}  // namespace lunovid::places
+}  // namespace lunovid::base

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace lunovid::places {
+namespace lunovid::zones {
 
 namespace {
 
@@ -162,4 +162,4 @@ std::shared_ptr<const ZoneHistory> SystemZone(std::string_view name) {
     return loaded.emplace(std::string(name), std::move(history)).first->second;
 }
 
-}  // namespace lunovid::places
+}  // namespace lunovid::zones

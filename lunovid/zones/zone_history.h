@@ -15,7 +15,7 @@
 #include "lunovid/lunar/calendar.h"
 #include "lunovid/lunar/local_time.h"
 
-namespace lunovid::places {
+namespace lunovid::zones {
 
 // The place's clock at one moment.
 struct ClockState {
@@ -97,4 +97,4 @@ std::string OffsetText(int minutes);
 // The reading of a clock as seconds since 1970-01-01 00:00 on that clock.
 std::int64_t ReadingSeconds(const lunar::LocalDateTime& local);
 
-}  // namespace lunovid::places
+}  // namespace lunovid::zones

@@ -19,9 +19,9 @@
 #include <string_view>
 #include <vector>
 
-#include "lunovid/places/zone_history.h"
+#include "lunovid/zones/zone_history.h"
 
-namespace lunovid::places {
+namespace lunovid::zones {
 
 // Each zone's transitions in [from, to), with its state at `from`; null zones are left out.
 std::string WriteZoneTable(const std::vector<std::shared_ptr<const ZoneHistory>>& zones, std::int64_t from,
@@ -49,4 +49,4 @@ struct ZoneTableReading {
 
 ZoneTableReading ReadZoneTable(std::string_view text);
 
-}  // namespace lunovid::places
+}  // namespace lunovid::zones

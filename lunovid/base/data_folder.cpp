@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
-namespace lunovid::places {
+namespace lunovid::base {
 
 namespace fs = std::filesystem;
 
@@ -58,4 +58,4 @@ std::string InstalledDataFolder() {
 #endif
 }
 
-}  // namespace lunovid::places
+}  // namespace lunovid::base

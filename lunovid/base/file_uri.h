@@ -4,11 +4,11 @@
 
 #include <string>
 
-namespace lunovid::places {
+namespace lunovid::base {
 
 // A file: URI of the path, every byte that URIs reserve escaped, read-only and
 // immutable: SQLite then takes no locks and never makes a journal, -wal or -shm file
 // beside the file, whatever mode it was written in.
 std::string ImmutableFileUri(const std::string& path);
 
-}  // namespace lunovid::places
+}  // namespace lunovid::base

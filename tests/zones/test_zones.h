@@ -7,18 +7,18 @@
 #include <memory>
 #include <string_view>
 
-#include "lunovid/places/zone_history.h"
+#include "lunovid/zones/zone_history.h"
 
 #ifdef LUNOVID_ZONE_TABLE
 #include <fstream>
 #include <sstream>
 
-#include "lunovid/places/zone_table.h"
+#include "lunovid/zones/zone_table.h"
 #else
-#include "lunovid/places/system_zone.h"
+#include "lunovid/zones/system_zone.h"
 #endif
 
-namespace lunovid::places::test {
+namespace lunovid::zones::test {
 
 inline std::shared_ptr<const ZoneHistory> TestZone(std::string_view name) {
 #ifdef LUNOVID_ZONE_TABLE
@@ -35,4 +35,4 @@ inline std::shared_ptr<const ZoneHistory> TestZone(std::string_view name) {
 #endif
 }
 
-}  // namespace lunovid::places::test
+}  // namespace lunovid::zones::test

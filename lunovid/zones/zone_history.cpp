@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <limits>
 
-namespace lunovid::places {
+namespace lunovid::zones {
 
 namespace {
 
@@ -187,4 +187,4 @@ lunar::ZoneAt CivilClockOf(std::shared_ptr<const ZoneHistory> zone) {
 
 std::string OffsetText(int minutes) { return lunar::OffsetText(minutes); }
 
-}  // namespace lunovid::places
+}  // namespace lunovid::zones

@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-namespace lunovid::places {
+namespace lunovid::base {
 
 struct FileProblem {
     enum class Kind { CannotOpen, NotARegularFile, TooBig, ReadFailed };
@@ -23,4 +23,4 @@ std::variant<std::string, FileProblem> ReadRegularFile(const std::string& path, 
 // "is not a regular file", "cannot be opened: No such file or directory", ... in English.
 std::string Describe(const FileProblem& p);
 
-}  // namespace lunovid::places
+}  // namespace lunovid::base

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "lunovid/lunar/local_time.h"
-#include "lunovid/places/zone_history.h"
+#include "lunovid/zones/zone_history.h"
 
-namespace lunovid::places::test {
+namespace lunovid::zones::test {
 
 // The fourth field of every line of the place list, and every line of the world list
 // that is not a comment; sorted, once each.
@@ -76,4 +76,4 @@ inline std::vector<lunar::LocalDateTime> ReadingsRoundChange(std::int64_t t, int
 constexpr std::int64_t kFrom1900 = -2208988800;  // 1900-01-01 00:00 UTC
 constexpr std::int64_t kTo2101 = 4133980800;     // 2101-01-01 00:00 UTC
 
-}  // namespace lunovid::places::test
+}  // namespace lunovid::zones::test

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "file_uri.h"
 
-namespace lunovid::places {
+namespace lunovid::base {
 
 std::string ImmutableFileUri(const std::string& path) {
     static const char kHex[] = "0123456789ABCDEF";
@@ -20,4 +20,4 @@ std::string ImmutableFileUri(const std::string& path) {
     return uri + "?mode=ro&immutable=1";
 }
 
-}  // namespace lunovid::places
+}  // namespace lunovid::base

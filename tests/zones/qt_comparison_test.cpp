@@ -12,11 +12,11 @@
 #include <map>
 #include <set>
 
-#include "lunovid/places/system_zone.h"
+#include "lunovid/zones/system_zone.h"
 #include "qt_zones.h"
 #include "sweep.h"
 
-namespace lunovid::places {
+namespace lunovid::zones {
 namespace {
 
 using test::kFrom1900;
@@ -167,4 +167,4 @@ TEST_P(QtComparison, SameOffsetsAndReadingsAsQt) {
 INSTANTIATE_TEST_SUITE_P(Shards, QtComparison, ::testing::Range(0, kShards));
 
 }  // namespace
-}  // namespace lunovid::places
+}  // namespace lunovid::zones

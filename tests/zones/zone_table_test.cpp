@@ -8,12 +8,12 @@
 
 #include "lunovid/lunar/calculation.h"
 #include "lunovid/lunar/calendar.h"
-#include "lunovid/places/zone_history.h"
-#include "lunovid/places/zone_table.h"
+#include "lunovid/zones/zone_history.h"
+#include "lunovid/zones/zone_table.h"
 #include "sweep.h"
 #include "test_zones.h"
 
-namespace lunovid::places {
+namespace lunovid::zones {
 namespace {
 
 using test::kFrom1900;
@@ -276,4 +276,4 @@ TEST(OffsetText, HoursAndMinutesWithTheSign) {
 }
 
 }  // namespace
-}  // namespace lunovid::places
+}  // namespace lunovid::zones

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string_view>
 
-#include "lunovid/places/zone_history.h"
+#include "lunovid/zones/zone_history.h"
 
-namespace lunovid::places {
+namespace lunovid::zones {
 
 // The system's zone of that name; null for a name of the wrong form or one the
 // database does not list. Zones are loaded once and shared; any thread may call this.
@@ -16,4 +16,4 @@ namespace lunovid::places {
 // list, of the zone it links to.
 std::shared_ptr<const ZoneHistory> SystemZone(std::string_view name);
 
-}  // namespace lunovid::places
+}  // namespace lunovid::zones

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace lunovid::places {
+namespace lunovid::base {
 
 std::variant<std::string, FileProblem> ReadRegularFile(const std::string& path, std::size_t maxBytes) {
     // Not blocking: opening a FIFO without a writer would wait for one.
@@ -60,4 +60,4 @@ std::string Describe(const FileProblem& p) {
     return {};
 }
 
-}  // namespace lunovid::places
+}  // namespace lunovid::base

@@ -3,7 +3,7 @@
 
 #include <charconv>
 
-namespace lunovid::places {
+namespace lunovid::zones {
 
 namespace {
 
@@ -118,4 +118,4 @@ ZoneTableReading ReadZoneTable(std::string_view text) {
     return reading;
 }
 
-}  // namespace lunovid::places
+}  // namespace lunovid::zones

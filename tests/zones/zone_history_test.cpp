@@ -6,12 +6,12 @@
 #include <thread>
 #include <tuple>
 
-#include "lunovid/places/system_zone.h"
-#include "lunovid/places/zone_history.h"
-#include "lunovid/places/zone_table.h"
+#include "lunovid/zones/system_zone.h"
+#include "lunovid/zones/zone_history.h"
+#include "lunovid/zones/zone_table.h"
 #include "sweep.h"
 
-namespace lunovid::places {
+namespace lunovid::zones {
 namespace {
 
 using test::kFrom1900;
@@ -114,4 +114,4 @@ TEST(SystemZone, ManyThreadsAtOnce) {
 }
 
 }  // namespace
-}  // namespace lunovid::places
+}  // namespace lunovid::zones
