@@ -9,8 +9,8 @@
 #include <string>
 
 #include "launcher.h"
-#include "lunovid/desktop/program_start.h"
 #include "lunovid/base/data_folder.h"
+#include "lunovid/desktop/program_start.h"
 
 int main(int argc, char** argv) {
     if (const auto status = lunovid::desktop::AnswerVersionOrHelp(

@@ -19,10 +19,10 @@
 #include <set>
 #include <string>
 
+#include "lunovid/base/read_file.h"
 #include "lunovid/horoscope/table.h"
 #include "lunovid/places/atlas_tsv.h"
 #include "lunovid/places/place_list.h"
-#include "lunovid/base/read_file.h"
 #include "lunovid/zones/system_zone.h"
 #include "lunovid/zones/zone_table.h"
 

@@ -6,8 +6,8 @@
 #include <iostream>
 
 #include "lunovid/app/main_window.h"
-#include "lunovid/desktop/program_start.h"
 #include "lunovid/base/data_folder.h"
+#include "lunovid/desktop/program_start.h"
 
 int main(int argc, char** argv) {
     if (const auto status = lunovid::desktop::AnswerVersionOrHelp(

@@ -49,8 +49,8 @@
 #include "lunovid/desktop/window_fit.h"
 #include "lunovid/lunar/listings.h"
 #include "lunovid/places/atlas_sqlite.h"
-#include "lunovid/zones/system_zone.h"
 #include "lunovid/report/lunation_chart.h"
+#include "lunovid/zones/system_zone.h"
 
 namespace lunovid::app {
 

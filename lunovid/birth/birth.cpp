@@ -4,11 +4,11 @@
 #include <charconv>
 #include <cmath>
 
+#include "lunovid/base/text.h"
 #include "lunovid/birth/fields.h"
 #include "lunovid/birth/json.h"
 #include "lunovid/lunar/listings.h"
 #include "lunovid/lunar/text_output.h"
-#include "lunovid/base/text.h"
 
 namespace lunovid::birth {
 

@@ -76,10 +76,10 @@ struct Birth {
     int zoneMinutes = 0;          // the clock minus Greenwich, east positive
     double latitudeDeg = 0.0;
     double longitudeDeg = 0.0;
-    int userLunarDay = 0;                                    // typed; 0 means computed
-    bool hasTime = true, hasZone = true, hasPlace = true;    // given, or found from the place
-    std::optional<places::FoundPlace> place;                 // from the place list or the atlas
-    std::string placeAsGiven;                                // the name as typed, for the answer's input
+    int userLunarDay = 0;                                   // typed; 0 means computed
+    bool hasTime = true, hasZone = true, hasPlace = true;   // given, or found from the place
+    std::optional<places::FoundPlace> place;                // from the place list or the atlas
+    std::string placeAsGiven;                               // the name as typed, for the answer's input
     std::optional<zones::PlaceZone> zone;                   // when the offset came from a zone's history
     std::shared_ptr<const zones::ZoneHistory> zoneHistory;  // the same zone, for the calendar
 

@@ -5,11 +5,11 @@
 #include <cstdio>
 
 #include "lunovid/astro/timescale.h"
+#include "lunovid/base/text.h"
 #include "lunovid/birth/fields.h"
 #include "lunovid/birth/json.h"
 #include "lunovid/horoscope/interpretation.h"
 #include "lunovid/lunar/text_output.h"
-#include "lunovid/base/text.h"
 
 namespace lunovid::birth {
 

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "lunovid/places/place_list.h"
 #include "lunovid/base/text.h"
+#include "lunovid/places/place_list.h"
 
 namespace lunovid::birth {
 

@@ -18,12 +18,12 @@
 #include <unordered_map>
 #include <variant>
 
+#include "lunovid/base/text.h"
 #include "lunovid/cli/csv.h"
 #include "lunovid/cli/input.h"
 #include "lunovid/cli/messages.h"
 #include "lunovid/cli/output.h"
 #include "lunovid/cli/workers.h"
-#include "lunovid/base/text.h"
 
 namespace lunovid::cli {
 

@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "lunovid/astro/timescale.h"
+#include "lunovid/base/text.h"
 #include "lunovid/birth/calendar.h"
 #include "lunovid/birth/fields.h"
 #include "lunovid/cli/messages.h"
 #include "lunovid/files/whole_file.h"
 #include "lunovid/lunar/text_output.h"
-#include "lunovid/base/text.h"
 
 namespace lunovid::cli {
 

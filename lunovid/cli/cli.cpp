@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <iostream>
 
+#include "lunovid/base/data_folder.h"
+#include "lunovid/base/text.h"
 #include "lunovid/cli/arguments.h"
 #include "lunovid/cli/batch.h"
 #include "lunovid/cli/calendar_output.h"
@@ -14,8 +16,6 @@
 #include "lunovid/cli/output.h"
 #include "lunovid/cli/place_output.h"
 #include "lunovid/files/whole_file.h"
-#include "lunovid/base/data_folder.h"
-#include "lunovid/base/text.h"
 
 namespace lunovid::cli {
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "lunovid/base/data_folder.h"
 #include "lunovid/cli/cli.h"
 #include "lunovid/cli/input.h"
-#include "lunovid/base/data_folder.h"
 
 namespace {
 

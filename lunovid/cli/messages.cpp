@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "lunovid/base/text.h"
 #include "lunovid/cli/place_output.h"
 #include "lunovid/lunar/local_time.h"
-#include "lunovid/base/text.h"
 
 namespace lunovid::cli {
 

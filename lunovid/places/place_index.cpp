@@ -9,8 +9,8 @@
 #include <tuple>
 #include <unordered_map>
 
-#include "lunovid/places/fold.h"
 #include "lunovid/base/text.h"
+#include "lunovid/places/fold.h"
 
 namespace lunovid::places {
 
@@ -37,7 +37,8 @@ std::string WithoutBracket(const std::string& name) {
     std::string s(base::TrimBlanks(name));
     if (s.size() > 2 && s.back() == ')') {
         const auto open = s.rfind('(');
-        if (open != std::string::npos && open > 0) s = std::string(base::TrimBlanks(std::string_view(s).substr(0, open)));
+        if (open != std::string::npos && open > 0)
+            s = std::string(base::TrimBlanks(std::string_view(s).substr(0, open)));
     }
     return s.empty() ? name : s;
 }

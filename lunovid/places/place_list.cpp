@@ -169,7 +169,9 @@ PlaceList ReadPlaceList(std::string_view bytes) {
         pos = end + (bytes.substr(end, 2) == "\r\n" ? 2 : 1);
         ++number;
         if (Blank(raw)) continue;
-        auto skip = [&](LineProblem p, std::string_view text) { list.skipped.push_back({number, p, base::Excerpt(text)}); };
+        auto skip = [&](LineProblem p, std::string_view text) {
+            list.skipped.push_back({number, p, base::Excerpt(text)});
+        };
         if (raw.size() > kMaxLineBytes) {
             skip(LineProblem::TooLong, base::DecodeLine(raw.substr(0, 200)));
             continue;

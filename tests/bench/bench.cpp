@@ -177,7 +177,7 @@ std::vector<std::shared_ptr<const zones::ZoneHistory>> BenchZones(bool table) {
         auto zone = zones::SystemZone(name);
         if (table) {
             zone = zones::TableZone(zone->Name(), zone->Territory(),
-                                     zones::ZoneTransitions(*zone, -2240524800, 4165516800));
+                                    zones::ZoneTransitions(*zone, -2240524800, 4165516800));
         }
         zones.push_back(zone);
     }

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lunovid/cli/cli.h"
+#include "lunovid/base/text.h"
 #include "lunovid/birth/fields.h"
 #include "lunovid/cli/csv.h"
 #include "lunovid/files/whole_file.h"
-#include "lunovid/base/text.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <string>
 
+#include "lunovid/base/text.h"
 #include "lunovid/birth/calendar.h"
 #include "lunovid/birth/fields.h"
-#include "lunovid/base/text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lunovid;

@@ -5,8 +5,8 @@
 #include <sstream>
 #include <string>
 
-#include "lunovid/cli/csv.h"
 #include "lunovid/base/text.h"
+#include "lunovid/cli/csv.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string bytes(reinterpret_cast<const char*>(data), size);

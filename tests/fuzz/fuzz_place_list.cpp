@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "lunovid/places/place_index.h"
 #include "lunovid/base/text.h"
+#include "lunovid/places/place_index.h"
 #include "lunovid/zones/zone_history.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

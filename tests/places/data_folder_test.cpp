@@ -30,7 +30,8 @@ TEST(LoadPlaceList, OnlyRegularFilesOfBoundedSize) {
     ASSERT_TRUE(std::holds_alternative<base::FileProblem>(refused));
     EXPECT_EQ(std::get<base::FileProblem>(refused).kind, base::FileProblem::Kind::NotARegularFile);
     EXPECT_EQ(std::get<base::FileProblem>(LoadPlaceList(dir.string())).kind, base::FileProblem::Kind::NotARegularFile);
-    EXPECT_EQ(std::get<base::FileProblem>(LoadPlaceList((dir / "missing").string())).kind, base::FileProblem::Kind::CannotOpen);
+    EXPECT_EQ(std::get<base::FileProblem>(LoadPlaceList((dir / "missing").string())).kind,
+              base::FileProblem::Kind::CannotOpen);
     EXPECT_EQ(std::get<base::FileProblem>(base::ReadRegularFile(file, 4)).kind, base::FileProblem::Kind::TooBig);
     std::filesystem::remove_all(dir);
 }

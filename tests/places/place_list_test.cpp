@@ -4,10 +4,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "lunovid/base/text.h"
 #include "lunovid/places/fold.h"
 #include "lunovid/places/place_index.h"
 #include "lunovid/places/place_list.h"
-#include "lunovid/base/text.h"
 
 namespace lunovid::places {
 namespace {
@@ -114,7 +114,7 @@ TEST(ReadPlaceList, BoundsAndExcerpts) {
     EXPECT_EQ(base::Excerpt("a\x1b[31mb\x01"), "a\\x1B[31mb\\x01");
     EXPECT_EQ(base::Excerpt(std::string(100, 'x'), 10), std::string(10, 'x') + "…");
     EXPECT_EQ(base::Excerpt("\xFF"
-                      "ok"),
+                            "ok"),
               "\\xFFok");
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "lunovid/astro/timescale.h"
+#include "lunovid/base/text.h"
 #include "lunovid/birth/birth.h"
 #include "lunovid/birth/calendar.h"
 #include "lunovid/birth/fields.h"
@@ -27,7 +28,6 @@
 #include "lunovid/places/atlas.h"
 #include "lunovid/places/place_index.h"
 #include "lunovid/places/place_list.h"
-#include "lunovid/base/text.h"
 #include "lunovid/zones/zone_table.h"
 #include "request.h"
 
