@@ -122,57 +122,11 @@ public:
             row.error = "the record has " + std::to_string(row.fieldCount) + " fields, the header " +
                         std::to_string(width_) + ": the fields after the " + std::to_string(width_) + "th are left out";
         } else {
-            auto field = [&](int c) -> std::optional<std::string> {
-                if (c < 0) return std::nullopt;
-                std::string v(base::TrimBlanks(fields[static_cast<std::size_t>(c)]));
-                if (v.empty()) return std::nullopt;
-                return v;
-            };
-            // Dates and times as a spreadsheet saves its cells.
-            std::string refused, notes;
-            auto sheet = [&](int c, CellText (*read)(std::string_view)) -> std::optional<std::string> {
-                auto cell = field(c);
-                if (!cell) return cell;
-                CellText text = read(*cell);
-                if (refused.empty()) refused = text.error;
-                if (!text.note.empty()) notes += (notes.empty() ? "" : "; ") + text.note;
-                return text.text;
-            };
-            birth::BirthText t;
-            t.date = sheet(c_.date, SheetDate);
-            t.time = sheet(c_.time, SheetTime);
-            t.zone = field(c_.zone);
-            t.lunarDay = field(c_.lunarDay);
-            // Each row by what it gives: coordinates when it has either, else its place.
-            const bool coordinates = field(c_.lat) || field(c_.lon);
-            if (coordinates || c_.place < 0) {
-                t.latitude = field(c_.lat);
-                t.longitude = field(c_.lon);
-            } else {
-                t.place = field(c_.place);
-            }
-            t.decimalComma = decimalComma_;
-            auto b = refused.empty() ? birth::ReadBirth(t, data_.Places(), zones_)
-                                     : std::variant<birth::Birth, birth::FieldError>(birth::FieldError{});
-            if (!refused.empty()) {
-                row.error = refused;
-            } else if (auto* e = std::get_if<birth::FieldError>(&b)) {
-                // The cell as it was written, not the form it was read in.
-                if (e->field == birth::Field::Date && field(c_.date)) e->typed = *field(c_.date);
-                if (e->field == birth::Field::Time && e->problem != birth::Problem::TimeSkipped && field(c_.time))
-                    e->typed = *field(c_.time);
-                if (e->field == birth::Field::Latitude && e->problem == birth::Problem::Missing && !coordinates &&
-                    c_.place >= 0)
-                    *e = {birth::Field::Place, birth::Problem::Missing, {}, {}, {}, {}};
-                row.error = Describe(*e, false);
-            } else {
-                const birth::Birth& birth = std::get<birth::Birth>(b);
-                for (const std::string& n : {RepeatedTimeNote(birth, false), UncertainZoneNote(birth, false)}) {
-                    if (!n.empty()) notes += (notes.empty() ? "" : "; ") + n;
-                }
-                if (!notes.empty()) row.error = "note: " + notes;
+            RecordBirth read = ReadRecordBirth(fields, c_, decimalComma_, data_.Places(), zones_);
+            row.error = std::move(read.error);
+            if (read.birth) {
                 row.answer = birth::Answer{};
-                row.answer->birth = birth;
+                row.answer->birth = std::move(*read.birth);
             }
         }
         if (!note.empty()) row.error += (row.error.empty() ? "note: " : "; note: ") + note;

@@ -166,4 +166,54 @@ CellText SheetTime(std::string_view cell) {
     return out;
 }
 
+RecordBirth ReadRecordBirth(const std::vector<std::string>& fields, const BatchColumns& c, bool decimalComma,
+                            const places::PlaceIndex* places, const birth::ZoneLookup& zones) {
+    auto field = [&](int column) -> std::optional<std::string> {
+        if (column < 0) return std::nullopt;
+        std::string v(base::TrimBlanks(fields[static_cast<std::size_t>(column)]));
+        if (v.empty()) return std::nullopt;
+        return v;
+    };
+    // Dates and times as a spreadsheet saves its cells.
+    std::string refused, notes;
+    auto sheet = [&](int column, CellText (*read)(std::string_view)) -> std::optional<std::string> {
+        auto cell = field(column);
+        if (!cell) return cell;
+        CellText text = read(*cell);
+        if (refused.empty()) refused = text.error;
+        if (!text.note.empty()) notes += (notes.empty() ? "" : "; ") + text.note;
+        return text.text;
+    };
+    birth::BirthText t;
+    t.date = sheet(c.date, SheetDate);
+    t.time = sheet(c.time, SheetTime);
+    if (!refused.empty()) return {std::nullopt, refused};
+    t.zone = field(c.zone);
+    t.lunarDay = field(c.lunarDay);
+    const bool coordinates = field(c.lat) || field(c.lon);
+    if (coordinates || c.place < 0) {
+        t.latitude = field(c.lat);
+        t.longitude = field(c.lon);
+    } else {
+        t.place = field(c.place);
+    }
+    t.decimalComma = decimalComma;
+    auto read = birth::ReadBirth(t, places, zones);
+    if (auto* e = std::get_if<birth::FieldError>(&read)) {
+        // The cell as it was written, not the form it was read in.
+        if (e->field == birth::Field::Date) e->typed = field(c.date).value_or(e->typed);
+        if (e->field == birth::Field::Time && e->problem != birth::Problem::TimeSkipped)
+            e->typed = field(c.time).value_or(e->typed);
+        // A row of neither coordinates nor a place, where a place would do.
+        if (e->field == birth::Field::Latitude && e->problem == birth::Problem::Missing && !coordinates && c.place >= 0)
+            *e = {birth::Field::Place, birth::Problem::Missing, {}, {}, {}, {}};
+        return {std::nullopt, Describe(*e, false)};
+    }
+    const birth::Birth& b = std::get<birth::Birth>(read);
+    for (const std::string& n : {RepeatedTimeNote(b, false), UncertainZoneNote(b, false)}) {
+        if (!n.empty()) notes += (notes.empty() ? "" : "; ") + n;
+    }
+    return {b, notes.empty() ? std::string() : "note: " + notes};
+}
+
 }  // namespace lunovid::cli

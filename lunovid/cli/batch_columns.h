@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the batch reads from a spreadsheet: which column is which (English or Russian
-// names, any case, ё or е), and the dates and times of its cells as spreadsheets save
-// them, turned into the forms the birth's readers take.
+// names, any case, ё or е), the dates and times of its cells as spreadsheets save them,
+// turned into the forms the birth's readers take, and one record's birth.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
+
+#include "lunovid/birth/birth.h"
 
 namespace lunovid::cli {
 
@@ -39,5 +42,18 @@ CellText SheetDate(std::string_view cell);
 // HH:MM:SS with seconds 00 as HH:MM; other seconds are refused, a birth being read to
 // the minute. Other text as it is.
 CellText SheetTime(std::string_view cell);
+
+// One record's birth, or why there is none.
+struct RecordBirth {
+    std::optional<birth::Birth> birth;
+    // Without a birth, the reason ("date: ..."), worded with the cells as written; with
+    // one, the notes on how it was read ("note: ..."), or nothing.
+    std::string error;
+};
+
+// The birth of a record of the header's width, read field by field: a row with either
+// coordinate is read from its coordinates, one with neither from its place.
+RecordBirth ReadRecordBirth(const std::vector<std::string>& fields, const BatchColumns& c, bool decimalComma,
+                            const places::PlaceIndex* places, const birth::ZoneLookup& zones);
 
 }  // namespace lunovid::cli
