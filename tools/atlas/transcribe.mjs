@@ -28,12 +28,19 @@ export function transcribe(latin, country, admin1 = '') {
   const lang = languageOf(country, admin1);
   const rule = lang && (west[lang] ?? east[lang]);
   if (!rule) return null;
-  const words = latin.trim().split(/[\s\-‐–]+/).filter(Boolean);
+  // The name without a qualifier (Kempten (Allgäu), Reichenbach/Vogtland, Mianzhu,
+  // Deyang, Sichuan; Wenshan City): the region beside it says where.
+  let bare = latin.replace(/\s*\(.*?\)\s*/g, ' ').split(/[\/,]/)[0];
+  if (lang === 'pinyin') bare = bare.replace(/\s+(City|County)$/i, '');
+  const words = bare.trim().split(/[\s\-‐–]+/).filter(Boolean);
   if (!words.length) return null;
   const joined = rule.words ? rule.words(words) : words;
   const out = [];
   for (const [k, w] of joined.entries()) {
+    // A letter with a mark the rule does not know (ẕ, z̧, ẖ) is read as the bare letter.
     let r = rule.word(w.toLowerCase(), k, joined.length);
+    if (typeof r !== 'string' || /[^а-яё\- ]/.test(r))
+      r = rule.word(w.toLowerCase().normalize('NFD').replace(/[\u0300-\u036f]/g, ''), k, joined.length);
     if (r === null || r === undefined) return null;
     r = r.split('-').map(tidy).join('-');
     if (/[^а-яё\- ]/.test(r) || !/[а-яё]/.test(r)) return null;

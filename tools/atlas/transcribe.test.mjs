@@ -63,3 +63,9 @@ test('no rule, or a letter the rule does not know: no name', () => {
   assert.equal(transcribe('Zürich 1', 'DE'), null);
   assert.equal(transcribe('Harbin', 'CN'), null);  // not pinyin syllables
 });
+
+test('a qualifier is left to the region, a letter with an unknown mark read bare', () => {
+  const rows = [['DE', 'Kempten (Allgäu)', 'Кемптен'], ['DE', 'Reichenbach/Vogtland', 'Райхенбах'],
+    ['CN', 'Wenshan City', 'Вэньшань'], ['IL', 'Petaẖ Tiqva', 'Петах-Тиква'], ['DE', 'St. Georg', 'Санкт-Георг']];
+  for (const [country, latin, russian] of rows) assert.equal(transcribe(latin, country), russian, latin);
+});

@@ -29,7 +29,7 @@ const englishWords = new Map(Object.entries({
   salt: 'солт', little: 'литл', great: 'грейт', upper: 'аппер', lower: 'лоуэр', los: 'лос', las: 'лас',
   san: 'сан', santa: 'санта', el: 'эль', la: 'ла', de: 'де', des: 'де', le: 'ле', du: 'дю', york: 'йорк',
   water: 'уотер', walnut: 'уолнат', kings: 'кингс', king: 'кинг', queens: 'куинс', mountain: 'маунтин',
-  orange: 'ориндж', worth: 'уэрт', cities: 'ситис', haven: 'хейвен', sun: 'сан', union: 'юнион', home: 'хоум', houston: 'хьюстон', county: 'каунти', ville: 'вилл',
+  orange: 'ориндж', worth: 'уэрт', cities: 'ситис', haven: 'хейвен', sun: 'сан', harbour: 'харбор', union: 'юнион', home: 'хоум', houston: 'хьюстон', county: 'каунти', ville: 'вилл',
 }));
 const englishEndings = [
   ['ville', 'вилл'], ['town', 'таун'], ['field', 'филд'], ['wood', 'вуд'], ['burgh', 'бург'], ['burg', 'берг'],
@@ -95,6 +95,7 @@ const german = (() => {
     ['h', 'х'],
   ].concat(common));
   const word = (w) => {
+    if (/^(st\.?|sankt)$/.test(w)) return 'санкт';
     let out = '', rest = w;
     // A compound's known last parts, read as words of their own.
     for (const [part, r] of germanParts) {
@@ -142,7 +143,8 @@ const french = (() => {
     ['am', 'ан', null, nasal], ['en', 'ан', null, nasal], ['em', 'ан', null, nasal], ['on', 'он', null, nasal],
     ['om', 'он', null, nasal], ['un', 'ен', null, nasal], ['eu', 'ё'], ['œu', 'ё'], ['ui', 'юи'], ['u', 'ю'],
     ['ille', 'й', vowel, end], ['ill', 'й', vowel], ['il', 'й', vowel, end], ['ille', 'иль', null, end], ['ll', 'ль'],
-    ['ch', 'ш'], ['gn', 'нь'], ['qu', 'к'], ['gu', 'г', null, front], ['g', 'ж', null, front], ['j', 'ж'],
+    ['ch', 'ш'], ['gn', 'нь'], ['qu', 'к'], ['gu', 'г', null, front], ['geo', 'жо'], ['gea', 'жа'],
+    ['g', 'ж', null, front], ['j', 'ж'],
     ['ç', 'с'], ['c', 'с', null, front], ['th', 'т'], ['h', ''], ['s', 'з', vowel, beforeVowel],
     ['é', 'э', start], ['é', 'е'], ['è', 'е'], ['ê', 'е'], ['ë', 'е'], ['ï', 'и'], ['î', 'и'], ['y', 'и'],
     ['er', 'е', cons, end], ['ez', 'е', null, end], ['es', '', cons, end], ['e', '', null, end],
