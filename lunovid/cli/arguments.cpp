@@ -2,72 +2,91 @@
 #include "arguments.h"
 
 #include "lunovid/base/text.h"
+#include "lunovid/cli/messages.h"
+#include "lunovid/places/place_index.h"
 
 namespace lunovid::cli {
 
 namespace {
 
-const char kHelp[] =
-    "Usage: lunovid-cli --date DD.MM.YYYY --time HH:MM --zone HOURS --lat DEG --lon DEG\n"
-    "                   [--place NAME] [--lunar-day N] [--data DIR] [--no-horoscope]\n"
-    "                   [--check-dates] [--json] [--chart FILE.png]\n"
-    "       lunovid-cli --batch FILE|- [--data DIR] [--no-horoscope]\n"
-    "       lunovid-cli --calendar YYYY-MM|YYYY (--place NAME | --lat DEG --lon DEG --zone HOURS)\n"
-    "                   [--json | --csv] [--ics FILE.ics]\n"
-    "       lunovid-cli --today (--place NAME | --lat DEG --lon DEG --zone HOURS) [--json]\n"
-    "       lunovid-cli --places TEXT [--json | --csv]\n"
-    "       lunovid-cli --help | --version\n"
-    "\n"
-    "Finds the lunar day in force at a moment of birth: the new moon before it and the\n"
-    "moonrises seen from the birth place since; then the horoscope of the birth date.\n"
-    "Every option may also be written --name=value.\n"
-    "\n"
-    "  --date DD.MM.YYYY   birth date (years 1583 to 9999)\n"
-    "  --time HH:MM        birth time on the birth place's clock\n"
-    "  --zone HOURS        the birth place's clock minus Greenwich, east positive, -12 to +14:\n"
-    "                      3, -5, 5.5, 5:30 and +05:30 are all accepted\n"
-    "  --lat DEG           latitude in decimal degrees, north positive (-90 to 90)\n"
-    "  --lon DEG           longitude in decimal degrees, east positive (-180 to 180)\n"
-    "  --place NAME        a place instead of --lat/--lon: of the place list db/atlas.ini or\n"
-    "                      the world atlas db/atlas.sqlite, by its name in Russian, Latin or\n"
-    "                      another language (case, e/yo and hyphens do not matter) or by its\n"
-    "                      label as --places shows it; a name of several places lists them.\n"
-    "                      Its time zone gives the difference to Greenwich at the birth\n"
-    "                      unless --zone is given\n"
-    "  --place-id ID       a place of the world atlas by its GeoNames id, as --place\n"
-    "  --places TEXT       list the places whose names begin so (at most 30, best first):\n"
-    "                      label, latitude, longitude, zone, GeoNames id\n"
-    "  --lunar-day N       use this lunar day (1 to 30) instead of computing it\n"
-    "  --data DIR          the folder that holds db/atlas.ini and db/bd.sqlite; without it,\n"
-    "                      db/ in the current folder when it holds both, else the program's\n"
-    "                      own data (beside it, or the installed share/lunovid)\n"
-    "  --no-horoscope      the lunar day alone, without the horoscope table\n"
-    "  --check-dates       also list the new moons of the year and the moonrises\n"
-    "  --json              print one JSON object instead of text\n"
-    "  --chart FILE.png    draw the birth's lunation into a picture\n"
-    "  --batch FILE        compute every record of a CSV file ('-' reads standard input);\n"
-    "                      its header names date,time and either zone,lat,lon or place\n"
-    "                      (zone optional with place), in any order; ',' or ';' separates;\n"
-    "                      UTF-8 or Windows-1251; other columns are carried through; adds\n"
-    "                      lunar_day,preceding_new_moon,boundary_minutes,birth_world,circle,\n"
-    "                      lunar_day_world,result_world,error\n"
-    "  --calendar SPAN     the lunar days of a month (2027-03) or a year (2027) at a place:\n"
-    "                      each with its number, beginning, end and length; the zone comes\n"
-    "                      from the place's time-zone history (summer time included) or --zone\n"
-    "  --csv               the calendar as CSV (lunar_day,begins,ends,length,begins_at_new_moon),\n"
-    "                      or the places of --places (name,region,country,near,lat,lon,zone,\n"
-    "                      geonames_id,own)\n"
-    "  --ics FILE.ics      also write the calendar as an iCalendar file, one event a lunar day\n"
-    "  --today             the lunar day now at the place, its beginning and end, the next one\n"
-    "  --help              show this text\n"
-    "  --version           show the version\n"
-    "\n"
-    "Exit status: 0 on success; 1 when the output or a file cannot be written; 2 for a bad\n"
-    "argument or unreadable data (in a batch, bad records get the reason in the error column).\n";
+// The ranges come from the domain's limits (messages.h), spliced in where they stand.
+std::string Help() {
+    return "Usage: lunovid-cli --date DD.MM.YYYY --time HH:MM --zone HOURS --lat DEG --lon DEG\n"
+           "                   [--place NAME] [--lunar-day N] [--data DIR] [--no-horoscope]\n"
+           "                   [--check-dates] [--json] [--chart FILE.png]\n"
+           "       lunovid-cli --batch FILE|- [--data DIR] [--no-horoscope]\n"
+           "       lunovid-cli --calendar YYYY-MM|YYYY (--place NAME | --lat DEG --lon DEG --zone HOURS)\n"
+           "                   [--json | --csv] [--ics FILE.ics]\n"
+           "       lunovid-cli --today (--place NAME | --lat DEG --lon DEG --zone HOURS) [--json]\n"
+           "       lunovid-cli --places TEXT [--json | --csv]\n"
+           "       lunovid-cli --help | --version\n"
+           "\n"
+           "Finds the lunar day in force at a moment of birth: the new moon before it and the\n"
+           "moonrises seen from the birth place since; then the horoscope of the birth date.\n"
+           "Every option may also be written --name=value.\n"
+           "\n"
+           "  --date DD.MM.YYYY   birth date (" +
+           YearRange() +
+           ")\n"
+           "  --time HH:MM        birth time on the birth place's clock\n"
+           "  --zone HOURS        the birth place's clock minus Greenwich, east positive, " +
+           ZoneRange() +
+           ":\n"
+           "                      3, -5, 5.5, 5:30 and +05:30 are all accepted\n"
+           "  --lat DEG           latitude in decimal degrees, north positive (" +
+           LatitudeRange() +
+           ")\n"
+           "  --lon DEG           longitude in decimal degrees, east positive (" +
+           LongitudeRange() +
+           ")\n"
+           "  --place NAME        a place instead of --lat/--lon: of the place list db/atlas.ini or\n"
+           "                      the world atlas db/atlas.sqlite, by its name in Russian, Latin or\n"
+           "                      another language (case, e/yo and hyphens do not matter) or by its\n"
+           "                      label as --places shows it; a name of several places lists them.\n"
+           "                      Its time zone gives the difference to Greenwich at the birth\n"
+           "                      unless --zone is given\n"
+           "  --place-id ID       a place of the world atlas by its GeoNames id, as --place\n"
+           "  --places TEXT       list the places whose names begin so (at most " +
+           std::to_string(places::PlaceIndex::kRows) +
+           ", best first):\n"
+           "                      label, latitude, longitude, zone, GeoNames id\n"
+           "  --lunar-day N       use this lunar day (" +
+           LunarDayRange() +
+           ") instead of computing it\n"
+           "  --data DIR          the folder that holds db/atlas.ini and db/bd.sqlite; without it,\n"
+           "                      db/ in the current folder when it holds both, else the program's\n"
+           "                      own data (beside it, or the installed share/lunovid)\n"
+           "  --no-horoscope      the lunar day alone, without the horoscope table\n"
+           "  --check-dates       also list the new moons of the year and the moonrises\n"
+           "  --json              print one JSON object instead of text\n"
+           "  --chart FILE.png    draw the birth's lunation into a picture\n"
+           "  --batch FILE        compute every record of a CSV file ('-' reads standard input);\n"
+           "                      its header names date,time and either zone,lat,lon or place\n"
+           "                      (zone optional with place), in any order; ',' or ';' separates;\n"
+           "                      UTF-8 or Windows-1251; other columns are carried through; adds\n"
+           "                      lunar_day,preceding_new_moon,boundary_minutes,birth_world,circle,\n"
+           "                      lunar_day_world,result_world,error\n"
+           "  --calendar SPAN     the lunar days of a month (2027-03) or a year (2027) at a place:\n"
+           "                      each with its number, beginning, end and length; the zone comes\n"
+           "                      from the place's time-zone history (summer time included) or --zone\n"
+           "  --csv               the calendar as CSV (lunar_day,begins,ends,length,begins_at_new_moon),\n"
+           "                      or the places of --places (name,region,country,near,lat,lon,zone,\n"
+           "                      geonames_id,own)\n"
+           "  --ics FILE.ics      also write the calendar as an iCalendar file, one event a lunar day\n"
+           "  --today             the lunar day now at the place, its beginning and end, the next one\n"
+           "  --help              show this text\n"
+           "  --version           show the version\n"
+           "\n"
+           "Exit status: 0 on success; 1 when the output or a file cannot be written; 2 for a bad\n"
+           "argument or unreadable data (in a batch, bad records get the reason in the error column).\n";
+}
 
 }  // namespace
 
-const char* HelpText() { return kHelp; }
+const std::string& HelpText() {
+    static const std::string help = Help();
+    return help;
+}
 
 std::string VersionText() { return std::string("lunovid-cli ") + LUNOVID_VERSION + "\n"; }
 
