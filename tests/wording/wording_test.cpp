@@ -36,6 +36,12 @@ places::FoundPlace Found(std::string label) {
 // The ranges as the texts quote them, from the domain's limits.
 const std::string kFirst = std::to_string(lunar::kFirstYear), kLast = std::to_string(lunar::kLastYear);
 const std::string kLunarDays = std::to_string(lunar::kFirstLunarDay) + " до " + std::to_string(lunar::kLastLunarDay);
+const std::string kZones =
+    zones::OffsetText(lunar::kMinZoneMinutes) + " и " + zones::OffsetText(lunar::kMaxZoneMinutes);
+const std::string kLatitudes =
+    "-" + std::to_string(lunar::kMaxLatitudeDeg) + " и " + std::to_string(lunar::kMaxLatitudeDeg);
+const std::string kLongitudes =
+    "-" + std::to_string(lunar::kMaxLongitudeDeg) + " и " + std::to_string(lunar::kMaxLongitudeDeg);
 
 struct Row {
     const char* problem;
@@ -82,9 +88,9 @@ TEST(Wording, EveryProblemInItsWords) {
          "Такого времени не было: «31.03.1985 02:30» — часы в Europe/Moscow переводились. Введите разницу с "
          "гринвичем"},
         {"zone out of range", field(Error(Field::Zone, Problem::OutOfRange, "+15:00")),
-         "Разница с гринвичем должна лежать между -12:00 и +14:00 (например +03:00 или 5:30), а введено «+15:00»"},
+         "Разница с гринвичем должна лежать между " + kZones + " (например +03:00 или 5:30), а введено «+15:00»"},
         {"zone not an offset", field(Error(Field::Zone, Problem::NotAValue, "три")),
-         "Разница с гринвичем должна лежать между -12:00 и +14:00 (например +03:00 или 5:30), а введено «три»"},
+         "Разница с гринвичем должна лежать между " + kZones + " (например +03:00 или 5:30), а введено «три»"},
         {"zone unknown to the system", field(unknownZone),
          "часовой пояс Mars/Olympus неизвестен системе: введите разницу с гринвичем"},
         {"place without a zone", field(Error(Field::Zone, Problem::PlaceWithoutZone)),
@@ -96,11 +102,11 @@ TEST(Wording, EveryProblemInItsWords) {
         {"latitude not a number", field(Error(Field::Latitude, Problem::NotAValue, "abc")),
          "Широта должна быть числом, а введено «abc»"},
         {"latitude out of range", field(Error(Field::Latitude, Problem::OutOfRange, "-91")),
-         "Широта должна лежать между -90 и 90 градусами, а введено «-91»"},
+         "Широта должна лежать между " + kLatitudes + " градусами, а введено «-91»"},
         {"longitude not a number", field(Error(Field::Longitude, Problem::NotAValue, "37,6x")),
          "Долгота должна быть числом, а введено «37,6x»"},
         {"longitude out of range", field(Error(Field::Longitude, Problem::OutOfRange, "999")),
-         "Долгота должна лежать между -180 и 180 градусами, а введено «999»"},
+         "Долгота должна лежать между " + kLongitudes + " градусами, а введено «999»"},
         {"several places, ten named", field(several),
          "Мест с названием «Троицк» несколько: Троицк 1; Троицк 2; Троицк 3; Троицк 4; Троицк 5; Троицк 6; Троицк 7; "
          "Троицк 8; Троицк 9; Троицк 10; и ещё 2. Выберите место из списка под полем места рождения или введите "
