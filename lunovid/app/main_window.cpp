@@ -148,7 +148,11 @@ TForm1::TForm1(const QString& dataDir, Messenger messenger, Environment environm
     Start();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The children go before this object's connections do: the calendar, hidden on its
+    // way out, changes the focus, which must not reach the place box already deleted.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
+}
 
 void TForm1::BuildBirthInputs() {
     calculateButton_ = MakeButton(page_, "Button1", 16, 24, 129, 33, QStringLiteral("расчет"));

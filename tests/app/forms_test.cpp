@@ -859,6 +859,20 @@ private slots:
         p.start("pdftotext", {pdf, "-"});
         QVERIFY(p.waitForFinished(20000));
         QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains("Лунный календарь"));
+
+        // Turned beyond the years the program computes: said, and the month shown stays.
+        using lunovid::lunar::kFirstYear, lunovid::lunar::kLastYear;
+        for (const auto& [year, month, turn] :
+             {std::tuple{kLastYear, 12, &MonthView::NextMonth}, std::tuple{kFirstYear, 1, &MonthView::PreviousMonth}}) {
+            view->ShowMonth(year, month);
+            messages_.clear();
+            (view->*turn)();
+            QCOMPARE(messages_,
+                     QStringList{
+                         QString("Лунный календарь считается для годов от %1 до %2").arg(kFirstYear).arg(kLastYear)});
+            QCOMPARE(view->Year(), year);
+            QCOMPARE(view->Month(), month);
+        }
     }
 
     // The translations the programs load at start are there and Russian.
