@@ -688,7 +688,7 @@ LUNOVID_EXPORT(lunovid_today) void LunovidToday() {
         JsonWriter j;
         j.BeginObject().Key("text").String(wording::NowText(*day)).EndObject();
         std::string view = j.Text();
-        view.insert(view.size() - 1, ",\"today\":" + birth::TodayJson(w, birth::LocalNow(w, *nowSeconds), *day));
+        view.insert(view.size() - 1, ",\"today\":" + birth::TodayJson(w, *nowSeconds, *day));
         return view;
     });
 }
