@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "month_view.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,18 +10,20 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "lunovid/app/pdf_saving.h"
 #include "lunovid/desktop/buttons.h"
-#include "lunovid/desktop/documents.h"
 #include "lunovid/desktop/save_dialog.h"
 
 namespace lunovid::app {
 
 namespace {
+
+// The window's size where the screen has room: seven days across, six weeks down.
+constexpr QSize kSize(842, 618);
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text, const QString& hint) {
     auto* b = new QPushButton(text, parent);
@@ -50,7 +51,7 @@ MonthView::MonthView(std::function<QDateTime()> now, std::function<std::unique_p
     setTabOrder(print, pdf);
     setTabOrder(pdf, close);
     desktop::PressWithEnter(this);
-    resize(842, 618);
+    resize(kSize);
     UseDialogs();
 }
 
@@ -190,20 +191,9 @@ void MonthView::PrintMonth() {
 }
 
 void MonthView::SaveMonthPdf() {
-    const auto settings = settings_();
-    const QString folder =
-        settings
-            ->value(QStringLiteral("paths/save"), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-            .toString();
     const QString name = QStringLiteral("лунный-календарь-%1-%2.pdf").arg(year_).arg(month_, 2, 10, QLatin1Char('0'));
-    const QString chosen = askSavePath(QDir(folder).filePath(name));
-    if (chosen.isEmpty()) return;
-    const QString path = desktop::PdfTarget(chosen, confirmReplace);
-    if (path.isEmpty()) return;
-    settings->setValue(QStringLiteral("paths/save"), QFileInfo(path).absolutePath());
-    if (const auto error = report::WriteMonthPdf(Html(), path)) {
-        showMessage(QStringLiteral("Не удалось сохранить файл %1: %2").arg(path, *error));
-    }
+    SavePdf({settings_, askSavePath, confirmReplace, showMessage}, name,
+            [this](const QString& path) { return report::WriteMonthPdf(Html(), path); });
 }
 
 }  // namespace lunovid::app
