@@ -8,6 +8,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "distance.h"
 #include "fold.h"
 
 namespace lunovid::places {
@@ -78,13 +79,6 @@ private:
 };
 
 std::int32_t Fixed(double degrees) { return static_cast<std::int32_t>(std::lround(degrees * 1e5)); }
-
-double DistanceKm(double lat1, double lon1, double lat2, double lon2) {
-    constexpr double kRad = 3.14159265358979323846 / 180;
-    const double a = std::pow(std::sin((lat2 - lat1) * kRad / 2), 2) +
-                     std::cos(lat1 * kRad) * std::cos(lat2 * kRad) * std::pow(std::sin((lon2 - lon1) * kRad / 2), 2);
-    return 2 * 6371.0 * std::asin(std::sqrt(std::min(1.0, a)));
-}
 
 // The folded texts from each word of each name on, each once: whole names flagged.
 std::vector<std::pair<std::string, bool>> KeysOf(const AtlasPlace& p) {

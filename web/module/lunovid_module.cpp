@@ -353,8 +353,6 @@ std::optional<std::int64_t> Seconds(const web::Request& r, std::string_view key)
     return v;
 }
 
-double MjdOfUnix(std::int64_t seconds) { return static_cast<double>(seconds) / 86400.0 + astro::kUnixEpochMjd; }
-
 }  // namespace
 
 // A buffer of `size` bytes for the next request.
@@ -638,8 +636,9 @@ LUNOVID_EXPORT(lunovid_ics) void LunovidIcs() {
         output = Fault("a span YYYY-MM or YYYY and now (seconds) are needed");
         return;
     }
-    output = birth::IcsText(lunar::LunarDaysOfSpan(w.where, span->first, span->second),
-                            "Лунные дни: " + w.Description(), birth::PlaceKey(w), birth::UtcStamp(MjdOfUnix(*now)));
+    output =
+        birth::IcsText(lunar::LunarDaysOfSpan(w.where, span->first, span->second), "Лунные дни: " + w.Description(),
+                       birth::PlaceKey(w), birth::UtcStamp(astro::MjdOfUnixSeconds(*now)));
 }
 
 // The same place and "now" → the lunar day now, as the command line's --today --json.
