@@ -144,8 +144,8 @@ void CalculatorWindow::Connect() {
 void CalculatorWindow::Start() {
     resultView_->Clear();
     auto table = horoscope::SqliteTable::Open(QDir(dataDir_).filePath(QStringLiteral("db/bd.sqlite")).toStdString());
-    if (auto* error = std::get_if<std::string>(&table)) {
-        std::cerr << "lunovid: " << *error << '\n';
+    if (const auto* failure = std::get_if<base::Failure>(&table)) {
+        std::cerr << "lunovid: " << base::Describe(*failure) << '\n';
         showMessage(QStringLiteral("Вначале запускается start"));
         return;
     }
@@ -173,10 +173,11 @@ void CalculatorWindow::LoadPlaces() {
     std::unique_ptr<places::AtlasSource> world;
     const QString worldPath = QDir(dataDir_).filePath(QStringLiteral("db/atlas.sqlite"));
     if (QFileInfo::exists(worldPath)) {
-        std::string error;
-        world = places::SqliteAtlasSource::Open(worldPath.toStdString(), &error);
-        if (!world) {
-            std::cerr << "lunovid: " << error << '\n';
+        auto opened = places::SqliteAtlasSource::Open(worldPath.toStdString());
+        if (auto* atlas = std::get_if<std::unique_ptr<places::SqliteAtlasSource>>(&opened)) {
+            world = std::move(*atlas);
+        } else {
+            std::cerr << "lunovid: " << base::Describe(std::get<base::Failure>(opened)) << '\n';
             showMessage(
                 QStringLiteral("Атлас мира %1 не читается, места ищутся только в списке atlas.ini").arg(worldPath));
         }

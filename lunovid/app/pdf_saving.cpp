@@ -6,11 +6,12 @@
 #include <QStandardPaths>
 
 #include "lunovid/desktop/documents.h"
+#include "lunovid/report/result_document.h"
 
 namespace lunovid::app {
 
 void SavePdf(const PdfSaving& how, const QString& name,
-             const std::function<std::optional<QString>(const QString& path)>& write) {
+             const std::function<std::optional<files::WriteProblem>(const QString& path)>& write) {
     // The user's Documents at first, then the folder used last.
     const auto settings = how.settings();
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -20,8 +21,9 @@ void SavePdf(const PdfSaving& how, const QString& name,
     const QString path = desktop::PdfTarget(chosen, how.confirmReplace);
     if (path.isEmpty()) return;
     settings->setValue(QStringLiteral("paths/save"), QFileInfo(path).absolutePath());
-    if (const auto error = write(path)) {
-        how.showMessage(QStringLiteral("Не удалось сохранить файл %1: %2").arg(path, *error));
+    if (const auto problem = write(path)) {
+        how.showMessage(
+            QStringLiteral("Не удалось сохранить файл %1: %2").arg(path, report::WriteProblemText(*problem)));
     }
 }
 

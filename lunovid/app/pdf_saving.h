@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "lunovid/app/controls.h"
+#include "lunovid/files/whole_file.h"
 
 namespace lunovid::app {
 
@@ -26,8 +27,8 @@ struct PdfSaving {
 };
 
 // Asks for the file, suggesting name in the folder of the last save, and writes it with
-// write (which returns why it failed, in Russian).
+// write (which says what failed, if anything).
 void SavePdf(const PdfSaving& how, const QString& name,
-             const std::function<std::optional<QString>(const QString& path)>& write);
+             const std::function<std::optional<files::WriteProblem>(const QString& path)>& write);
 
 }  // namespace lunovid::app

@@ -128,8 +128,11 @@ void ResultView::Show(const birth::Answer& a, bool checkDates, const QString& pl
 
 void ResultView::ShowPicture(horoscope::PictureField field, const QString& caption, bool a5) {
     const horoscope::PictureBytes picture = table_->Picture(field);
-    if (!picture.read) return showMessage_(QStringLiteral("Ошибка чтения рисунка: %1").arg(Q(picture.error)));
-    if (!viewer_->ShowPicture(QByteArray::fromStdString(picture.bytes), caption, a5 ? PaperSize::A5 : PaperSize::A4)) {
+    if (const auto* failure = std::get_if<base::Failure>(&picture)) {
+        return showMessage_(QStringLiteral("Ошибка чтения рисунка: %1").arg(Q(failure->why)));
+    }
+    const std::string& bytes = std::get<std::string>(picture);
+    if (!viewer_->ShowPicture(QByteArray::fromStdString(bytes), caption, a5 ? PaperSize::A5 : PaperSize::A4)) {
         showMessage_(QStringLiteral("Рисунок «%1» отсутствует или не является изображением JPEG").arg(caption));
     }
 }

@@ -94,8 +94,8 @@ int RunCalendar(const Options& o, const Data& data, std::int64_t now, std::ostre
     if (o.ics) {
         const std::string text = birth::IcsText(days, "Лунные дни: " + w.Description(), birth::PlaceKey(w),
                                                 birth::UtcStamp(astro::MjdOfUnixSeconds(now)));
-        if (auto e = files::WriteFileWhole(*o.ics, text)) {
-            err << "lunovid-cli: --ics: " << *e << '\n';
+        if (const auto problem = files::WriteWhole(*o.ics, text)) {
+            err << "lunovid-cli: --ics: " << files::Describe(*problem, *o.ics) << '\n';
             return 1;
         }
     }

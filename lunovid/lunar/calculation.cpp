@@ -12,16 +12,13 @@
 
 namespace lunovid::lunar {
 
-std::optional<std::string> CheckBirthInput(const BirthInput& in) {
+std::optional<BadInput> CheckBirthInput(const BirthInput& in) {
     const LocalDateTime& b = in.birth;
-    if (!IsValidDate(b.year, b.month, b.day)) return "date: no such date (years 1583 to 9999)";
-    if (b.hour < 0 || b.hour > 23 || b.minute < 0 || b.minute > 59) return "time: no such time of day";
-    if (!std::isfinite(in.zoneHours) || in.zoneHours < -12.0 || in.zoneHours > 14.0)
-        return "zone: must lie between -12 and +14 hours";
-    if (!std::isfinite(in.latitudeDeg) || std::fabs(in.latitudeDeg) > 90.0)
-        return "latitude: must lie between -90 and 90 degrees";
-    if (!std::isfinite(in.longitudeDeg) || std::fabs(in.longitudeDeg) > 180.0)
-        return "longitude: must lie between -180 and 180 degrees";
+    if (!IsValidDate(b.year, b.month, b.day)) return BadInput::Date;
+    if (b.hour < 0 || b.hour > 23 || b.minute < 0 || b.minute > 59) return BadInput::Time;
+    if (!std::isfinite(in.zoneHours) || in.zoneHours < -12.0 || in.zoneHours > 14.0) return BadInput::Zone;
+    if (!std::isfinite(in.latitudeDeg) || std::fabs(in.latitudeDeg) > 90.0) return BadInput::Latitude;
+    if (!std::isfinite(in.longitudeDeg) || std::fabs(in.longitudeDeg) > 180.0) return BadInput::Longitude;
     return std::nullopt;
 }
 

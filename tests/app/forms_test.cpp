@@ -1546,10 +1546,9 @@ private:
              true,
              {}},
         };
-        std::string error;
-        if (!lunovid::places::WriteSqliteAtlas(atlasDir_->filePath("db/atlas.sqlite").toStdString(),
-                                               lunovid::places::BuildParts(places), 8, &error))
-            qFatal("%s", error.c_str());
+        if (const auto failure = lunovid::places::WriteSqliteAtlas(atlasDir_->filePath("db/atlas.sqlite").toStdString(),
+                                                                   lunovid::places::BuildParts(places), 8))
+            qFatal("%s", lunovid::base::Describe(*failure).c_str());
         atlasForm_ =
             std::make_unique<CalculatorWindow>(atlasDir_->path(), [this](const QString& m) { messages_ << m; });
         atlasForm_->show();
