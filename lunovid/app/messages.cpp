@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "lunovid/app/controls.h"
 #include "lunovid/app/zone_spin_box.h"
 #include "lunovid/birth/fields.h"
 #include "lunovid/lunar/local_time.h"
@@ -13,8 +14,6 @@
 namespace lunovid::app {
 
 namespace {
-
-QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // How many candidates of a name of several places the message names.
 constexpr std::size_t kPlacesNamed = 10;

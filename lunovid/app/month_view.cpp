@@ -22,8 +22,10 @@ namespace lunovid::app {
 
 namespace {
 
-// The window's size where the screen has room: seven days across, six weeks down.
+// The window's size where the screen has room: seven days across, six weeks down; the
+// grid's least, where each day still shows its lines.
 constexpr QSize kSize(842, 618);
+constexpr QSize kLeastGrid(420, 270);
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text, const QString& hint) {
     auto* b = new QPushButton(text, parent);
@@ -103,7 +105,7 @@ void MonthView::AddGrid(QVBoxLayout* layout) {
     grid_->setWordWrap(true);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    grid_->setMinimumSize(420, 270);
+    grid_->setMinimumSize(kLeastGrid);
     layout->addWidget(grid_, 1);
     auto* legend = new QLabel(report::MonthLegend(), this);
     legend->setObjectName(QStringLiteral("monthLegend"));
