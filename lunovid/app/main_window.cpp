@@ -69,7 +69,6 @@ CalculatorWindow::CalculatorWindow(const QString& dataDir, Messenger messenger, 
     QFont font(desktop::FormFontFamily());
     font.setPixelSize(kFontPx);
     setFont(font);
-    // A later calculator opens lower and to the right, so that the one under it shows.
     QWidget* page = desktop::MakeScrollingPage(this, kPage);
 
     if (!showMessage) {
@@ -91,6 +90,7 @@ CalculatorWindow::CalculatorWindow(const QString& dataDir, Messenger messenger, 
     SetTabOrder();
     Connect();
     desktop::PressWithEnter(this);
+    // A later calculator opens lower and to the right, so that the one under it shows.
     desktop::FitPage(this, kFrameTopLeft, slot_.Offset());
     viewer_ = new PictureViewer(this);
     Start();
@@ -112,15 +112,14 @@ void CalculatorWindow::SetTabOrder() {
     // after the place: it replaces the astronomy, so nothing typed on from the time may
     // land in it.
     std::vector<QWidget*> order{calculateButton_};
-    for (QWidget* w : birthForm_->TabStops()) order.push_back(w);
-    for (QWidget* w : placePicker_->TabStops()) order.push_back(w);
-    order.push_back(birthForm_->LunarDayBox());
-    for (QWidget* w : resultView_->PictureButtons()) order.push_back(w);
-    for (QWidget* w : {static_cast<QWidget*>(lunationButton_), static_cast<QWidget*>(resultView_->PrintButton()),
-                       static_cast<QWidget*>(resultView_->SavePdfButton()), static_cast<QWidget*>(lunarCalendarButton_),
-                       static_cast<QWidget*>(quitButton_)}) {
-        order.push_back(w);
-    }
+    const auto add = [&order](const std::vector<QWidget*>& widgets) {
+        order.insert(order.end(), widgets.begin(), widgets.end());
+    };
+    add(birthForm_->TabStops());
+    add(placePicker_->TabStops());
+    add({birthForm_->LunarDayBox()});
+    add(resultView_->PictureButtons());
+    add({lunationButton_, resultView_->PrintButton(), resultView_->SavePdfButton(), lunarCalendarButton_, quitButton_});
     for (std::size_t i = 0; i + 1 < order.size(); ++i) setTabOrder(order[i], order[i + 1]);
 }
 
