@@ -111,11 +111,13 @@ for (const p of places) {
     }
   }
   // A Belarusian form no source gives in Russian is not shown as Russian; жы, шы, чы
-  // (Валевачы) are и in Russian, which never writes ы there.
+  // (Валевачы) are и in Russian, which never writes ы there: made Russian where that
+  // was the only sign (Лельчыцы → Лельчицы).
   if (p.country === 'BY' && p.kind !== 'latin' && belarusianShape(p.name)) {
-    if (/[жшчщ]ы/i.test(p.name)) p.replaced.push(p.name);
-    p.name = p.name.replace(/([жшчщ])ы/gi, '$1и');
-    p.kind = 'belarusian';
+    const mended = p.name.replace(/([жшчщ])ы/gi, '$1и');
+    if (mended !== p.name) p.replaced.push(p.name);
+    p.name = mended;
+    p.kind = belarusianShape(mended) ? 'belarusian' : 'made';
   }
   if (isCyrillic(p.name)) p.name = withYo(p.name, [...p.alternates, p.latin], formerSoviet.has(p.country));
   if (formerSoviet.has(p.country)) p.name = capitalised(p.name);
