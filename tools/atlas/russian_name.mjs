@@ -201,11 +201,12 @@ export function fromUkrainian(name) {
     const low = w.toLowerCase();
     let r = ukrainianWords.get(low);
     if (!r) {
-      // Кам’янка, Знам’янка: Russian камен-, знамен-; after a labial the apostrophe has
+      // Ukrainian козак is Russian казак (Козацьке → Казацкое). Кам’янка, Знам’янка:
+      // Russian камен-, знамен-; after a labial the apostrophe has
       // no Russian letter (Крупʼянське → Крупянское).
       r = low.replace(/^(кам|знам)[’'ʼ]ян([еа])$/, '$1енн$2').replace(/^(кам|знам)[’'ʼ]ян/, '$1ен')
         .replace(/([бпвмф])[’'ʼ](?=[яюєї])/g, '$1').replace(/[’'ʼ](?=[яюєї])/g, 'ь').replace(/нна$/, 'нная')
-        .replace(/^під/, 'под').replace(/^олекс/, 'алекс').replace(/біл/g, 'бел').replace(/світл/g, 'светл')
+        .replace(/^під/, 'под').replace(/коза([цчк])/g, 'каза$1').replace(/^олекс/, 'алекс').replace(/біл/g, 'бел').replace(/світл/g, 'светл')
         .replace(/віль/g, 'воль').replace(/ніж/g, 'неж').replace(/сілка$/, 'селка').replace(/річ/g, 'реч')
         .replace(/гір/g, 'гор').replace(/піль$/, 'поль').replace(/([бвдлмнпрст])ір$/, '$1ор')
         .replace(/([сцз])ьк/g, '$1к')
