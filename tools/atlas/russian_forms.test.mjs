@@ -101,6 +101,7 @@ test('every word of a name with a capital letter, but service words and generic 
 test('Russian names read back from romanised ones, and the Baltic names transcribed', () => {
   assert.equal(madeRussianName({ name: 'Zavety Il’icha', alternates: [], country: 'RU' }), 'Заветы Ильича');
   assert.equal(madeRussianName({ name: 'Vol’nyy Aul', alternates: [], country: 'RU' }), 'Вольный Аул');
+  assert.equal(madeRussianName({ name: 'Sychëvo', alternates: [], country: 'RU' }), 'Сычёво');
   assert.equal(russianName({ name: 'Ytyk-Kyuyël’', asciiName: "Ytyk-Kyuyel'", alternates: ['Ытык-Кюёль'], country: 'RU' }),
     'Ытык-Кюёль');
   // Lithuanian, not romanised Russian: Расейняй (БСЭ), not Расеиниаи.

@@ -273,13 +273,13 @@ export function fromRomanised(latin) {
   return words.map((w) => {
     if (/[ -]/.test(w)) return w;
     const low = w.toLowerCase();
-    if (!/^[a-z']+$/.test(low)) return null;
+    if (!/^[a-zë']+$/.test(low)) return null;
     let out = '';
     for (let i = 0; i < low.length;) {
       const rest = low.slice(i);
       const prev = i > 0 ? low[i - 1] : '';
       const table = [['shch', 'щ'], ['kh', 'х'], ['ts', 'ц'], ['ch', 'ч'], ['sh', 'ш'], ['zh', 'ж'], ['yu', 'ю'],
-        ['ya', 'я'], ['yo', 'ё'], ['ye', vowels.includes(prev) || i === 0 ? 'е' : 'ье']];
+        ['ya', 'я'], ['yo', 'ё'], ['yë', 'ё'], ['ë', 'ё'], ['ye', vowels.includes(prev) || i === 0 ? 'е' : 'ье']];
       const hit = table.find(([l]) => rest.startsWith(l));
       if (hit) { out += hit[1]; i += hit[0].length; continue; }
       const c = low[i];
@@ -313,7 +313,7 @@ export function madeRussianName({ name: given, alternates, country }) {
   if (country === 'UA' && /^[A-Za-z'’ -]+$/.test(name)) {
     const u = fromUkrainianRomanised(name);
     if (u && !u.includes('null')) made.push(fromUkrainian(u));
-  } else if (formerSoviet.has(country) && !baltic.has(country) && country !== 'BY' && /^[A-Za-z' -]+$/.test(name)) {
+  } else if (formerSoviet.has(country) && !baltic.has(country) && country !== 'BY' && /^[A-Za-zËë' -]+$/.test(name)) {
     const r = fromRomanised(name);
     if (r && !r.includes('?') && !r.includes('null')) made.push(r);
   }
