@@ -235,8 +235,8 @@ for (const code of [...usedRegions].sort()) {
 }
 
 // The short form where CLDR has one that Russian speakers use (США, Гонконг). The two
-// Congos by the names Russian uses for them (the МИД России's list of states: ДР Конго,
-// Республика Конго), not CLDR's «Конго - Киншаса», «Конго - Браззавиль».
+// Congos by the short names Russian writes (ДР Конго; Республика Конго, CLDR's own
+// variant), not CLDR's «Конго - Киншаса», «Конго - Браззавиль».
 const shortNames = new Set(['US', 'HK', 'MO']);
 const countryNames = { CD: 'ДР Конго', CG: 'Республика Конго' };
 const speakers = readRussianSpeakers(path.join(here, 'russian_speakers.tsv'));
