@@ -27,4 +27,4 @@ cmake --build build-web -j "$jobs"
 ctest --test-dir build-web --output-on-failure -j "$jobs"
 node tests/web/zones.mjs
 node tests/web/parity.mjs
-node --test tests/web/browser.test.mjs
+node --test tests/web/browser.test.mjs tests/web/keeping.test.mjs

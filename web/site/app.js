@@ -3,6 +3,7 @@
 // fetches the data the engine asks for, and shows the answers. Every reading, check and
 // calculation is the engine's, and so is every text about an answer or an error: the
 // page has only its own captions (index.html).
+import { FIRST_CHECKS, matchesCheck, readChecks } from './checks.js';
 import { bytesFromPage, loadEngine, partFile } from './engine.js';
 import { drawLunation } from './lunation.js';
 
@@ -12,11 +13,34 @@ let engine = null;
 
 // ---- The data, fetched when first needed and kept by the service worker -------------
 
-// A file the site does not have is "missing"; any other failure is the network's.
+// A copy that does not match its check is dropped from the service worker's caches, so
+// that the next fetch goes to the network.
+async function dropCopies(path) {
+  if (!('caches' in window)) return;
+  const url = new URL(path, document.baseURI).href;
+  for (const name of await caches.keys()) {
+    if (name.startsWith('lunovid-')) await (await caches.open(name)).delete(url);
+  }
+}
+
+// A file of the site, as the build wrote it: what does not match its check is dropped and
+// fetched once more; twice wrong, it is "damaged". Any other failure is the network's.
+async function fetchChecked(path, check) {
+  for (let tries = 0; tries < 2; ++tries) {
+    const response = await fetch(path, tries ? { cache: 'reload' } : {});
+    if (!response.ok) throw new Error(`${path}: ${response.status}`);
+    const bytes = new Uint8Array(await response.arrayBuffer());
+    if (await matchesCheck(check, bytes)) return bytes;
+    await dropCopies(path);
+  }
+  throw Object.assign(new Error(`${path}: not the site's file`), { damaged: true });
+}
+
+// A file the site does not hold (not in its checks) is "missing".
 async function fetchBytes(path) {
-  const response = await fetch(path);
-  if (!response.ok) throw Object.assign(new Error(`${path}: ${response.status}`), { missing: response.status === 404 });
-  return new Uint8Array(await response.arrayBuffer());
+  const check = FIRST_CHECKS[path] ?? (await loadChecks()).get(path);
+  if (!check) throw Object.assign(new Error(`${path}: not on the site`), { missing: true });
+  return fetchChecked(path, check);
 }
 
 // A load that failed is tried again at the next need.
@@ -30,6 +54,10 @@ function once(cache, key, load) {
   return cache.get(key);
 }
 const loads = new Map();
+
+// The checks of the zones and the atlas's parts.
+const loadChecks = () => once(loads, 'checks', async () =>
+  readChecks(new TextDecoder().decode(await fetchChecked('checks.txt', FIRST_CHECKS['checks.txt']))));
 
 const loadRows = () => once(loads, 'rows', async () => {
   const r = engine.loadRows(await fetchBytes('horoscope.csv'));
@@ -50,16 +78,39 @@ const loadPart = (key) => once(loads, `part ${key}`, async () => {
 });
 
 // Asks the engine, fetches the parts of the atlas it needed and did not have, and asks
-// again until it has them all; offline, the answer without them (complete false).
+// again until it has them all; offline, the answer without them (complete false, and
+// why: error).
 async function withParts(ask) {
   for (;;) {
     const answer = ask();
     const wanted = engine.wantedParts();
     if (wanted.length === 0) return { answer, complete: true };
     try {
-      await Promise.all(wanted.map(loadPart));
-    } catch {
-      return { answer, complete: false };
+      await working(Promise.all(wanted.map(loadPart)));
+    } catch (error) {
+      return { answer, complete: false, error };
+    }
+  }
+}
+
+// ---- Something is happening: after 300 ms of waiting, the button and a line say so ----
+
+let waiting = 0;
+let waitingShown = null;
+async function working(promise) {
+  if (waiting++ === 0) {
+    waitingShown = setTimeout(() => {
+      $('compute').setAttribute('aria-busy', 'true');
+      $('progress').hidden = false;
+    }, 300);
+  }
+  try {
+    return await promise;
+  } finally {
+    if (--waiting === 0) {
+      clearTimeout(waitingShown);
+      $('compute').removeAttribute('aria-busy');
+      $('progress').hidden = true;
     }
   }
 }
@@ -69,8 +120,11 @@ async function withParts(ask) {
 // The place picked and what it filled in; zoneFromPlace until the zone is typed.
 const place = { picked: null, zoneFromPlace: false, zoneName: '', found: [], active: -1 };
 
-// A zone that did not come: the site has no such zone, or the network failed.
-const zoneNotLoaded = (name, error) => engine.text({ name: error?.missing ? 'unknownZone' : 'zoneNotLoaded', zone: name });
+// A zone that did not come: the site has no such zone, what came was damaged, or the
+// network failed.
+const zoneNotLoaded = (name, error) =>
+  engine.text({ name: error?.missing ? 'unknownZone' : 'zoneNotLoaded', zone: name, damaged: !!error?.damaged });
+const notLoaded = (name, error) => engine.text({ name, damaged: !!error?.damaged });
 
 function updateZoneFromPlace() {
   if (!place.zoneFromPlace) return;
@@ -118,22 +172,29 @@ function moveActive(step) {
   $('place').setAttribute('aria-activedescendant', option.id);
 }
 
+// What the place search could not load, and a button to try again.
+function showPlaceStatus(text) {
+  $('place-status').textContent = text;
+  $('place-retry').hidden = !text;
+}
+
 async function findPlaces() {
   const typed = $('place').value;
-  const status = $('place-status');
+  let listError = null;
   try {
-    await loadPlaces();
+    await working(loadPlaces());
   } catch (error) {
-    status.textContent = engine.text({ name: 'placeListNotLoaded' });
+    listError = error;
   }
   // Typed on (or picked) meanwhile: a later search answers.
   if ($('place').value !== typed) return;
   // What the parts at hand find, at once; then with the parts fetched.
   showFound(engine.search(typed).places);
-  const { answer: r, complete } = await withParts(() => engine.search(typed));
+  const { answer: r, complete, error } = await withParts(() => engine.search(typed));
   if ($('place').value !== typed) return;
   showFound(r.places);
-  status.textContent = complete ? '' : engine.text({ name: 'placePartNotLoaded' });
+  showPlaceStatus(listError ? notLoaded('placeListNotLoaded', listError)
+    : complete ? '' : notLoaded('placePartNotLoaded', error));
 }
 
 async function pickPlace(p) {
@@ -151,7 +212,7 @@ async function pickPlace(p) {
   }
   $('zone-source').textContent = '';
   try {
-    await loadZone(p.zone);
+    await working(loadZone(p.zone));
   } catch (error) {
     // Offline, a zone never fetched is not here: the difference is typed by hand.
     place.zoneFromPlace = false;
@@ -162,6 +223,10 @@ async function pickPlace(p) {
 }
 
 $('place').addEventListener('input', findPlaces);
+$('place-retry').addEventListener('click', () => {
+  $('place').focus();
+  findPlaces();
+});
 $('place').addEventListener('keydown', (event) => {
   const open = !$('places').hidden;
   if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
@@ -189,22 +254,44 @@ $('zone').addEventListener('input', () => {
 const FIELDS = { date: 'date', time: 'time', zone: 'zone', latitude: 'lat', longitude: 'lon', place: 'place',
   lunarDay: 'lunar-day' };
 
-function showMessage(text, field) {
-  const box = $('message');
-  for (const input of form.querySelectorAll('[aria-invalid]')) input.removeAttribute('aria-invalid');
+// The message stands under its field, tied to it (aria-describedby), both brought into
+// view; without a field, above the result. `retry`: what the button "Повторить" does.
+function showMessage(text, field, retry = null) {
+  const box = $('message-box');
+  for (const input of document.querySelectorAll('[aria-invalid]')) {
+    input.removeAttribute('aria-invalid');
+    const described = (input.getAttribute('aria-describedby') ?? '').split(' ').filter((id) => id && id !== 'message');
+    if (described.length) input.setAttribute('aria-describedby', described.join(' '));
+    else input.removeAttribute('aria-describedby');
+  }
+  messageRetry = retry;
+  $('retry').hidden = !retry;
   if (!text) {
     box.hidden = true;
-    box.textContent = '';
+    $('message').hidden = true;
+    $('message').textContent = '';
+    $('result-section').querySelector('h2').after(box);
     return;
   }
-  box.textContent = text;
+  $('message').textContent = text;
+  $('message').hidden = false;
   box.hidden = false;
   const input = field && $(field);
-  if (input) {
-    input.setAttribute('aria-invalid', 'true');
-    input.focus();
+  if (!input) {
+    $('result-section').querySelector('h2').after(box);
+    box.scrollIntoView({ block: 'nearest' });
+    return;
   }
+  // After the box (the place's: after its list), across the whole row of its fieldset.
+  (input.closest('.place-search') ?? input).after(box);
+  input.setAttribute('aria-invalid', 'true');
+  input.setAttribute('aria-describedby', [input.getAttribute('aria-describedby'), 'message'].filter(Boolean).join(' '));
+  input.focus({ preventScroll: true });
+  box.scrollIntoView({ block: 'nearest' });
+  input.scrollIntoView({ block: 'nearest' });
 }
+let messageRetry = null;
+$('retry').addEventListener('click', () => messageRetry?.());
 
 // A fault of the module or of the page is said, never hidden.
 function showFault(error) {
@@ -267,13 +354,18 @@ async function readPlaceText() {
   const lat = $('lat').value.trim();
   const lon = $('lon').value.trim();
   if (lat && lon && (lat !== place.picked?.lat || lon !== place.picked?.lon)) return null;
-  await loadPlaces().catch(() => {});
-  const { answer: meaning } = await withParts(() => engine.meaning(text));
+  try {
+    await working(loadPlaces());
+  } catch (error) {
+    return notLoaded('placeListNotLoaded', error);
+  }
+  const { answer: meaning, complete, error } = await withParts(() => engine.meaning(text));
   if (meaning.kind === 'one') {
     await pickPlace(meaning.places[0]);
     return null;
   }
-  return meaning.message;
+  // Not "not found" when the places of these letters did not come.
+  return complete ? meaning.message : notLoaded('placePartNotLoaded', error);
 }
 
 function line(text, className) {
@@ -309,6 +401,9 @@ function showBirth(view, request) {
   result.dataset.lunarDay = String(view.lunarDay);
   shown = view.hasLunation ? request : null;
   $('show-lunation').disabled = !shown;
+  $('share').disabled = false;
+  $('print').disabled = false;
+  $('share-status').textContent = '';
   // An open picture follows every new answer.
   if ($('lunation').hidden || !shown) {
     $('lunation').hidden = true;
@@ -318,36 +413,73 @@ function showBirth(view, request) {
   (view.listing ? listing : result).scrollIntoView({ block: 'nearest' });
 }
 
-async function computeBirth() {
+// A refused input takes the answer away: the one shown was another birth's.
+function clearResult() {
+  shown = null;
+  $('result').replaceChildren();
+  delete $('result').dataset.lunarDay;
+  $('listing').hidden = true;
+  $('listing').textContent = '';
+  $('lunation').hidden = true;
+  for (const id of ['show-lunation', 'share', 'print']) $(id).disabled = true;
+  $('share-status').textContent = '';
+}
+
+function refuse(text, field, retry = null) {
+  clearResult();
+  showMessage(text, field, retry);
+}
+
+// fromAddress: the birth read from the page's address, which stays as it is.
+async function computeBirth(fromAddress = false) {
+  const again = () => computeBirth(fromAddress).catch(showFault);
+  // A place picked whose zone did not come, and no difference typed since: its zone
+  // is asked for again.
+  if (place.picked && place.zoneName && !place.zoneFromPlace && $('zone').value.trim() === '' &&
+      $('place').value === place.picked.name) {
+    try {
+      await working(loadZone(place.zoneName));
+      place.zoneFromPlace = true;
+      updateZoneFromPlace();
+    } catch (error) {
+      refuse(zoneNotLoaded(place.zoneName, error), 'zone', again);
+      return;
+    }
+  }
   const placeProblem = await readPlaceText();
   if (placeProblem) {
-    showMessage(placeProblem, 'place');
+    refuse(placeProblem, 'place', again);
     return;
   }
   let request = birthRequest();
   // Without the table the engine answers the lunar day alone.
   const waits = [loadRows().catch(() => {})];
-  if (request.zoneName) waits.push(loadZone(request.zoneName).catch(() => {}));
-  await Promise.all(waits);
+  let zoneError = null;
+  if (request.zoneName) waits.push(loadZone(request.zoneName).catch((error) => { zoneError = error; }));
+  await working(Promise.all(waits));
   // A place named by hand or picked may need parts of the atlas.
   let { answer: view, request: asked } = await askForPlace((r) => engine.birth(r), request);
   request = asked;
   // A place named by hand brings its zone with it.
   if (view.error?.problem === 'unknownZone' && view.error.zoneName) {
     try {
-      await loadZone(view.error.zoneName);
+      await working(loadZone(view.error.zoneName));
       view = engine.birth(request);
     } catch (error) {
-      showMessage(zoneNotLoaded(view.error.zoneName, error), 'zone');
+      refuse(zoneNotLoaded(view.error.zoneName, error), 'zone', again);
       return;
     }
+  } else if (view.error?.problem === 'unknownZone' && zoneError) {
+    refuse(zoneNotLoaded(request.zoneName, zoneError), 'zone', again);
+    return;
   }
   if (view.error) {
-    showMessage(view.error.message, FIELDS[view.error.field]);
+    refuse(view.error.message, FIELDS[view.error.field]);
     return;
   }
   showMessage(null);
   showBirth(view, request);
+  if (!fromAddress) keepInAddress();
 }
 
 form.addEventListener('submit', (event) => {
@@ -355,6 +487,88 @@ form.addEventListener('submit', (event) => {
   if (!engine) return;
   computeBirth().catch(showFault);
 });
+
+// ---- The address: the birth's texts, so that reload, Back and a link show it again ----
+
+// The boxes and their names in the address; the address is read as texts for the boxes,
+// which the engine reads and refuses as it does what is typed.
+const ADDRESS = [['date', 'date'], ['time', 'time'], ['place', 'place'], ['lat', 'lat'], ['lon', 'lon'],
+  ['zone', 'zone'], ['day', 'lunar-day']];
+// Longer than any box takes: cut, the engine refuses it and quotes its start.
+const ADDRESS_LONGEST = 200;
+
+// What the address keeps of the birth shown: the place by its label while it is as
+// picked (its coordinates and zone come with it), else the coordinates and difference.
+function birthAddress() {
+  const params = new URLSearchParams();
+  const p = place.picked;
+  const asPicked = p && $('place').value === p.name && $('lat').value.trim() === p.lat && $('lon').value.trim() === p.lon;
+  for (const [key, id] of ADDRESS) {
+    const value = $(id).value.trim();
+    if (!value) continue;
+    if (asPicked && (id === 'lat' || id === 'lon' || (id === 'zone' && place.zoneFromPlace))) continue;
+    params.set(key, id === 'place' && asPicked ? p.label : value);
+  }
+  if (asPicked && p.id) params.set('id', p.id);
+  if (form.elements.sex.value === 'female') params.set('sex', 'female');
+  if ($('check-dates').checked) params.set('check', '1');
+  return params;
+}
+
+function keepInAddress() {
+  const search = `?${birthAddress()}`;
+  if (search === location.search) return;
+  history.pushState(null, '', search);
+}
+
+// The boxes from the address; true when it names a birth.
+function fillFromAddress() {
+  const params = new URLSearchParams(location.search);
+  const named = ADDRESS.some(([key]) => params.has(key));
+  for (const [key, id] of ADDRESS) $(id).value = (params.get(key) ?? '').slice(0, ADDRESS_LONGEST);
+  form.elements.sex.value = params.get('sex') === 'female' ? 'female' : 'male';
+  $('check-dates').checked = params.get('check') === '1';
+  place.picked = null;
+  place.zoneFromPlace = false;
+  $('zone-source').textContent = '';
+  closeFound();
+  return named;
+}
+
+async function showAddress() {
+  if (fillFromAddress()) {
+    await computeBirth(true);
+  } else {
+    showMessage(null);
+    clearResult();
+  }
+}
+window.addEventListener('popstate', () => {
+  if (engine) showAddress().catch(showFault);
+});
+
+// "Поделиться": the link of the birth shown, through the system's sharing where the
+// browser has it, else copied.
+$('share').addEventListener('click', async () => {
+  const url = location.href;
+  const status = $('share-status');
+  if (navigator.share) {
+    try {
+      await navigator.share({ title: document.title, url });
+      return;
+    } catch (error) {
+      if (error.name === 'AbortError') return;
+    }
+  }
+  try {
+    await navigator.clipboard.writeText(url);
+    status.textContent = 'Ссылка скопирована.';
+  } catch {
+    // No clipboard either: the link shown, to copy by hand.
+    status.textContent = `Ссылка: ${url}`;
+  }
+});
+$('print').addEventListener('click', () => window.print());
 
 function showLunation() {
   const chart = shown && engine.lunation(shown);
@@ -453,7 +667,12 @@ async function openCalendar() {
   let where = { lat, lon, asWindow: true, ...shownPlace() };
   if (place.zoneFromPlace) {
     where.zoneName = place.zoneName;
-    await loadZone(place.zoneName).catch(() => {});
+    try {
+      await working(loadZone(place.zoneName));
+    } catch (error) {
+      showMessage(zoneNotLoaded(place.zoneName, error), 'zone', () => openCalendar().catch(showFault));
+      return;
+    }
   } else {
     where.zone = $('zone').value;
   }
@@ -519,6 +738,8 @@ async function start() {
   }
   $('compute').disabled = false;
   status.textContent = '';
+  // A birth in the address: shown as the boxes would show it typed.
+  if (location.search) await showAddress().catch(showFault);
   document.documentElement.dataset.ready = 'true';
   performance.mark('lunovid-ready');
   // The table and the place list after the page is ready, off the first load's way.
