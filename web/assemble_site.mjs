@@ -5,9 +5,10 @@
 // page reads and never runs), OUT/app.js the page's one script: the page allows only
 // its own script files to run, and the module fetched on its own would cost another
 // round trip before the page can compute. The data the build wrote into OUT beforehand
-// (atlas.ini, horoscope.csv, zones/, atlas/) is fetched when first needed; OUT/checks.txt
-// gives each zone's and part's length and digest, app.js those of the first data and of
-// checks.txt, sw.js those of the page's files. OUT/sw.js keeps the site for visits
+// (atlas.ini, horoscope.csv, zones/, atlas/, pictures/, icons/) is fetched when first
+// needed; OUT/checks.txt gives each zone's, part's and picture's length and digest,
+// app.js those of the first data and of checks.txt, sw.js those of the page's files
+// (index.html, app.js, the manifest, the icons). OUT/sw.js keeps the site for visits
 // without a network, its versions drawn from the page's and the data's contents.
 import { createHash } from 'node:crypto';
 import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
@@ -45,7 +46,8 @@ async function filesUnder(folder) {
 
 // The length and digest of a file as checks.js compares them.
 const checkOf = (bytes) => ({ length: bytes.length, digest: createHash('sha256').update(bytes).digest('hex').slice(0, 12) });
-const dataFiles = ['atlas.ini', 'horoscope.csv', ...await filesUnder('zones'), ...await filesUnder('atlas')];
+const dataFiles = ['atlas.ini', 'horoscope.csv', ...await filesUnder('zones'), ...await filesUnder('atlas'),
+  ...await filesUnder('pictures')];
 const laterLines = [];
 const firstChecks = {};
 const data = createHash('sha256');
@@ -99,14 +101,23 @@ page = replaceOnce(page, '<link rel="stylesheet" href="style.css">', `<style>\n$
 page = replaceOnce(page, '<script type="application/wasm" id="lunovid-wasm"></script>',
   `<script type="application/wasm" id="lunovid-wasm">${gzipSync(wasm, { level: 9 }).toString('base64')}</script>`);
 
-const pageChecks = { 'index.html': checkOf(Buffer.from(page)), 'app.js': checkOf(Buffer.from(script)) };
-const pageVersion = createHash('sha256').update(page).update(script).digest('hex').slice(0, 16);
+// The page's files, kept at the service worker's installation (the icons are kept when
+// the browser fetches them, to install the page).
+const manifest = await read('manifest.webmanifest');
+JSON.parse(manifest);
+const pageChecks = { 'index.html': checkOf(Buffer.from(page)), 'app.js': checkOf(Buffer.from(script)),
+  'manifest.webmanifest': checkOf(Buffer.from(manifest)) };
+const iconChecks = {};
+for (const icon of await filesUnder('icons')) iconChecks[icon] = checkOf(await readFile(path.join(out, icon)));
+const pageVersion = createHash('sha256').update(JSON.stringify([pageChecks, iconChecks])).digest('hex').slice(0, 16);
 const worker = `// ---- checks.js\n${withoutExports(checksSource)}\n// ---- sw.js\n` +
   replaceOnce(replaceOnce(replaceOnce(await read('sw.js'), '@LUNOVID_VERSION@', pageVersion),
-    '@LUNOVID_DATA_VERSION@', dataVersion), "'@LUNOVID_PAGE_CHECKS@'", JSON.stringify(pageChecks));
+    '@LUNOVID_DATA_VERSION@', dataVersion), "'@LUNOVID_PAGE_CHECKS@'", JSON.stringify(pageChecks))
+    .replace("'@LUNOVID_ICON_CHECKS@'", JSON.stringify(iconChecks));
 
 await mkdir(out, { recursive: true });
 await writeFile(path.join(out, 'index.html'), page);
 await writeFile(path.join(out, 'app.js'), script);
+await writeFile(path.join(out, 'manifest.webmanifest'), manifest);
 await writeFile(path.join(out, 'checks.txt'), laterChecks);
 await writeFile(path.join(out, 'sw.js'), worker);

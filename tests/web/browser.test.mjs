@@ -12,7 +12,7 @@ import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { cliPath, openBrowser, pageReady, siteDir } from './browser.mjs';
+import { cliPath, hostDir, openBrowser, pageReady, siteDir } from './browser.mjs';
 import { serve } from './serve.mjs';
 import { shownAnswer, typeBirth } from './typing.mjs';
 
@@ -302,7 +302,7 @@ function readIcs(text) {
   return { lines, events };
 }
 
-test('a place\'s month follows its clock changes, and its iCalendar file is the command line\'s', async () => {
+test('a place\'s month follows its clock changes, and its iCalendar file is the command line\'s, read by libical', async () => {
   const dir = await mkdtemp(path.join(os.tmpdir(), 'lunovid-ics-'));
   const { page } = await freshPage();
   try {
@@ -322,6 +322,13 @@ test('a place\'s month follows its clock changes, and its iCalendar file is the 
     const native = readIcs(await readFile(file, 'utf8'));
     assert.ok(shown.events.length >= 30);
     assert.deepEqual(shown.events, native.events);
+    // As the usual calendars read it (libical): the program's own PRODID, no METHOD of a
+    // scheduling message, every event, no fault.
+    const read = JSON.parse(execFileSync(path.join(hostDir, 'tests/web/native/ics_check'), [await download.path()],
+      { encoding: 'utf8' }));
+    const version = cli('--version').match(/\d+\.\d+\.\d+/)[0];
+    assert.deepEqual(read, { calendar: true, prodid: `-//Lunovid//Lunovid ${version}//RU`, version: '2.0', method: false,
+      events: shown.events.length, restrictions: true, errors: [] });
   } finally {
     await page.close();
     await rm(dir, { recursive: true, force: true });

@@ -404,6 +404,7 @@ function showBirth(view, request) {
   $('share').disabled = false;
   $('print').disabled = false;
   $('share-status').textContent = '';
+  showPictures();
   // An open picture follows every new answer.
   if ($('lunation').hidden || !shown) {
     $('lunation').hidden = true;
@@ -421,6 +422,7 @@ function clearResult() {
   $('listing').hidden = true;
   $('listing').textContent = '';
   $('lunation').hidden = true;
+  $('pictures').hidden = true;
   for (const id of ['show-lunation', 'share', 'print']) $(id).disabled = true;
   $('share-status').textContent = '';
 }
@@ -568,7 +570,46 @@ $('share').addEventListener('click', async () => {
     status.textContent = `Ссылка: ${url}`;
   }
 });
-$('print').addEventListener('click', () => window.print());
+// Printed with the four pictures open (those not yet fetched are fetched first), closed
+// again as they were after printing.
+let closedForPrint = [];
+function openForPrint() {
+  if ($('pictures').hidden) return [];
+  const all = [...$('pictures').querySelectorAll('details')];
+  closedForPrint = all.filter((d) => !d.open);
+  for (const d of closedForPrint) d.open = true;
+  return all.map(loadPicture);
+}
+window.addEventListener('beforeprint', openForPrint);
+window.addEventListener('afterprint', () => {
+  for (const d of closedForPrint) d.open = false;
+  closedForPrint = [];
+});
+$('print').addEventListener('click', async () => {
+  await Promise.all(openForPrint().map((img) => img.decode().catch(() => {})));
+  window.print();
+});
+
+// ---- The four pictures of the window's buttons: files of the site, fetched when opened --
+
+// The picture of a button; the amulet is the sex's.
+const pictureFile = (name) =>
+  `pictures/${name === 'amulet' ? `amulet-${form.elements.sex.value === 'female' ? 'female' : 'male'}` : name}.jpg`;
+
+function loadPicture(details) {
+  const img = details.querySelector('img');
+  const file = pictureFile(details.dataset.picture);
+  if (img.getAttribute('src') !== file) img.src = file;
+  return img;
+}
+
+function showPictures() {
+  $('pictures').hidden = false;
+  for (const details of $('pictures').querySelectorAll('details')) if (details.open) loadPicture(details);
+}
+for (const details of $('pictures').querySelectorAll('details')) {
+  details.addEventListener('toggle', () => { if (details.open) loadPicture(details); });
+}
 
 function showLunation() {
   const chart = shown && engine.lunation(shown);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Keeps the site for visits without a network: the page and the data it fetched (place
-// list, horoscope table, zones, the world atlas's parts). The build writes the versions
+// Keeps the site for visits without a network: the page (with its manifest) and the
+// data it fetched (place list, horoscope table, zones, the world atlas's parts, the
+// pictures opened, the icons). The build writes the versions
 // from the files' contents: a new page fills a cache of its own and removes the old; the
 // data keeps its copies until the data itself changes. Nothing is kept that does not
 // match the build's checks (checks.js, put before this file by the build).
@@ -8,6 +9,8 @@ const VERSION = '@LUNOVID_VERSION@';
 const DATA_VERSION = '@LUNOVID_DATA_VERSION@';
 // The page's own files and their checks, written by the build.
 const PAGE_CHECKS = '@LUNOVID_PAGE_CHECKS@';
+// The icons, kept when the browser fetches them to install the page.
+const ICON_CHECKS = '@LUNOVID_ICON_CHECKS@';
 const PAGE = `lunovid-page-${VERSION}`;
 // "checked": copies kept before the checks were made are left behind.
 const DATA = `lunovid-data-checked-${DATA_VERSION}`;
@@ -52,7 +55,8 @@ function laterChecks() {
 
 async function checkOf(file) {
   if (FIRST_CHECKS[file]) return FIRST_CHECKS[file];
-  if (file.startsWith('zones/') || file.startsWith('atlas/')) return (await laterChecks()).get(file) ?? null;
+  if (ICON_CHECKS[file]) return ICON_CHECKS[file];
+  if (/^(zones|atlas|pictures)\//.test(file)) return (await laterChecks()).get(file) ?? null;
   return null;
 }
 
