@@ -27,6 +27,11 @@ void Save(const QImage& image, const QString& path, const char* format, int qual
     if (!image.save(path, format, quality)) Fail("cannot write " + path);
 }
 
+// An icon of few colours in a palette: a third of the bytes, for the page's first visit.
+void SaveIcon(const QImage& image, const QString& path) {
+    Save(image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither), path, "PNG");
+}
+
 // The icon at `size` pixels; `safe` the share of the width the icon takes, centred, on
 // the icon's own night blue (a maskable icon keeps its sign in the middle 80 %).
 QImage Icon(QSvgRenderer& svg, int size, double safe) {
@@ -52,9 +57,9 @@ int main(int argc, char** argv) {
     if (!out.mkpath(QStringLiteral("icons")) || !out.mkpath(QStringLiteral("pictures")))
         Fail("cannot make " + out.path());
 
-    Save(Icon(svg, 192, 1), out.filePath(QStringLiteral("icons/icon-192.png")), "PNG");
-    Save(Icon(svg, 512, 1), out.filePath(QStringLiteral("icons/icon-512.png")), "PNG");
-    Save(Icon(svg, 512, 0.8), out.filePath(QStringLiteral("icons/icon-maskable-512.png")), "PNG");
+    SaveIcon(Icon(svg, 192, 1), out.filePath(QStringLiteral("icons/icon-192.png")));
+    SaveIcon(Icon(svg, 512, 1), out.filePath(QStringLiteral("icons/icon-512.png")));
+    SaveIcon(Icon(svg, 512, 0.8), out.filePath(QStringLiteral("icons/icon-maskable-512.png")));
 
     const QStringList sources = pictures.entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
     if (sources.isEmpty()) Fail("no picture sources in " + pictures.path());

@@ -164,13 +164,23 @@ test('the birth lives in the address: reload, Back and Forward, a copied link an
     await page.waitForFunction(() => document.getElementById('result').dataset.lunarDay);
     assert.deepEqual(await shownAnswer(page), second, 'Forward');
 
+    // The sex goes into the address too.
+    await page.locator('input[value=female]').check();
+    await page.locator('#compute').click();
+    await page.waitForFunction(() => new URLSearchParams(location.search).get('sex') === 'female');
+    await page.reload();
+    await pageReady(page);
+    assert.equal(await page.locator('input[value=female]').isChecked(), true, 'reload keeps the sex');
+    assert.deepEqual(await shownAnswer(page), second);
+    const shared = page.url();
+
     // "Поделиться" copies the link (this Chromium has no system sharing); opened
     // elsewhere, the link shows the same birth.
     assert.equal(await page.evaluate(() => 'share' in navigator), false);
     await page.locator('#share').click();
     await page.locator('#share-status', { hasText: 'Ссылка скопирована' }).waitFor();
     const copied = await page.evaluate(() => navigator.clipboard.readText());
-    assert.equal(copied, secondAddress.href);
+    assert.equal(copied, shared);
     const other = await browserContext.newPage();
     await other.goto(copied);
     await pageReady(other);

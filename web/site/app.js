@@ -360,8 +360,10 @@ async function readPlaceText() {
     return notLoaded('placeListNotLoaded', error);
   }
   const { answer: meaning, complete, error } = await withParts(() => engine.meaning(text));
-  if (meaning.kind === 'one') {
-    await pickPlace(meaning.places[0]);
+  // A label several places share, from an address that names which by its id.
+  const named = meaning.kind === 'several' && addressPlaceId && meaning.places.find((p) => p.id === addressPlaceId);
+  if (meaning.kind === 'one' || named) {
+    await pickPlace(named || meaning.places[0]);
     return null;
   }
   // Not "not found" when the places of these letters did not come.
@@ -498,6 +500,8 @@ const ADDRESS = [['date', 'date'], ['time', 'time'], ['place', 'place'], ['lat',
   ['zone', 'zone'], ['day', 'lunar-day']];
 // Longer than any box takes: cut, the engine refuses it and quotes its start.
 const ADDRESS_LONGEST = 200;
+// The id of the place the address names, for a label that several places share.
+let addressPlaceId = null;
 
 // What the address keeps of the birth shown: the place by its label while it is as
 // picked (its coordinates and zone come with it), else the coordinates and difference.
@@ -528,6 +532,7 @@ function fillFromAddress() {
   const params = new URLSearchParams(location.search);
   const named = ADDRESS.some(([key]) => params.has(key));
   for (const [key, id] of ADDRESS) $(id).value = (params.get(key) ?? '').slice(0, ADDRESS_LONGEST);
+  addressPlaceId = params.get('id');
   form.elements.sex.value = params.get('sex') === 'female' ? 'female' : 'male';
   $('check-dates').checked = params.get('check') === '1';
   place.picked = null;
@@ -778,6 +783,7 @@ async function start() {
     return;
   }
   $('compute').disabled = false;
+  $('compute').removeAttribute('aria-busy');
   status.textContent = '';
   // A birth in the address: shown as the boxes would show it typed.
   if (location.search) await showAddress().catch(showFault);

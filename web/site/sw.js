@@ -70,8 +70,9 @@ self.addEventListener('install', (event) => {
       await caches.delete(PAGE);
       throw error;
     }
+    // The table and the place list; checks.txt only once a zone or a part is fetched.
     const data = await caches.open(DATA);
-    for (const file of Object.keys(FIRST_CHECKS)) {
+    for (const file of Object.keys(FIRST_CHECKS).filter((f) => f !== 'checks.txt')) {
       if (!(await data.match(file))) await keep(data, file, FIRST_CHECKS[file]);
     }
     await self.skipWaiting();
