@@ -12,8 +12,8 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const docs = path.resolve(process.argv[2] ?? path.join(here, '../../docs'));
 const server = await serve(siteDir);
 const shots = [
-  { file: 'web-phone.png', viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, colorScheme: 'light' },
-  { file: 'web-phone-dark.png', viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, colorScheme: 'dark' },
+  { file: 'web-phone.png', viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, colorScheme: 'light' },
+  { file: 'web-phone-dark.png', viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, colorScheme: 'dark' },
   { file: 'web-desktop.png', viewport: { width: 1280, height: 900 }, deviceScaleFactor: 1, colorScheme: 'light' },
 ];
 try {
