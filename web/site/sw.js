@@ -18,9 +18,10 @@ const DATA = `lunovid-data-checked-${DATA_VERSION}`;
 const PAGE_FILE = './';
 const pageFile = (file) => (file === 'index.html' ? '' : file);
 
-// A file of the site, fetched and checked; null when what came does not match.
-async function fetchChecked(file, check) {
-  const response = await fetch(file || PAGE_FILE, { cache: 'no-cache' });
+// A file of the site, fetched and checked; null when what came does not match. `again`:
+// past the browser's own cache, which may hold the bad copy.
+async function fetchChecked(file, check, again) {
+  const response = await fetch(file || PAGE_FILE, { cache: again ? 'reload' : 'no-cache' });
   if (!response.ok) return null;
   const bytes = new Uint8Array(await response.clone().arrayBuffer());
   return (await matchesCheck(check, bytes)) ? response : null;
@@ -29,7 +30,7 @@ async function fetchChecked(file, check) {
 // A file fetched and checked, tried twice: a bad copy is dropped and fetched again.
 async function keep(cache, file, check) {
   for (let tries = 0; tries < 2; ++tries) {
-    const response = await fetchChecked(file, check);
+    const response = await fetchChecked(file, check, tries > 0);
     if (response) return cache.put(file || PAGE_FILE, response);
   }
   throw new Error(`${file || 'index.html'} does not match the site's check`);
