@@ -63,13 +63,16 @@ firstChecks['checks.txt'] = checkOf(laterChecks);
 // The data's version: a new atlas, zone or table renews the copies of the data alone.
 const dataVersion = data.digest('hex').slice(0, 16);
 
-// One script: checks.js, engine.js and lunation.js, then app.js without its imports of
-// them (the page's one file to fetch before it runs).
+// One script: the page's modules in an order where each comes after those whose
+// top-level code it needs, without their imports of one another and their exports (the
+// page's one file to fetch before it runs).
+const MODULES = ['checks.js', 'engine.js', 'lunation.js', 'page.js', 'data.js', 'place.js', 'pictures.js', 'address.js',
+  'calendar.js', 'app.js'];
 const parts = [];
 const names = new Map();
-const bundle = (name, text, strip) => {
-  text = strip(text);
-  if (/^(import|export) /m.test(text)) {
+const bundle = (name, text) => {
+  text = text.replace(/^import (\{[^}]*\} from )?'\.\/[\w-]+\.js';\n/gm, '').replace(/^export /gm, '');
+  if (/^(import|export)\b/m.test(text)) {
     console.error(`assemble_site: ${name} imports or exports beyond the page's own files`);
     process.exit(1);
   }
@@ -84,12 +87,7 @@ const bundle = (name, text, strip) => {
 };
 const withoutExports = (text) => text.replace(/^export /gm, '');
 const checksSource = replaceOnce(await read('checks.js'), "'@LUNOVID_FIRST_CHECKS@'", JSON.stringify(firstChecks, null, 1));
-parts.push(bundle('checks.js', checksSource, withoutExports));
-for (const name of ['engine.js', 'lunation.js', 'app.js']) {
-  parts.push(bundle(name, await read(name), name === 'app.js'
-    ? (text) => text.replace(/^import \{[^}]*\} from '\.\/(checks|engine|lunation)\.js';\n/gm, '')
-    : withoutExports));
-}
+for (const name of MODULES) parts.push(bundle(name, name === 'checks.js' ? checksSource : await read(name)));
 const script = parts.join('\n');
 const wasm = await readFile(modulePath);
 let page = await read('index.html');
