@@ -166,12 +166,14 @@ TEST(Wording, EveryProblemInItsWords) {
          "Список мест не загрузился: файл пришёл повреждённым. Повторите или введите широту и долготу."},
         {"place list too big",
          [] {
-             return PlaceListUnreadableText("/data/atlas.ini", {base::FileProblem::Kind::TooBig, 0, 32u << 20});
+             return PlaceListUnreadableText("/data/atlas.ini",
+                                            {base::FileProblem::Kind::TooBig, 0, 32u << 20, "/data/atlas.ini"});
          },
          "Список мест /data/atlas.ini не читается: файл больше 32 МБ"},
         {"place list not a file",
          [] {
-             return PlaceListUnreadableText("/data/atlas.ini", {base::FileProblem::Kind::NotARegularFile, 0, 0});
+             return PlaceListUnreadableText("/data/atlas.ini",
+                                            {base::FileProblem::Kind::NotARegularFile, 0, 0, "/data/atlas.ini"});
          },
          "Список мест /data/atlas.ini не читается: это не обычный файл"},
 
