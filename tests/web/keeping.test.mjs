@@ -242,7 +242,7 @@ test('on a phone a refused field and its message come into view, marked and tied
       await page.locator(`#${field}`).fill(text);
       await page.evaluate(() => window.scrollTo(0, document.body.scrollHeight));
       await page.locator('#compute').click();
-      await page.locator('#message').waitFor();
+      await page.locator(`#${field}[aria-invalid=true]`).waitFor();
       const view = await page.evaluate((field) => {
         const inView = (e) => {
           const r = e.getBoundingClientRect();
@@ -331,7 +331,11 @@ test('a zone that did not come says that the network failed, or that it came dam
       assert.equal(await page.locator('#zone-source').innerText(), text, c.name);
       // The place named again and computed: the zone is asked for again, the same reason.
       await page.locator('#zone').fill('');
-      await page.evaluate(() => { document.getElementById('zone-source').textContent = ''; });
+      // The message of the first calculation goes, so that the second's is waited for.
+      await page.evaluate(() => {
+        document.getElementById('zone-source').textContent = '';
+        document.getElementById('message').textContent = '';
+      });
       await page.locator('#place').fill('Москва');
       await page.locator('#compute').click();
       await page.locator('#message', { hasText: 'не загрузился' }).waitFor();
