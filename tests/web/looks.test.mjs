@@ -2,7 +2,7 @@
 // How the page looks and reads, in Debian's Chromium: on paper (the birth, the answer,
 // the pictures, no controls), the four pictures, in the dark colour scheme, to axe's
 // accessibility rules in both schemes at a phone's and a desktop's width; installed as
-// an app; its sources, licence and source code.
+// an app; its sources, licence and source code; what a first visit sends.
 //   node --test looks.test.mjs   (LUNOVID_SITE names another folder)
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
@@ -199,4 +199,31 @@ test('the page names its sources and their licences, links its licence and serve
     await rm(dir, { recursive: true, force: true });
   }
   await page.close();
+});
+
+test('a first visit sends at most 150 kB (gzip) until the first answer is shown and the site is kept offline', async () => {
+  let sent = 0;
+  const files = [];
+  const zipped = await serve(siteDir, { gzip: true, sent: (file, bytes) => { sent += bytes; files.push(`${file} ${bytes}`); } });
+  const own = await openBrowser();
+  try {
+    const page = await own.context.newPage();
+    await page.goto(zipped.url);
+    await pageReady(page);
+    for (const [id, text] of [['date', '08.03.1990'], ['time', '12:00'], ['lat', '55.75'], ['lon', '37.62'], ['zone', '3']]) {
+      await page.locator(`#${id}`).fill(text);
+    }
+    await page.locator('#compute').click();
+    await page.waitForFunction(() => document.getElementById('result').dataset.lunarDay === '11');
+    // Kept for visits offline: the page, its script, the table and the place list.
+    await page.waitForFunction(async () => {
+      const kept = await Promise.all(['./', 'app.js', 'manifest.webmanifest', 'horoscope.csv', 'atlas.ini']
+        .map((f) => caches.match(new URL(f, location.href).href)));
+      return kept.every(Boolean);
+    });
+    assert.ok(sent <= 150 * 1024, `${(sent / 1024).toFixed(1)} kB sent: ${files.join(', ')}`);
+  } finally {
+    await own.close();
+    await zipped.close();
+  }
 });

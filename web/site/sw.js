@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Keeps the site for visits without a network: the page (with its manifest) and the
 // data it fetched (place list, horoscope table, zones, the world atlas's parts, the
-// pictures opened, the icons). The build writes the versions
-// from the files' contents: a new page fills a cache of its own and removes the old; the
-// data keeps its copies until the data itself changes. Nothing is kept that does not
-// match the build's checks (checks.js, put before this file by the build).
+// pictures opened, the icons). The build writes the versions from the files' contents:
+// a new page fills a cache of its own and removes the old; the data keeps its copies
+// until the data itself changes. Nothing is kept that does not match the build's checks
+// (checks.js, put before this file by the build).
 const VERSION = '@LUNOVID_VERSION@';
 const DATA_VERSION = '@LUNOVID_DATA_VERSION@';
 // The page's own files and their checks, written by the build.
