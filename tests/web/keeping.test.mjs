@@ -89,7 +89,7 @@ test('an atlas part cut or changed on the way is never kept: fetched again, or "
         } else {
           await page.locator('#place-retry').waitFor();
           assert.equal(await page.locator('#place-status').innerText(),
-            'Места на эти буквы не загрузились: файл пришёл повреждённым. Повторите или введите широту и долготу.', where);
+            'Места, начинающиеся с этих букв, не загрузились: файл пришёл повреждённым. Повторите или введите широту и долготу.', where);
           for (const l of await keptLengths(page, PART)) assert.equal(l, length, `${where}: a bad copy kept`);
           // The network mends: "Повторить" finds the place.
           bad = 0;
@@ -327,7 +327,7 @@ test('a zone that did not come says that the network failed, or that it came dam
     const route = (context) => context.route('**/zones/**', (r) => (failing ? c.route(r) : r.continue()));
     await withPage({ route }, async (page) => {
       await typeBirth(page, { date: '15.03.1990', time: '12:00', place: { typed: 'моск', label: 'Москва, Россия' } });
-      const text = `часовой пояс Europe/Moscow не загрузился: ${c.why}. Повторите или введите разницу с гринвичем`;
+      const text = `часовой пояс Europe/Moscow не загрузился: ${c.why}. Повторите или введите разницу с Гринвичем`;
       assert.equal(await page.locator('#zone-source').innerText(), text, c.name);
       // The place named again and computed: the zone is asked for again, the same reason.
       await page.locator('#zone').fill('');

@@ -22,7 +22,7 @@ export async function typeBirth(page, birth) {
     ['place: Место рождения', null],
     ['lat: Широта', birth.lat],
     ['lon: Долгота', birth.lon],
-    ['zone: разница в часах по времени места рождения с гринвичем', birth.zone],
+    ['zone: разница в часах по времени места рождения с Гринвичем', birth.zone],
     ['lunar-day: Лунный день', birth.lunarDay ?? null],
     ['check-dates: добавить даты для проверки', null],
     ['compute: расчет', null],
