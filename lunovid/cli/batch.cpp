@@ -47,13 +47,20 @@ struct Columns {
     bool byPlace = false;
 };
 
+// A record from its reading to its line. Chunks of rows are held at every stage of the
+// batch, so a row keeps only what its line needs: the birth as the count takes it, then
+// the columns of the answer.
 struct Row {
     std::vector<std::string> fields;  // as read; then UTF-8, as many as the header
     std::size_t fieldCount = 0;       // in the record, kept or not
     int inputLine = 0;                // where the record begins
     CsvReader::Problem problem = CsvReader::Problem::None;
-    std::string line;  // the output, without its line end
-    std::optional<birth::Answer> answer;
+    std::string line;                        // the output, without its line end
+    std::optional<lunar::BirthInput> birth;  // read; kept until the line is written
+    int zoneMinutes = 0;                     // of the birth's clock, east positive
+    int lunarDay = 0;                        // 0 without an answer
+    lunar::LocalDateTime precedingNewMoon;   // to the minute
+    std::optional<int> boundaryMinutes;
     const birth::Interpretation* horoscope = nullptr;  // the batch's own copy, shared
     std::string error;
 };
@@ -139,8 +146,8 @@ public:
                 if (const std::string repeated = RepeatedTimeNote(birth, false); !repeated.empty()) {
                     row.error = "note: " + repeated;
                 }
-                row.answer = birth::Answer{};
-                row.answer->birth = birth;
+                row.birth = birth.Input();
+                row.zoneMinutes = birth.zoneMinutes;
             }
         }
         if (!note.empty()) row.error += (row.error.empty() ? "note: " : "; note: ") + note;
@@ -155,7 +162,7 @@ public:
         workers_.Run(rows.size(), [&](std::size_t i) {
             Write(rows[i], rows[i].line);
             rows[i].fields = {};
-            rows[i].answer.reset();
+            rows[i].birth.reset();
         });
     }
 
@@ -172,11 +179,11 @@ private:
         std::vector<std::pair<long long, lunar::NewMoonTable*>> newClocks;
         std::vector<const lunar::NewMoonTable*> clockOf(rows.size(), nullptr);
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (!rows[i].answer) continue;
-            const birth::Birth& in = rows[i].answer->birth;
-            if (phases_.try_emplace(in.moment.year).second) newYears.push_back(in.moment.year);
+            if (!rows[i].birth) continue;
+            const int year = rows[i].birth->birth.year;
+            if (phases_.try_emplace(year).second) newYears.push_back(year);
             // Years are positive and zone minutes lie within -720..+840.
-            const long long key = in.moment.year * 10000LL + in.zoneMinutes + 5000;
+            const long long key = year * 10000LL + rows[i].zoneMinutes + 5000;
             auto [clock, fresh] = clocks_.try_emplace(key);
             if (fresh) newClocks.emplace_back(key, &clock->second);
             clockOf[i] = &clock->second;
@@ -190,24 +197,25 @@ private:
         });
         workers_.Run(rows.size(), [&](std::size_t i) {
             Row& r = rows[i];
-            if (!r.answer) return;
-            birth::Answer& a = *r.answer;
-            a.result = lunar::CalculateLunarDay(a.birth.Input(), {.newMoons = clockOf[i], .countOnly = true});
-            if (!a.result.precedingNewMoon) {
+            if (!r.birth) return;
+            const lunar::BirthInput& in = *r.birth;
+            const lunar::LunarDayResult result =
+                lunar::CalculateLunarDay(in, {.newMoons = clockOf[i], .countOnly = true});
+            if (!result.precedingNewMoon) {
                 r.error = "no new moon precedes the birth";
-                r.answer.reset();
-                return;
+            } else {
+                r.lunarDay = result.lunarDay;
+                r.precedingNewMoon = *result.precedingNewMoon;
+                if (const auto boundary = lunar::NearestBoundary(result, in.birth))
+                    r.boundaryMinutes = boundary->minutes;
             }
-            a.boundary = lunar::NearestBoundary(a.result, a.birth.moment);
-            a.result.moonrises = {};  // only the day and the boundary are written
         });
         // The horoscope of a date and a lunar day, once each: the new ones on every core.
         if (!data_.Table()) return;
         std::vector<std::size_t> slotOf(rows.size(), 0), fresh;
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (!rows[i].answer) continue;
-            const birth::Answer& a = *rows[i].answer;
-            slotOf[i] = static_cast<std::size_t>((a.birth.moment.month * 32 + a.birth.moment.day) * 31 + a.LunarDay());
+            if (rows[i].lunarDay == 0) continue;
+            slotOf[i] = Slot(rows[i]);
             if (!interpretations_[slotOf[i]] && !pending_[slotOf[i]]) {
                 pending_[slotOf[i]] = true;
                 fresh.push_back(slotOf[i]);
@@ -215,13 +223,23 @@ private:
         }
         workers_.Run(fresh.size(), [&](std::size_t k) {
             const std::size_t slot = fresh[k];
-            const int lunarDay = static_cast<int>(slot % 31), date = static_cast<int>(slot / 31);
+            const int lunarDay = static_cast<int>(slot % kLunarDaySlots),
+                      date = static_cast<int>(slot / kLunarDaySlots);
             interpretations_[slot] = std::make_unique<birth::Interpretation>(
                 birth::Interpret(*data_.Table(), date / 32, date % 32, lunarDay, 0));
         });
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (rows[i].answer) rows[i].horoscope = interpretations_[slotOf[i]].get();
+            if (rows[i].lunarDay != 0) rows[i].horoscope = interpretations_[slotOf[i]].get();
         }
+    }
+
+    // The interpretation's slot: by (month * 32 + day) * kLunarDaySlots + lunar day.
+    // Every lunar day beyond 30 has no world and shares the last slot: the batch writes
+    // the day itself from the row, the rest alike for all of them.
+    static constexpr int kLunarDaySlots = 32;
+    static std::size_t Slot(const Row& r) {
+        const lunar::LocalDateTime& b = r.birth->birth;
+        return static_cast<std::size_t>((b.month * 32 + b.day) * kLunarDaySlots + std::min(r.lunarDay, 31));
     }
 
     // The row as one line of output.
@@ -236,15 +254,14 @@ private:
             line += separator_;
             AppendCsvField(line, field, separator_);
         };
-        if (!r.answer) {
+        if (r.lunarDay == 0) {
             for (std::size_t i = 0; i + 1 < kAddedColumns.size(); ++i) line += separator_;
             add(r.error);
             return;
         }
-        const birth::Answer& a = *r.answer;
-        add(std::to_string(a.LunarDay()));
-        add(lunar::IsoText(*a.result.precedingNewMoon, ' '));
-        add(a.boundary ? std::to_string(a.boundary->minutes) : "");
+        add(std::to_string(r.lunarDay));
+        add(lunar::IsoText(r.precedingNewMoon, ' '));
+        add(r.boundaryMinutes ? std::to_string(*r.boundaryMinutes) : "");
         static const birth::Interpretation kNone;
         const horoscope::HoroscopeResult& h = (r.horoscope ? *r.horoscope : kNone).result;
         for (const std::string* f : {&h.birthDateWorld, &h.circle, &h.lunarDayWorld, &h.resultWorld}) add(*f);
@@ -264,10 +281,10 @@ private:
     WorkerPool& workers_;
     std::unordered_map<int, lunar::PhaseMoments> phases_;
     std::unordered_map<long long, lunar::NewMoonTable> clocks_;  // year * 10000 + zone minutes + 5000
-    // By (month * 32 + day) * 31 + lunar day.
+    // By Slot().
     std::vector<std::unique_ptr<birth::Interpretation>> interpretations_ =
-        std::vector<std::unique_ptr<birth::Interpretation>>(13 * 32 * 31);
-    std::vector<bool> pending_ = std::vector<bool>(13 * 32 * 31);
+        std::vector<std::unique_ptr<birth::Interpretation>>(13 * 32 * kLunarDaySlots);
+    std::vector<bool> pending_ = std::vector<bool>(13 * 32 * kLunarDaySlots);
 };
 
 // The header's columns; an error text when a needed one is missing.
