@@ -19,6 +19,7 @@
 #include <variant>
 
 #include "lunovid/base/text.h"
+#include "lunovid/cli/batch_columns.h"
 #include "lunovid/cli/csv.h"
 #include "lunovid/cli/input.h"
 #include "lunovid/cli/messages.h"
@@ -39,13 +40,14 @@ constexpr std::size_t kSniffBytes = 64 * 1024;
 constexpr std::size_t kClocksKept = 8192;
 constexpr std::size_t kYearsKept = 2048;
 
-const std::vector<std::string> kAddedColumns = {"lunar_day", "preceding_new_moon", "boundary_minutes", "birth_world",
-                                                "circle",    "lunar_day_world",    "result_world",     "error"};
-
-struct Columns {
-    int date = -1, time = -1, zone = -1, lat = -1, lon = -1, place = -1;
-    bool byPlace = false;
-};
+// The answer's columns for scripts, then the same answer for a reader: the result
+// world's and the circle's names, and the four result lines as the window shows them.
+const std::vector<std::string> kAddedColumns = {
+    "lunar_day",     "preceding_new_moon", "boundary_minutes", "birth_world",
+    "circle",        "lunar_day_world",    "result_world",     "error",
+    "world_name",    "circle_name",        "result_line_1",    "result_line_2",
+    "result_line_3", "result_line_4"};
+constexpr std::size_t kErrorColumn = 7;
 
 // A record from its reading to its line. Chunks of rows are held at every stage of the
 // batch, so a row keeps only what its line needs: the birth as the count takes it, then
@@ -55,14 +57,19 @@ struct Row {
     std::size_t fieldCount = 0;       // in the record, kept or not
     int inputLine = 0;                // where the record begins
     CsvReader::Problem problem = CsvReader::Problem::None;
-    std::string line;                        // the output, without its line end
-    std::optional<lunar::BirthInput> birth;  // read; kept until the line is written
-    int zoneMinutes = 0;                     // of the birth's clock, east positive
-    int lunarDay = 0;                        // 0 without an answer
-    lunar::LocalDateTime precedingNewMoon;   // to the minute
+    std::string line;                                      // the output, without its line end
+    std::optional<lunar::BirthInput> birth;                // read; kept until the line is written
+    int zoneMinutes = 0;                                   // of the birth's clock, east positive
+    int userLunarDay = 0;                                  // given in the record; 0 to count it
+    int lunarDay = 0;                                      // the answer's; 0 without an answer
+    std::optional<lunar::LocalDateTime> precedingNewMoon;  // to the minute, when counted
     std::optional<int> boundaryMinutes;
     const birth::Interpretation* horoscope = nullptr;  // the batch's own copy, shared
+    // A lunar day past the batch's shared slots (none the count has given) has its own.
+    std::unique_ptr<birth::Interpretation> ownHoroscope;
     std::string error;
+
+    bool Counts() const { return birth && userLunarDay == 0; }
 };
 
 // The fields of a record to UTF-8, the record judged as a whole: a file may mix records
@@ -103,8 +110,14 @@ std::string ProblemText(const Row& row) {
 
 class Batch {
 public:
-    Batch(const Data& data, char separator, bool decimalComma, const Columns& c, std::size_t width, WorkerPool& workers)
-        : data_(data), separator_(separator), decimalComma_(decimalComma), c_(c), width_(width), workers_(workers) {}
+    Batch(const Data& data, char inputSeparator, char separator, const BatchColumns& c, std::size_t width,
+          WorkerPool& workers)
+        : data_(data),
+          separator_(separator),
+          decimalComma_(inputSeparator == ';'),
+          c_(c),
+          width_(width),
+          workers_(workers) {}
 
     // Decodes and reads the record of a row in place.
     void Read(Row& row) const {
@@ -121,33 +134,13 @@ public:
             row.error = "the record has " + std::to_string(row.fieldCount) + " fields, the header " +
                         std::to_string(width_) + ": the fields after the " + std::to_string(width_) + "th are left out";
         } else {
-            auto field = [&](int c) -> std::optional<std::string> {
-                if (c < 0) return std::nullopt;
-                std::string v(base::TrimBlanks(fields[static_cast<std::size_t>(c)]));
-                if (v.empty()) return std::nullopt;
-                return v;
-            };
-            birth::BirthText t;
-            t.date = field(c_.date);
-            t.time = field(c_.time);
-            t.zone = field(c_.zone);
-            if (c_.byPlace) {
-                t.place = field(c_.place);
-            } else {
-                t.latitude = field(c_.lat);
-                t.longitude = field(c_.lon);
-            }
-            t.decimalComma = decimalComma_;
-            auto b = birth::ReadBirth(t, data_.Places(), zones_);
-            if (auto* e = std::get_if<birth::FieldError>(&b)) {
-                row.error = Describe(*e, false);
-            } else {
-                const birth::Birth& birth = std::get<birth::Birth>(b);
-                if (const std::string repeated = RepeatedTimeNote(birth, false); !repeated.empty()) {
-                    row.error = "note: " + repeated;
-                }
-                row.birth = birth.Input();
-                row.zoneMinutes = birth.zoneMinutes;
+            RecordBirth read = ReadRecordBirth(fields, c_, decimalComma_, data_.Places(), zones_);
+            row.error = std::move(read.error);
+            if (read.birth) {
+                row.birth = read.birth->Input();
+                row.zoneMinutes = read.birth->zoneMinutes;
+                row.userLunarDay = read.birth->userLunarDay;
+                row.lunarDay = row.userLunarDay;
             }
         }
         if (!note.empty()) row.error += (row.error.empty() ? "note: " : "; note: ") + note;
@@ -159,12 +152,27 @@ public:
     void Compute(std::vector<Row>& rows) {
         workers_.Run(rows.size(), [&](std::size_t i) { Read(rows[i]); });
         Calculate(rows);
+        for (const Row& r : rows) {
+            ++records_;
+            if (r.lunarDay != 0) continue;
+            if (failed_++ == 0) {
+                firstFailure_ = r.problem != CsvReader::Problem::None
+                                    ? r.error
+                                    : "line " + std::to_string(r.inputLine) + ": " + r.error;
+            }
+        }
         workers_.Run(rows.size(), [&](std::size_t i) {
             Write(rows[i], rows[i].line);
             rows[i].fields = {};
             rows[i].birth.reset();
+            rows[i].ownHoroscope.reset();
         });
     }
+
+    // Records read, and those without an answer, the first of them with its reason.
+    std::size_t Records() const { return records_; }
+    std::size_t Failed() const { return failed_; }
+    const std::string& FirstFailure() const { return firstFailure_; }
 
 private:
     void Calculate(std::vector<Row>& rows) {
@@ -179,7 +187,7 @@ private:
         std::vector<std::pair<long long, lunar::NewMoonTable*>> newClocks;
         std::vector<const lunar::NewMoonTable*> clockOf(rows.size(), nullptr);
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (!rows[i].birth) continue;
+            if (!rows[i].Counts()) continue;
             const int year = rows[i].birth->birth.year;
             if (phases_.try_emplace(year).second) newYears.push_back(year);
             // Years are positive and zone minutes lie within -720..+840.
@@ -197,25 +205,32 @@ private:
         });
         workers_.Run(rows.size(), [&](std::size_t i) {
             Row& r = rows[i];
-            if (!r.birth) return;
+            if (!r.Counts()) return;
             const lunar::BirthInput& in = *r.birth;
             const lunar::LunarDayResult result =
                 lunar::CalculateLunarDay(in, {.newMoons = clockOf[i], .countOnly = true});
             if (!result.precedingNewMoon) {
                 r.error = "no new moon precedes the birth";
-            } else {
-                r.lunarDay = result.lunarDay;
-                r.precedingNewMoon = *result.precedingNewMoon;
-                if (const auto boundary = lunar::NearestBoundary(result, in.birth))
-                    r.boundaryMinutes = boundary->minutes;
+                return;
             }
+            r.lunarDay = result.lunarDay;
+            r.precedingNewMoon = result.precedingNewMoon;
+            if (const auto boundary = lunar::NearestBoundary(result, in.birth)) r.boundaryMinutes = boundary->minutes;
         });
         // The horoscope of a date and a lunar day, once each: the new ones on every core.
         if (!data_.Table()) return;
         std::vector<std::size_t> slotOf(rows.size(), 0), fresh;
+        std::vector<std::size_t> own;
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (rows[i].lunarDay == 0) continue;
-            slotOf[i] = Slot(rows[i]);
+            const Row& r = rows[i];
+            if (r.lunarDay == 0) continue;
+            if (r.lunarDay >= kLunarDaySlots) {
+                own.push_back(i);
+                continue;
+            }
+            const lunar::LocalDateTime& b = r.birth->birth;
+            slotOf[i] = static_cast<std::size_t>(((b.month * 32 + b.day) * kLunarDaySlots + r.lunarDay) * 2 +
+                                                 (r.userLunarDay != 0 ? 1 : 0));
             if (!interpretations_[slotOf[i]] && !pending_[slotOf[i]]) {
                 pending_[slotOf[i]] = true;
                 fresh.push_back(slotOf[i]);
@@ -223,24 +238,26 @@ private:
         }
         workers_.Run(fresh.size(), [&](std::size_t k) {
             const std::size_t slot = fresh[k];
-            const int lunarDay = static_cast<int>(slot % kLunarDaySlots),
-                      date = static_cast<int>(slot / kLunarDaySlots);
+            const bool typed = slot % 2 != 0;
+            const int lunarDay = static_cast<int>(slot / 2 % kLunarDaySlots),
+                      date = static_cast<int>(slot / 2 / kLunarDaySlots);
             interpretations_[slot] = std::make_unique<birth::Interpretation>(
-                birth::Interpret(*data_.Table(), date / 32, date % 32, lunarDay, 0));
+                birth::Interpret(*data_.Table(), date / 32, date % 32, lunarDay, typed ? lunarDay : 0));
+        });
+        workers_.Run(own.size(), [&](std::size_t k) {
+            Row& r = rows[own[k]];
+            r.ownHoroscope = std::make_unique<birth::Interpretation>(
+                birth::Interpret(*data_.Table(), r.birth->birth.month, r.birth->birth.day, r.lunarDay, 0));
+            r.horoscope = r.ownHoroscope.get();
         });
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (rows[i].lunarDay != 0) rows[i].horoscope = interpretations_[slotOf[i]].get();
+            if (rows[i].lunarDay != 0 && !rows[i].ownHoroscope) rows[i].horoscope = interpretations_[slotOf[i]].get();
         }
     }
 
-    // The interpretation's slot: by (month * 32 + day) * kLunarDaySlots + lunar day.
-    // Every lunar day beyond 30 has no world and shares the last slot: the batch writes
-    // the day itself from the row, the rest alike for all of them.
+    // The shared interpretations take the lunar days 0 to 31; a lunation near the pole
+    // could have a 31st.
     static constexpr int kLunarDaySlots = 32;
-    static std::size_t Slot(const Row& r) {
-        const lunar::LocalDateTime& b = r.birth->birth;
-        return static_cast<std::size_t>((b.month * 32 + b.day) * kLunarDaySlots + std::min(r.lunarDay, 31));
-    }
 
     // The row as one line of output.
     void Write(const Row& r, std::string& line) const {
@@ -255,12 +272,13 @@ private:
             AppendCsvField(line, field, separator_);
         };
         if (r.lunarDay == 0) {
-            for (std::size_t i = 0; i + 1 < kAddedColumns.size(); ++i) line += separator_;
+            for (std::size_t i = 0; i < kErrorColumn; ++i) line += separator_;
             add(r.error);
+            for (std::size_t i = kErrorColumn + 1; i < kAddedColumns.size(); ++i) line += separator_;
             return;
         }
         add(std::to_string(r.lunarDay));
-        add(lunar::IsoText(r.precedingNewMoon, ' '));
+        add(r.precedingNewMoon ? lunar::IsoText(*r.precedingNewMoon, ' ') : "");
         add(r.boundaryMinutes ? std::to_string(*r.boundaryMinutes) : "");
         static const birth::Interpretation kNone;
         const horoscope::HoroscopeResult& h = (r.horoscope ? *r.horoscope : kNone).result;
@@ -270,45 +288,32 @@ private:
         } else {
             add(r.error);
         }
+        if (!r.horoscope || !r.horoscope->found) {
+            for (std::size_t i = kErrorColumn + 1; i < kAddedColumns.size(); ++i) line += separator_;
+            return;
+        }
+        add(horoscope::WorldTitle(h.resultWorld));
+        add(horoscope::CircleTitle(h.circle));
+        // Without the window's padding, as the JSON has them.
+        for (const horoscope::ResultLine& l : r.horoscope->lines) add(base::TrimBlanks(l.text));
     }
 
     const Data& data_;
     birth::ZoneLookup zones_ = SystemZones();
     char separator_;
     bool decimalComma_;
-    Columns c_;
+    BatchColumns c_;
     std::size_t width_;
     WorkerPool& workers_;
+    std::size_t records_ = 0, failed_ = 0;
+    std::string firstFailure_;
     std::unordered_map<int, lunar::PhaseMoments> phases_;
     std::unordered_map<long long, lunar::NewMoonTable> clocks_;  // year * 10000 + zone minutes + 5000
-    // By Slot().
+    // By ((month * 32 + day) * kLunarDaySlots + lunar day) * 2 + 1 when the lunar day was given.
     std::vector<std::unique_ptr<birth::Interpretation>> interpretations_ =
-        std::vector<std::unique_ptr<birth::Interpretation>>(13 * 32 * kLunarDaySlots);
-    std::vector<bool> pending_ = std::vector<bool>(13 * 32 * kLunarDaySlots);
+        std::vector<std::unique_ptr<birth::Interpretation>>(13 * 32 * kLunarDaySlots * 2);
+    std::vector<bool> pending_ = std::vector<bool>(13 * 32 * kLunarDaySlots * 2);
 };
-
-// The header's columns; an error text when a needed one is missing.
-std::variant<Columns, std::string> FindColumns(const std::vector<std::string>& header, const Data& data,
-                                               const std::string& name) {
-    auto column = [&](const char* wanted) -> int {
-        for (std::size_t i = 0; i < header.size(); ++i) {
-            if (base::TrimBlanks(header[i]) == wanted) return static_cast<int>(i);
-        }
-        return -1;
-    };
-    Columns c{column("date"), column("time"), column("zone"), column("lat"), column("lon"), column("place"), false};
-    c.byPlace = c.place >= 0 && (c.lat < 0 || c.lon < 0);
-    for (const auto& [wanted, index] :
-         std::initializer_list<std::pair<const char*, int>>{{"date", c.date},
-                                                            {"time", c.time},
-                                                            {"zone", c.byPlace ? 0 : c.zone},
-                                                            {"lat", c.byPlace ? 0 : c.lat},
-                                                            {"lon", c.byPlace ? 0 : c.lon}}) {
-        if (index < 0) return "the header of " + name + " has no column '" + wanted + "'";
-    }
-    if (c.byPlace && !data.Places()) return "the column 'place' needs the place list db/atlas.ini (see --data)";
-    return c;
-}
 
 // Three stages, each chunk through them in order: a thread reads records, this one
 // computes with every core, a thread writes. Each finished chunk is written out before
@@ -380,7 +385,7 @@ bool RunStages(CsvReader& reader, Batch& batch, std::size_t width, std::ostream&
 }  // namespace
 
 int RunBatch(const std::string& source, const Data& data, std::istream& stdinStream, std::ostream& out,
-             std::ostream& err) {
+             std::ostream& err, bool spreadsheet) {
     const std::string name = source == "-" ? "standard input" : "'" + base::Excerpt(source, 300) + "'";
     std::optional<FdInput> file;
     std::optional<std::istream> fileStream;
@@ -456,7 +461,7 @@ int RunBatch(const std::string& source, const Data& data, std::istream& stdinStr
     }
     std::vector<std::string> header = record.fields;
     Decode(header);
-    const auto columns = FindColumns(header, data, name);
+    const auto columns = FindBatchColumns(header, data.Places() != nullptr, name);
     if (const auto* problem = std::get_if<std::string>(&columns)) {
         err << "lunovid-cli: --batch: " << *problem << '\n';
         return 2;
@@ -465,19 +470,28 @@ int RunBatch(const std::string& source, const Data& data, std::istream& stdinStr
     reader.SetMaxFields(header.size() + 1);
 
     // Output as the input came: the same separator, UTF-8, with a byte-order mark when
-    // the input had one or was Windows-1251, so that it opens back in the same spreadsheet.
-    if (bom || cp1251) out << "\xEF\xBB\xBF";
+    // the input had one or was Windows-1251, so that it opens back in the same spreadsheet;
+    // or as a Russian spreadsheet reads it when asked.
+    const CsvFlavour flavour = spreadsheet ? CsvFlavour::Spreadsheet() : CsvFlavour{separator, false, bom || cp1251};
+    if (flavour.bom) out << kUtf8Bom;
     std::vector<std::string> outHeader = header;
     outHeader.insert(outHeader.end(), kAddedColumns.begin(), kAddedColumns.end());
-    out << JoinCsv(outHeader, separator) << '\n';
+    out << JoinCsv(outHeader, flavour.separator) << '\n';
 
     WorkerPool workers(std::max(1u, std::min(8u, std::thread::hardware_concurrency())) - 1);
-    Batch batch(data, separator, separator == ';', std::get<Columns>(columns), header.size(), workers);
+    Batch batch(data, separator, flavour.separator, std::get<BatchColumns>(columns), header.size(), workers);
     if (!RunStages(reader, batch, header.size(), out, err)) return 1;
     if (readFailed()) return 2;
     if (const int line = reader.StoppedAfterLine()) {
         err << "lunovid-cli: --batch: " << name << " has no line end in the " << kMaxSkippedBytes / (1024 * 1024)
             << " MB after line " << line << ": it is not lines of text, and is read no further\n";
+        return 2;
+    }
+    // Not one answer: a file of the wrong forms must not pass for a run that worked.
+    if (batch.Records() != 0 && batch.Failed() == batch.Records()) {
+        err << "lunovid-cli: --batch: " << batch.Failed() << " of " << batch.Records()
+            << " rows not computed: " << base::Excerpt(batch.FirstFailure(), 300)
+            << (batch.Failed() > 1 ? " (the error column says why for each)" : "") << '\n';
         return 2;
     }
     return 0;

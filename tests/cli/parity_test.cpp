@@ -60,11 +60,10 @@ TEST(Parity, BatchOfMixedBirths) {
     ExpectBatch("parity_batch.csv", "parity_batch.out.csv");
 }
 
-// Within 58 degrees of the equator the Moon rises at most once a date, but on a date
-// the clocks put back: the answers there stay as they were before every rise of a date
-// began a lunar day, for 3,000 births of both kinds, at coordinates with a typed
-// difference to Greenwich and at places of the place list on their civil clocks
-// (tests/cli/make_midlatitude_births.sh).
+// Within 58 degrees of the equator a date of 24 hours holds one moonrise at most, so the
+// answers there stay as they were before every rise of a date began a lunar day: 3,000
+// births at coordinates with a typed difference to Greenwich and at places of the place
+// list on their civil clocks (tests/cli/make_midlatitude_births.sh).
 TEST(Parity, MidLatitudeBirthsAsBefore) {
     if (!HaveData()) GTEST_SKIP() << "no data folder in " << kDist;
     ExpectBatch("midlatitude_coordinates.csv", "midlatitude_coordinates.out.csv");
