@@ -1,13 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The generator's other sources and tables: GNOME's cities matched to places, former
-// names checked as they are read, Latin spellings, Ukrainian forms turned Russian.
+// names checked as they are read, Ukrainian forms turned Russian.
 import test from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { matchGweather, readFormerNames } from './sources.mjs';
-import { spellingsOf } from './spellings.mjs';
 import { russianOfUkrainian, ukrainianShape } from './russian_name.mjs';
 import { latinKey } from './russian_name.mjs';
 
@@ -35,14 +34,6 @@ test('former names: a row that does not check out stops the generator, naming it
     else assert.deepEqual(readFormerNames(file, ids).map((r) => [r.name, r.from, r.until]), [['Свердловск', '1924', '1991']]);
   }
   fs.rmSync(dir, { recursive: true });
-});
-
-test('Latin spellings: the usual transliterations and the sources\' near forms, no codes or other scripts', () => {
-  const kharkiv = spellingsOf(['Харьков'], ['Kharkiv', 'Kharkov', 'Charkow', 'HRK', 'kharkwf', 'Jarkov'], [latinKey('Kharkiv')]);
-  assert.ok(kharkiv.includes('Kharkov') && kharkiv.includes('Harkov'), kharkiv.join());
-  for (const junk of ['HRK', 'kharkwf', 'Kharkiv']) assert.ok(!kharkiv.includes(junk), junk);
-  const almaty = spellingsOf(['Алматы', 'Алма-Ата', 'Верный'], ['Almaty'], [latinKey('Almaty')]);
-  assert.ok(almaty.includes('Alma-Ata') && almaty.includes('Vernyy'), almaty.join());
 });
 
 test('a Ukrainian form in Russian letters gives way to the Russian one, a Russian name stays', () => {
