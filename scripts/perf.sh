@@ -49,7 +49,9 @@ if [ -n "$other" ]; then
       echo "$name $(cat "$work/time")" >> "$work/rounds"
     done
   done
-  echo "answers that differ: $(diff "$work/out-this.csv" "$work/out-other.csv" | grep -c '^>' || true) of $births"
+  # The answers, up to the result world: a build of other columns after it still compares.
+  answers() { cut -d, -f"1-$(head -1 "$1" | tr , '\n' | grep -n '^result_world$' | cut -d: -f1)" "$1"; }
+  echo "answers that differ: $(diff <(answers "$work/out-this.csv") <(answers "$work/out-other.csv") | grep -c '^>' || true) of $births"
   sort -k1,1 -k2,2n "$work/rounds" | awk -v n="$births" '
     { t[$1] = t[$1] " " $2; c[$1]++; if (c[$1] == 1) least[$1] = $2; if (c[$1] == 3) median[$1] = $2;
       if ($3 > peak[$1]) peak[$1] = $3 }

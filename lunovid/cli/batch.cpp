@@ -49,6 +49,34 @@ const std::vector<std::string> kAddedColumns = {
     "result_line_3", "result_line_4"};
 constexpr std::size_t kErrorColumn = 7;
 
+// A horoscope's columns, each after its separator, escaped once for all the rows that
+// share it: the worlds before the error column, the names and result lines after it.
+struct HoroscopeColumns {
+    bool found = false;    // a table row gave the birth date a world
+    std::string worlds;    // birth_world, circle, lunar_day_world, result_world
+    std::string readable;  // world_name to result_line_4; empty fields without a row
+};
+
+HoroscopeColumns ColumnsOf(const birth::Interpretation& in, char separator) {
+    HoroscopeColumns c;
+    c.found = in.found;
+    auto add = [separator](std::string& to, std::string_view field) {
+        to += separator;
+        AppendCsvField(to, field, separator);
+    };
+    const horoscope::HoroscopeResult& h = in.result;
+    for (const std::string* f : {&h.birthDateWorld, &h.circle, &h.lunarDayWorld, &h.resultWorld}) add(c.worlds, *f);
+    if (!in.found) {
+        c.readable.assign(kAddedColumns.size() - kErrorColumn - 1, separator);
+        return c;
+    }
+    add(c.readable, horoscope::WorldTitle(h.resultWorld));
+    add(c.readable, horoscope::CircleTitle(h.circle));
+    // Without the window's padding, as the JSON has them.
+    for (const horoscope::ResultLine& l : in.lines) add(c.readable, base::TrimBlanks(l.text));
+    return c;
+}
+
 // A record from its reading to its line. Chunks of rows are held at every stage of the
 // batch, so a row keeps only what its line needs: the birth as the count takes it, then
 // the columns of the answer.
@@ -64,9 +92,9 @@ struct Row {
     int lunarDay = 0;                                      // the answer's; 0 without an answer
     std::optional<lunar::LocalDateTime> precedingNewMoon;  // to the minute, when counted
     std::optional<int> boundaryMinutes;
-    const birth::Interpretation* horoscope = nullptr;  // the batch's own copy, shared
+    const HoroscopeColumns* horoscope = nullptr;  // the batch's own copy, shared
     // A lunar day past the batch's shared slots (none the count has given) has its own.
-    std::unique_ptr<birth::Interpretation> ownHoroscope;
+    std::unique_ptr<HoroscopeColumns> ownHoroscope;
     std::string error;
 
     bool Counts() const { return birth && userLunarDay == 0; }
@@ -117,7 +145,11 @@ public:
           decimalComma_(inputSeparator == ';'),
           c_(c),
           width_(width),
-          workers_(workers) {}
+          workers_(workers) {
+        noTable_.worlds.assign(kErrorColumn - 3, separator);
+        noTable_.readable.assign(kAddedColumns.size() - kErrorColumn - 1, separator);
+        noTable_.found = true;  // nothing to say of the date
+    }
 
     // Decodes and reads the record of a row in place.
     void Read(Row& row) const {
@@ -241,13 +273,13 @@ private:
             const bool typed = slot % 2 != 0;
             const int lunarDay = static_cast<int>(slot / 2 % kLunarDaySlots),
                       date = static_cast<int>(slot / 2 / kLunarDaySlots);
-            interpretations_[slot] = std::make_unique<birth::Interpretation>(
-                birth::Interpret(*data_.Table(), date / 32, date % 32, lunarDay, typed ? lunarDay : 0));
+            interpretations_[slot] = std::make_unique<HoroscopeColumns>(ColumnsOf(
+                birth::Interpret(*data_.Table(), date / 32, date % 32, lunarDay, typed ? lunarDay : 0), separator_));
         });
         workers_.Run(own.size(), [&](std::size_t k) {
             Row& r = rows[own[k]];
-            r.ownHoroscope = std::make_unique<birth::Interpretation>(
-                birth::Interpret(*data_.Table(), r.birth->birth.month, r.birth->birth.day, r.lunarDay, 0));
+            r.ownHoroscope = std::make_unique<HoroscopeColumns>(ColumnsOf(
+                birth::Interpret(*data_.Table(), r.birth->birth.month, r.birth->birth.day, r.lunarDay, 0), separator_));
             r.horoscope = r.ownHoroscope.get();
         });
         for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -280,22 +312,14 @@ private:
         add(std::to_string(r.lunarDay));
         add(r.precedingNewMoon ? lunar::IsoText(*r.precedingNewMoon, ' ') : "");
         add(r.boundaryMinutes ? std::to_string(*r.boundaryMinutes) : "");
-        static const birth::Interpretation kNone;
-        const horoscope::HoroscopeResult& h = (r.horoscope ? *r.horoscope : kNone).result;
-        for (const std::string* f : {&h.birthDateWorld, &h.circle, &h.lunarDayWorld, &h.resultWorld}) add(*f);
-        if (r.horoscope && !r.horoscope->found) {
+        const HoroscopeColumns& h = r.horoscope ? *r.horoscope : noTable_;
+        line += h.worlds;
+        if (!h.found) {
             add(r.error + (r.error.empty() ? "" : "; ") + "the birth date is not in the horoscope table");
         } else {
             add(r.error);
         }
-        if (!r.horoscope || !r.horoscope->found) {
-            for (std::size_t i = kErrorColumn + 1; i < kAddedColumns.size(); ++i) line += separator_;
-            return;
-        }
-        add(horoscope::WorldTitle(h.resultWorld));
-        add(horoscope::CircleTitle(h.circle));
-        // Without the window's padding, as the JSON has them.
-        for (const horoscope::ResultLine& l : r.horoscope->lines) add(base::TrimBlanks(l.text));
+        line += h.readable;
     }
 
     const Data& data_;
@@ -310,8 +334,9 @@ private:
     std::unordered_map<int, lunar::PhaseMoments> phases_;
     std::unordered_map<long long, lunar::NewMoonTable> clocks_;  // year * 10000 + zone minutes + 5000
     // By ((month * 32 + day) * kLunarDaySlots + lunar day) * 2 + 1 when the lunar day was given.
-    std::vector<std::unique_ptr<birth::Interpretation>> interpretations_ =
-        std::vector<std::unique_ptr<birth::Interpretation>>(13 * 32 * kLunarDaySlots * 2);
+    std::vector<std::unique_ptr<HoroscopeColumns>> interpretations_ =
+        std::vector<std::unique_ptr<HoroscopeColumns>>(13 * 32 * kLunarDaySlots * 2);
+    HoroscopeColumns noTable_;  // the columns without a horoscope table: empty
     std::vector<bool> pending_ = std::vector<bool>(13 * 32 * kLunarDaySlots * 2);
 };
 
