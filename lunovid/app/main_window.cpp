@@ -101,6 +101,13 @@ QString CoordinateText(double v) {
 
 std::shared_ptr<const zones::ZoneHistory> ZoneNamed(std::string_view name) { return zones::SystemZone(name); }
 
+// "Возможно, вы имели в виду: …": names a typo away, offered and never picked in silence;
+// without names, the caption over them among the suggestions.
+QString MaybeMeant(const QStringList& labels = {}) {
+    const QString words = QStringLiteral("Возможно, вы имели в виду:");
+    return labels.isEmpty() ? words : QStringLiteral("%1 %2.").arg(words, labels.join(QStringLiteral("; ")));
+}
+
 }  // namespace
 
 TForm1::TForm1(const QString& dataDir, Messenger messenger, Environment environment, QWidget* parent)
@@ -283,8 +290,9 @@ void TForm1::ConnectControls() {
         if (inBox(from) && to && !inBox(to)) PlaceBoxLeft();
     });
     connect(placeFinder_, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& i) {
-        const auto row = i.data(Qt::UserRole).toULongLong();
-        if (row < suggestions_.size()) Pick(suggestions_[row]);
+        // The caption over the names a typo away is no place.
+        const QVariant row = i.data(Qt::UserRole);
+        if (row.isValid() && row.toULongLong() < suggestions_.size()) Pick(suggestions_[row.toULongLong()]);
     });
     connect(dateBox_, &DateField::dateChanged, this, &TForm1::UpdateZoneFromPlace);
     connect(timeBox_, &TimeField::timeChanged, this, &TForm1::UpdateZoneFromPlace);
@@ -650,7 +658,7 @@ std::optional<QString> TForm1::ReadPlaceText() {
         if (!meaning.nearest.empty()) {
             QStringList nearest;
             for (const std::string& n : meaning.nearest) nearest << Q(n);
-            message += QStringLiteral(" Похожие: %1.").arg(nearest.join(QStringLiteral("; ")));
+            message += QLatin1Char(' ') + MaybeMeant(nearest);
         }
         message += QStringLiteral(" Выберите место из списка или введите широту и долготу.");
     }
@@ -916,11 +924,21 @@ void TForm1::FindPlaces(const QString& typed) {
     const places::PlaceSearch found = places_.Find(typed.toStdString());
     if (!found.atlasError.empty()) std::cerr << "lunovid: " << found.atlasError << '\n';
     suggestions_ = found.places;
+    suggestions_.insert(suggestions_.end(), found.nearest.begin(), found.nearest.end());
     auto* model = static_cast<QStandardItemModel*>(placeFinder_->model());
     model->clear();
     int widest = 0;
     const QFontMetrics metrics(placeFinder_->popup()->font());
     for (std::size_t i = 0; i < suggestions_.size(); ++i) {
+        if (i == found.places.size()) {
+            // The names a typo away come under a caption that cannot be picked.
+            auto* caption = new QStandardItem(MaybeMeant());
+            caption->setFlags(Qt::NoItemFlags);
+            QFont italic = placeFinder_->popup()->font();
+            italic.setItalic(true);
+            caption->setFont(italic);
+            model->appendRow(caption);
+        }
         const QString label = Q(suggestions_[i].label);
         auto* item = new QStandardItem(label);
         item->setData(static_cast<qulonglong>(i), Qt::UserRole);

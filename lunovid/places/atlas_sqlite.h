@@ -13,8 +13,9 @@ struct sqlite3_stmt;
 
 namespace lunovid::places {
 
-// 2: with the part kIdPartKey.
-inline constexpr int kAtlasFormat = 2;
+// 2: with the part kIdPartKey; 3: parts that carry former names, the kind of each
+// name and the country's share of Russian speakers.
+inline constexpr int kAtlasFormat = 3;
 
 class SqliteAtlasSource : public AtlasSource {
 public:

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the web page's module reads from outside: the page's requests, and the files it
-// fetches (the horoscope table's source, a zone table). The first byte picks the reader.
+// fetches (the horoscope table's source, a zone table, a part of the world atlas). The
+// first byte picks the reader.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "lunovid/horoscope/table.h"
+#include "lunovid/places/atlas.h"
 #include "lunovid/zones/zone_table.h"
 #include "request.h"
 
@@ -13,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace lunovid;
     if (size == 0) return 0;
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (data[0] % 3) {
+    switch (data[0] % 4) {
         case 0: {
             std::string why;
             const auto r = web::ParseRequest(text, &why);
@@ -26,6 +28,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (r.error.empty() == r.rows.empty()) __builtin_trap();
             for (const horoscope::DateRow& row : r.rows) {
                 if (row.row.world != "b" && row.row.world != "c" && row.row.world != "h") __builtin_trap();
+            }
+            break;
+        }
+        case 2: {
+            // A part of the atlas for "мо": searched as typed, for typos and by id; what it
+            // finds is whole, or it is damaged.
+            places::MemoryAtlasSource source;
+            source.Add("мо", std::string(text));
+            places::AtlasSearch search(source);
+            const places::SearchResult typed = search.Find("мос", 5), near = search.Near("мосвка", 2, 5);
+            if (typed.matches.size() > 5 || near.matches.size() > 5) __builtin_trap();
+            for (const places::SearchResult& r : {typed, near, search.Find("москва", 5, true)}) {
+                if (!r.error.empty() && !r.matches.empty()) __builtin_trap();
+                for (const places::AtlasMatch& m : r.matches)
+                    if (m.label.compare(0, m.place.name.size(), m.place.name) != 0) __builtin_trap();
             }
             break;
         }

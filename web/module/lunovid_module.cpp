@@ -203,8 +203,8 @@ std::string TwoDigits(int v) {
 }
 
 // Places as the page lists them and fills its boxes from a pick.
-void WritePlaces(JsonWriter& j, const std::vector<places::FoundPlace>& found) {
-    j.Key("places").BeginArray();
+void WritePlaces(JsonWriter& j, const std::vector<places::FoundPlace>& found, const char* key = "places") {
+    j.Key(key).BeginArray();
     for (const places::FoundPlace& p : found) {
         j.BeginObject().Key("name").String(p.name).Key("label").String(p.label);
         j.Key("lat").StringOrNull(p.latitudeDeg.has_value(), p.latitudeDeg ? CoordinateText(*p.latitudeDeg) : "");
@@ -433,7 +433,7 @@ LUNOVID_EXPORT(lunovid_wanted_parts) void LunovidWantedParts() {
 }
 
 // {"text"}: the places found as the user types, through the one index of the place list
-// and the world atlas, best first.
+// and the world atlas, best first, and "nearest": names a typo away that are likelier.
 LUNOVID_EXPORT(lunovid_search) void LunovidSearch() {
     const Reading in = ReadInput();
     if (!in.request) {
@@ -444,6 +444,7 @@ LUNOVID_EXPORT(lunovid_search) void LunovidSearch() {
     JsonWriter j;
     j.BeginObject();
     WritePlaces(j, found.places);
+    WritePlaces(j, found.nearest, "nearest");
     output = j.EndObject().Text();
 }
 

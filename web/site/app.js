@@ -66,7 +66,7 @@ async function withParts(ask) {
 // ---- The place: search as typed, a pick fills coordinates and the zone -----------------
 
 // The place picked and what it filled in; zoneFromPlace until the zone is typed.
-const place = { picked: null, zoneFromPlace: false, zoneName: '', found: [], active: -1 };
+const place = { picked: null, zoneFromPlace: false, zoneName: '', found: [], lists: [[], []], active: -1 };
 
 function zoneDescription(z) {
   let text = `${z.name}, ${z.summerTime ? 'летнее время' : 'зимнее (стандартное) время'}`;
@@ -93,11 +93,20 @@ function updateZoneFromPlace() {
   }
 }
 
-function showFound(found) {
+// "Возможно, вы имели в виду: …": the names a typo away, offered and never picked in
+// silence; without names, the caption over them in the list.
+function maybeMeant(labels = []) {
+  const words = 'Возможно, вы имели в виду:';
+  return labels.length ? `${words} ${labels.join('; ')}.` : words;
+}
+
+// The places found, and under a caption the names a typo away that are likelier.
+function showFound(found, nearest = []) {
   const list = $('places');
-  place.found = found;
+  place.lists = [found, nearest];
+  place.found = [...found, ...nearest];
   place.active = -1;
-  list.replaceChildren(...found.map((p, i) => {
+  const options = place.found.map((p, i) => {
     const li = document.createElement('li');
     li.id = `place-option-${i}`;
     li.setAttribute('role', 'option');
@@ -108,8 +117,17 @@ function showFound(found) {
       pickPlace(p);
     });
     return li;
-  }));
-  list.hidden = found.length === 0;
+  });
+  if (nearest.length) {
+    const caption = document.createElement('li');
+    caption.setAttribute('role', 'presentation');
+    caption.className = 'caption';
+    caption.textContent = maybeMeant();
+    caption.addEventListener('mousedown', (event) => event.preventDefault());
+    options.splice(found.length, 0, caption);
+  }
+  list.replaceChildren(...options);
+  list.hidden = place.found.length === 0;
   $('place').setAttribute('aria-expanded', String(!list.hidden));
   $('place').removeAttribute('aria-activedescendant');
 }
@@ -122,7 +140,7 @@ function closeFound() {
 
 function moveActive(step) {
   if (place.found.length === 0) return;
-  const options = $('places').children;
+  const options = $('places').querySelectorAll('[role="option"]');
   if (place.active >= 0) options[place.active].setAttribute('aria-selected', 'false');
   place.active = (place.active + step + place.found.length) % place.found.length;
   const option = options[place.active];
@@ -142,10 +160,11 @@ async function findPlaces() {
   // Typed on (or picked) meanwhile: a later search answers.
   if ($('place').value !== typed) return;
   // What the parts at hand find, at once; then with the parts fetched.
-  showFound(engine.search(typed).places);
+  const atHand = engine.search(typed);
+  showFound(atHand.places, atHand.nearest);
   const { answer: r, complete } = await withParts(() => engine.search(typed));
   if ($('place').value !== typed) return;
-  showFound(r.places);
+  showFound(r.places, r.nearest);
   status.textContent = complete ? ''
     : 'Места на эти буквы не загрузились: нет связи с сайтом. Можно ввести широту и долготу.';
 }
@@ -180,7 +199,7 @@ $('place').addEventListener('keydown', (event) => {
   const open = !$('places').hidden;
   if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
     event.preventDefault();
-    if (!open && place.found.length) showFound(place.found);
+    if (!open && place.found.length) showFound(...place.lists);
     moveActive(event.key === 'ArrowDown' ? 1 : -1);
   } else if (event.key === 'Enter' && open && place.active >= 0) {
     event.preventDefault();
@@ -334,7 +353,7 @@ async function readPlaceText() {
       'рождения или введите широту и долготу.';
   }
   let message = `Место «${text}» не найдено.`;
-  if (meaning.nearest.length) message += ` Похожие: ${meaning.nearest.join('; ')}.`;
+  if (meaning.nearest.length) message += ` ${maybeMeant(meaning.nearest)}`;
   return `${message} Выберите место из списка или введите широту и долготу.`;
 }
 
