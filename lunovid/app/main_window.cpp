@@ -963,6 +963,25 @@ void TForm1::PickPlace(const QString& text) {
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == placeFinder_->popup() && e->type() == QEvent::KeyPress) {
+        // The arrows step over the caption of the names a typo away. The first takes the
+        // row the list opened at, as the completer does; past either end, no row.
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            QAbstractItemView* view = placeFinder_->popup();
+            const QAbstractItemModel* rows = view->model();
+            const int step = key == Qt::Key_Down ? 1 : -1, count = rows->rowCount();
+            const QModelIndex current = view->currentIndex();
+            const bool first = view->selectionModel()->selectedIndexes().isEmpty();
+            int row = !current.isValid() ? (step > 0 ? 0 : count - 1) : current.row() + (first ? 0 : step);
+            const auto caption = [&](int r) { return !(rows->index(r, 0).flags() & Qt::ItemIsSelectable); };
+            while (row >= 0 && row < count && caption(row)) row += step;
+            if (first && (row < 0 || row >= count))
+                for (row = step > 0 ? 0 : count - 1; row >= 0 && row < count && caption(row);) row += step;
+            view->setCurrentIndex(row >= 0 && row < count ? rows->index(row, 0) : QModelIndex());
+            return true;
+        }
+    }
     if (watched == placeFinder_->popup() && e->type() == QEvent::MouseButtonPress) {
         // A click beside the open list closes it; on "расчет" it also calculates.
         const QPoint at = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();

@@ -948,6 +948,15 @@ private slots:
                               << "не найдено";
         QTest::newRow("a typo") << "Маосква"
                                 << "Москва";
+        QTest::newRow("a typo offered, never taken")
+            << "Новосибриск"
+            << "Возможно, вы имели в виду: Новосибирск, Новосибирская область, Россия.";
+        QTest::newRow("a village begins so, the city is a typo away")
+            << "Красноярк"
+            << "Возможно, вы имели в виду: Красноярск, Красноярский край, Россия; Красноярка, Омская область, Россия.";
+        QTest::newRow("a former name and a village that bears it")
+            << "Фрунзе"
+            << "Бишкек (Фрунзе, до 1991), Киргизия; Фрунзе, Крым";
     }
     void placeTypedThatNamesNoOnePlace() {
         QFETCH(QString, typed);
@@ -969,6 +978,68 @@ private slots:
         PickFromTheList(form, "троицк", 2);  // the second row: Троицк near Москва
         QVERIFY(W<QLabel>(form, "placeProblemLabel")->text().isEmpty());
         QCOMPARE(W<QLineEdit>(form, "Edit2")->text(), QString("55,485"));
+    }
+
+    // Part of a hyphenated name left with Tab is the one place whose name begins so, as
+    // --places finds it (the bracket of the user's list is no word of the name).
+    void partOfAHyphenatedNameLeftWithTab_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("latitude");
+        QTest::newRow("the atlas's") << "петропавловск-к"
+                                     << "Петропавловск-Камчатский"
+                                     << "53,0444";
+        QTest::newRow("the list's") << "гусь-хр"
+                                    << "Гусь-Хрустальный"
+                                    << "55,6167";
+    }
+    void partOfAHyphenatedNameLeftWithTab() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, latitude);
+        TForm1& form = AtlasWindow();
+        auto* box = W<QComboBox>(form, "ComboBox1");
+        SelectAndType(box->lineEdit(), typed);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
+        QVERIFY2(W<QLabel>(form, "placeProblemLabel")->text().isEmpty(),
+                 qPrintable(W<QLabel>(form, "placeProblemLabel")->text()));
+        QCOMPARE(box->currentText(), shown);
+        QCOMPARE(W<QLineEdit>(form, "Edit2")->text(), latitude);
+    }
+
+    // As one types, names a typo away come under a caption, after the places that begin
+    // so; the caption is no place, the name under it is taken only when picked.
+    void namesATypoAwayAmongTheSuggestions() {
+        TForm1& form = AtlasWindow();
+        auto* box = W<QComboBox>(form, "ComboBox1");
+        SelectAndType(box->lineEdit(), "Красноярк");
+        auto* finder = form.findChild<QCompleter*>("placeFinder");
+        QVERIFY(finder->popup()->isVisible());
+        QAbstractItemModel* rows = finder->completionModel();
+        QCOMPARE(rows->rowCount(), 3);
+        QCOMPARE(rows->index(0, 0).data().toString(), QString("Красноярка, Омская область, Россия"));
+        QCOMPARE(rows->index(1, 0).data().toString(), QString("Возможно, вы имели в виду:"));
+        QVERIFY(!(rows->index(1, 0).flags() & Qt::ItemIsSelectable));
+        QCOMPARE(rows->index(2, 0).data().toString(), QString("Красноярск, Красноярский край, Россия"));
+        QVERIFY(W<QLineEdit>(form, "Edit2")->text().isEmpty());
+        // A click on the caption takes nothing.
+        QTest::mouseClick(finder->popup()->viewport(), Qt::LeftButton, {},
+                          finder->popup()->visualRect(finder->popup()->model()->index(1, 0)).center());
+        QVERIFY(W<QLineEdit>(form, "Edit2")->text().isEmpty());
+        SelectAndType(box->lineEdit(), "Красноярк");
+        QTest::mouseClick(finder->popup()->viewport(), Qt::LeftButton, {},
+                          finder->popup()->visualRect(finder->popup()->model()->index(2, 0)).center());
+        QCOMPARE(box->currentText(), QString("Красноярск"));
+        QCOMPARE(W<QLineEdit>(form, "Edit2")->text(), QString("56,0184"));
+        // Nothing begins so: the caption first; the arrows reach the name under it.
+        SelectAndType(box->lineEdit(), "Новосибриск");
+        QVERIFY(finder->popup()->isVisible());
+        QCOMPARE(rows->rowCount(), 2);
+        QCOMPARE(rows->index(0, 0).data().toString(), QString("Возможно, вы имели в виду:"));
+        QTest::keyClick(finder->popup(), Qt::Key_Down);
+        QTest::keyClick(finder->popup(), Qt::Key_Return);
+        QCOMPARE(box->currentText(), QString("Новосибирск"));
+        QCOMPARE(W<QLineEdit>(form, "Edit2")->text(), QString("55,0415"));
     }
 
     // "расчет" clicked while the suggestions are open: the list closes and the place
@@ -1494,7 +1565,8 @@ private slots:
 private:
     // A window over a data folder with a small world atlas: Москва and Орёл of the
     // curated list, a Москва in Idaho, a village Орёл, two Троицк, Петропавловск-
-    // Камчатский; the user's list has Москва and a long name of its own.
+    // Камчатский, Бишкек that was Фрунзе and a village Фрунзе, Новосибирск, Красноярск
+    // and the village Красноярка; the user's list has Москва and a long name of its own.
     TForm1& AtlasWindow() {
         atlasDir_ = std::make_unique<QTemporaryDir>();
         test::MakeDataFolder(atlasDir_->path());
@@ -1545,10 +1617,37 @@ private:
              56000,
              true,
              {}},
+            {9, "Бишкек", "", "Киргизия", "", 42.87, 74.59, "Asia/Bishkek", 900000, true, {}},
+            {10, "Фрунзе", "Крым", "", "", 45.02688, 33.62956, "Europe/Simferopol", 3051, false, {}},
+            {11,
+             "Новосибирск",
+             "Новосибирская область",
+             "Россия",
+             "",
+             55.0415,
+             82.9346,
+             "Asia/Novosibirsk",
+             1612833,
+             true,
+             {}},
+            {12,
+             "Красноярск",
+             "Красноярский край",
+             "Россия",
+             "",
+             56.01839,
+             92.86717,
+             "Asia/Krasnoyarsk",
+             1090811,
+             true,
+             {}},
+            {13, "Красноярка", "Омская область", "Россия", "", 55.33333, 73.11667, "Asia/Omsk", 4006, false, {}},
         };
+        places[8].formerNames = {{"Фрунзе", 1926, 1991}};
         std::string error;
         if (!lunovid::places::WriteSqliteAtlas(atlasDir_->filePath("db/atlas.sqlite").toStdString(),
-                                               lunovid::places::BuildParts(places), 8, &error))
+                                               lunovid::places::BuildParts(places), static_cast<long>(places.size()),
+                                               &error))
             qFatal("%s", error.c_str());
         atlasForm_ = std::make_unique<TForm1>(atlasDir_->path(), [this](const QString& m) { messages_ << m; });
         atlasForm_->show();
