@@ -92,8 +92,10 @@ TEST_F(FixtureSearch, TheLikeliestPlaceFirst) {
         const char* typed;
         std::vector<std::string> first;  // the first rows, in order
     } cases[] = {
-        // Мосс's other form "Мос" is typed whole, but only the shown name earns that.
-        {"Мос", {"Москва, Россия"}},
+        // Мосс's other form "Мос" is typed whole, but only the shown name earns that
+        // (Мосс's 2,000 people are made up, to weigh near the Москва of Idaho).
+        {"Мос",
+         {"Москва, Россия", "Москва-Товарная, Москва, Россия", "Москва, Айдахо, США", "Мосс, Эстфолл, Норвегия"}},
         // The exact name earns a bonus, not a place of its own: the station in Russia is
         // likelier than the town in Idaho.
         {"москва", {"Москва, Россия", "Москва-Товарная, Москва, Россия", "Москва, Айдахо, США"}},
@@ -206,6 +208,18 @@ TEST_F(FixtureSearch, NamesATypoAway) {
     EXPECT_EQ(swapped.matches[0].edits, 1);
     EXPECT_FALSE(swapped.matches[0].exact);
     EXPECT_TRUE(search.Near("Новосибриск", 0).matches.empty());
+}
+
+// The weight of a place: its people who may type its Russian name.
+TEST(PlaceWeight, RussianSpeakersNotPeopleAlone) {
+    // A town where most speak Russian outweighs a city ten times its size where few do,
+    EXPECT_GT(PlaceWeight(100000, 0.95, false, false), PlaceWeight(1000000, 0.02, false, false));
+    // and a country of no known share counts at the least one, not at none.
+    EXPECT_EQ(PlaceWeight(1000000, 0, false, false), PlaceWeight(1000000, kLeastShare, false, false));
+    EXPECT_GT(PlaceWeight(1000000, 0, false, false), PlaceWeight(1000, 1, false, false));
+    // The lists' places: ours count more, the user's most.
+    EXPECT_GT(PlaceWeight(1000, 1, true, false), PlaceWeight(1000, 1, false, false));
+    EXPECT_GT(PlaceWeight(1000, 1, true, true), PlaceWeight(1000, 1, true, false));
 }
 
 TEST(TypoMeter, CountsEditsUpToItsLimit) {

@@ -47,7 +47,7 @@ TEST(PlaceIndexSearch, TheUsersPlacesWithTheAtlasRegionAndNoRepeats) {
     // the name: "мо" finds no "Подольск (Московская область)".
     EXPECT_EQ(Labels(index.Find("мо")),
               (std::vector<std::string>{"Москва, Россия", "Моя деревня", "Москва-Товарная, Москва, Россия",
-                                        "Мосс, Эстфолл, Норвегия", "Москва, Айдахо, США"}));
+                                        "Москва, Айдахо, США", "Мосс, Эстфолл, Норвегия"}));
     const FoundPlace moscow = index.Find("москва").places.front();
     EXPECT_TRUE(moscow.own && moscow.exact);
     EXPECT_EQ(moscow.geonamesId, 1u);

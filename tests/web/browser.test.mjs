@@ -170,12 +170,54 @@ test('a place found by part of its Russian name fills the coordinates and its zo
   await page.close();
 });
 
+test('names a typo away are offered under a caption, as --places offers them, and picked only by hand',
+  async () => {
+    const { page, errors } = await freshPage();
+    // The rows of the list: the places, the caption in brackets, the names under it.
+    const rows = () => [...document.querySelectorAll('#places li')]
+      .map((li) => (li.getAttribute('role') === 'option' ? li.textContent : `[${li.textContent}]`)).join(' | ');
+    const typeAndWait = async (typed) => {
+      const native = JSON.parse(cli('--places', typed, '--json'));
+      const expected = [...native.places.map((p) => p.label), '[Возможно, вы имели в виду:]',
+        ...native.nearest.map((p) => p.label)].join(' | ');
+      await page.locator('#place').fill('');
+      await page.keyboard.type(typed, { delay: 30 });
+      // Every keystroke answers; the last one's list is the command line's.
+      await page.waitForFunction(`(${rows})() === ${JSON.stringify(expected)}`).catch(async () => {
+        assert.equal(await page.evaluate(rows), expected, typed);
+      });
+    };
+    await page.locator('#place').focus();
+    for (const typed of ['Новосибриск', 'Красноярк']) {
+      await typeAndWait(typed);
+      assert.equal(await page.locator('#lat').inputValue(), '', 'nothing taken by itself');
+    }
+    // The arrows step over the caption; Enter takes the name under it.
+    await typeAndWait('Новосибриск');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('lat').value !== '');
+    assert.equal(await page.locator('#place').inputValue(), 'Новосибирск');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
 // The command line's refusal of a name, as the labels it lists.
 function refusedNames(name) {
   try {
     cli('--place', name, '--date', '01.01.2000', '--time', '12:00');
   } catch (e) {
     return e.stderr.split('\n').filter((l) => l.startsWith('  ')).map((l) => l.trim().split('  ')[0]);
+  }
+  throw new Error(`--place ${name} was not refused`);
+}
+
+// The names the command line offers for a name it refuses ("; nearest: A; B").
+function nearestOf(name) {
+  try {
+    cli('--place', name, '--date', '01.01.2000', '--time', '12:00');
+  } catch (e) {
+    return e.stderr.split('; nearest: ')[1].trim().split('; ');
   }
   throw new Error(`--place ${name} was not refused`);
 }
@@ -206,8 +248,24 @@ test('a name typed and not picked is read as the window reads it', async () => {
   // None: the nearest names.
   await submitName('Маосква');
   await page.locator('#message', { hasText: 'не найдено' }).waitFor();
-  assert.equal(await page.locator('#message').innerText(),
-    'Место «Маосква» не найдено. Похожие: Москва, Россия. Выберите место из списка или введите широту и долготу.');
+  assert.equal(await page.locator('#message').innerText(), 'Место «Маосква» не найдено. Возможно, вы имели в виду: ' +
+    'Москва, Россия. Выберите место из списка или введите широту и долготу.');
+
+  // A village begins so, the city is a typo away: neither is taken, both are offered,
+  // as the command line offers them.
+  await submitName('Красноярк');
+  await page.locator('#message', { hasText: 'Красноярк»' }).waitFor();
+  const offered = nearestOf('Красноярк');
+  assert.ok(offered[0].startsWith('Красноярск,'), offered.join(' | '));
+  assert.equal(await page.locator('#message').innerText(), `Место «Красноярк» не найдено. Возможно, вы имели в виду: ` +
+    `${offered.join('; ')}. Выберите место из списка или введите широту и долготу.`);
+
+  // Part of a hyphenated name is the one place it begins, as --places finds it.
+  await submitName('петропавловск-к');
+  await page.waitForFunction(() => document.getElementById('result').dataset.lunarDay);
+  assert.equal(await place.inputValue(), 'Петропавловск-Камчатский');
+  const partial = JSON.parse(cli('--place', 'петропавловск-к', '--date', '15.07.1985', '--time', '12:00', '--json'));
+  assert.deepEqual((await shownAnswer(page)).lines.slice(1, 5), partial.resultLines);
 
   // One: picked, its boxes filled, the command line's answer for the same name.
   await submitName('москва');
