@@ -86,8 +86,9 @@ public:
     // name it is (not another form), and when none bore it formerly the one place of the
     // user's list or of the curated ones (Москва is the capital, not the town in Idaho);
     // else the candidates (a renamed city and a village of its old name alike). Part of
-    // a name: the places Find gives for it, one or several, unless a name a typo away is
-    // likelier. Else none, with the names a typo or two away.
+    // a name: the places Find gives for it, several, or one found by its shown or former
+    // name, unless a name a typo away is likelier. Else none, with the names a typo or
+    // two away and those found.
     PlaceMeaning Meaning(std::string_view typed) const;
 
     // The atlas's place of a GeoNames id, as the user's list has it when it has it.

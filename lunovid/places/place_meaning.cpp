@@ -71,7 +71,10 @@ PlaceMeaning PlaceIndex::Lookup(std::string_view typed) const {
     double best = -std::numeric_limits<double>::infinity();
     for (const Match& m : found) best = std::max(best, m.score);
     std::vector<Match> typos = Typos(text, best, kNearest, &meaning.atlasError);
-    if (typos.empty() && !found.empty()) return settle(found);
+    // One place is taken by the start of its own name, never of another form of it
+    // ("Ворошилов" is no start of Луганск, which was Ворошиловград): that one is offered.
+    const bool byOwnName = found.size() > 1 || (found.size() == 1 && IsOwnName(found.front().how.source));
+    if (typos.empty() && byOwnName) return settle(found);
     for (const auto* list : {&typos, &found})
         for (const Match& m : *list)
             if (meaning.nearest.size() < kNearest &&

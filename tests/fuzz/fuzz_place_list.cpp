@@ -12,6 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lunovid::places;
+    using lunovid::base::IsUtf8;
+    using lunovid::zones::IsZoneName;
     PlaceList list = ReadPlaceList(std::string_view(reinterpret_cast<const char*>(data), size));
     for (const Place& p : list.places) {
         if (p.name.empty() || !IsUtf8(p.name)) __builtin_trap();

@@ -32,8 +32,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             break;
         }
         case 2: {
-            // A part of the atlas for "мо": searched as typed, for typos and by id; what it
-            // finds is whole, or it is damaged.
+            const zones::ZoneTableReading r = zones::ReadZoneTable(text);
+            if (r.error && !r.zones.empty()) __builtin_trap();
+            for (const auto& [name, zone] : r.zones) {
+                if (!zone || zone->Name() != name || !zones::IsZoneName(name)) __builtin_trap();
+            }
+            break;
+        }
+        default: {
+            // A part of the atlas for "мо": searched as typed, for a whole name and for typos;
+            // what it finds is whole, or it is damaged.
             places::MemoryAtlasSource source;
             source.Add("мо", std::string(text));
             places::AtlasSearch search(source);
@@ -43,14 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 if (!r.error.empty() && !r.matches.empty()) __builtin_trap();
                 for (const places::AtlasMatch& m : r.matches)
                     if (m.label.compare(0, m.place.name.size(), m.place.name) != 0) __builtin_trap();
-            }
-            break;
-        }
-        default: {
-            const zones::ZoneTableReading r = zones::ReadZoneTable(text);
-            if (r.error && !r.zones.empty()) __builtin_trap();
-            for (const auto& [name, zone] : r.zones) {
-                if (!zone || zone->Name() != name || !zones::IsZoneName(name)) __builtin_trap();
             }
             break;
         }

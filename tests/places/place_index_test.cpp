@@ -153,6 +153,9 @@ TEST(PlaceIndexMeaning, OnePlaceSeveralOrNone) {
         // Part of a name: the places the search finds for it.
         {"петропавловск-к", Kind::One, {"Петропавловск-Камчатский, Камчатский край, Россия"}},
         {"москв", Kind::Several, {"Москва, Россия", "Москва-Товарная, Москва, Россия", "Москва, Айдахо, США"}},
+        {"Ворошиловгр", Kind::One, {"Луганск (Ворошиловград, до 1990), Луганская область, Украина"}},
+        // Part of another form of a name only: offered, not taken.
+        {"Luhan", Kind::None, {"Луганск, Луганская область, Украина"}},
         // Typos: never picked, offered.
         {"Маосква", Kind::None, {"Москва, Россия"}},
         {"Новосибриск", Kind::None, {"Новосибирск, Новосибирская область, Россия"}},
