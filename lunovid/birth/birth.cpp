@@ -236,6 +236,13 @@ void InputJson(JsonWriter& j, const Birth& b) {
     j.EndObject();
 }
 
+// The offset's source when it came from the place's zone: which zone, summer time or
+// not, and whether the database is sure of it there (before 1970 in the former USSR).
+void PlaceZoneJson(JsonWriter& j, const zones::PlaceZone& z) {
+    j.Key("placeZone").BeginObject().Key("name").String(z.name);
+    j.Key("summerTime").Bool(z.summerTime).Key("uncertain").Bool(z.uncertain).EndObject();
+}
+
 // One date of the listing: every rise of the date, "time" the one that counts. Each on
 // the date's own clock: where that is not the birth's, "zones" gives its offsets.
 void MoonriseJson(JsonWriter& j, const lunar::MoonriseEntry& e, int birthZoneMinutes) {
@@ -297,6 +304,7 @@ std::string AnswerJson(const Answer& a) {
     JsonWriter j;
     j.BeginObject().Key("schemaVersion").Integer(1);
     InputJson(j, a.birth);
+    if (a.birth.zone) PlaceZoneJson(j, *a.birth.zone);
     if (a.birth.userLunarDay == 0) AstronomyJson(j, a);
     j.Key("lunarDay").Integer(a.LunarDay());
     if (a.horoscope) HoroscopeJson(j, *a.horoscope);

@@ -16,6 +16,7 @@ struct Options {
     bool noHoroscope = false;
     bool today = false;
     bool csv = false;
+    bool spreadsheet = false;  // CSV as a Russian spreadsheet reads it (CsvFlavour::Spreadsheet)
     bool help = false;
     bool version = false;
 };

@@ -7,6 +7,7 @@
 #include "lunovid/base/text.h"
 #include "lunovid/birth/calendar.h"
 #include "lunovid/birth/fields.h"
+#include "lunovid/cli/csv.h"
 #include "lunovid/cli/messages.h"
 #include "lunovid/files/whole_file.h"
 #include "lunovid/lunar/text_output.h"
@@ -28,7 +29,7 @@ int Today(const Options& o, const birth::CalendarWhere& w, std::int64_t nowSecon
         return 2;
     }
     if (o.json) {
-        out << birth::TodayJson(w, now, *day) << '\n';
+        out << birth::TodayJson(w, nowSeconds, *day) << '\n';
         return 0;
     }
     out << w.Description() << '\n'
@@ -53,11 +54,14 @@ void PrintTable(const birth::CalendarWhere& w, const lunar::LocalDateTime& first
     }
 }
 
-void PrintCsv(const std::vector<lunar::LunarDaySpan>& days, std::ostream& out) {
-    out << "lunar_day,begins,ends,length,begins_at_new_moon\n";
+// No column holds a decimal number: the flavour gives the separator and the mark.
+void PrintCsv(const std::vector<lunar::LunarDaySpan>& days, const CsvFlavour& flavour, std::ostream& out) {
+    const char s = flavour.separator;
+    if (flavour.bom) out << kUtf8Bom;
+    out << "lunar_day" << s << "begins" << s << "ends" << s << "length" << s << "begins_at_new_moon\n";
     for (const lunar::LunarDaySpan& d : days) {
-        out << d.number << ',' << lunar::IsoText(d.begin.local, ' ') << ',' << lunar::IsoText(d.end.local, ' ') << ','
-            << birth::HoursText(d.Hours()) << ',' << (d.beginsAtNewMoon ? "yes" : "no") << '\n';
+        out << d.number << s << lunar::IsoText(d.begin.local, ' ') << s << lunar::IsoText(d.end.local, ' ') << s
+            << birth::HoursText(d.Hours()) << s << (d.beginsAtNewMoon ? "yes" : "no") << '\n';
     }
 }
 
@@ -103,8 +107,8 @@ int RunCalendar(const Options& o, const Data& data, std::int64_t now, std::ostre
     }
     if (o.json) {
         out << birth::CalendarJson(w, span->first, span->second, days) << '\n';
-    } else if (o.csv) {
-        PrintCsv(days, out);
+    } else if (o.csv || o.spreadsheet) {
+        PrintCsv(days, o.spreadsheet ? CsvFlavour::Spreadsheet() : CsvFlavour::Plain(), out);
     } else {
         PrintTable(w, span->first, span->second, days, out);
     }

@@ -163,6 +163,12 @@ std::string RepeatedTimeNote(const birth::Birth& b, bool dashed) {
            " was taken; give " + (dashed ? "--" : "") + "zone to choose the other";
 }
 
+std::string UncertainZoneNote(const birth::Birth& b, bool dashed) {
+    if (!b.zone || !b.zone->uncertain) return {};
+    return "before 1970 the time zone database is uncertain for " + b.zone->name + ": check the offset " +
+           zones::OffsetText(b.zoneMinutes) + " (" + (dashed ? "--" : "") + "zone gives another)";
+}
+
 std::string Describe(const std::string& path, const places::SkippedLine& s) {
     return path + ", line " + std::to_string(s.line) + ": " + places::Describe(s.problem) + ": '" + s.excerpt + "'";
 }

@@ -20,6 +20,10 @@ std::string Quoted(std::string_view text);
 // A repeated local time: which offset was taken; empty when the time was not repeated.
 std::string RepeatedTimeNote(const birth::Birth& b, bool dashed);
 
+// A zone the database is unsure of at the birth (before 1970 in the former USSR), as the
+// window says it; empty otherwise.
+std::string UncertainZoneNote(const birth::Birth& b, bool dashed);
+
 // "PATH, line N: why: «excerpt»" for a line left out of the place list.
 std::string Describe(const std::string& path, const places::SkippedLine& s);
 

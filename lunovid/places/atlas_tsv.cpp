@@ -105,9 +105,10 @@ AtlasTsv ReadAtlasTsv(const std::string& folder) {
     };
     std::map<std::string, Country> countryNames;
     for (const auto& [line, f] : countries) {
+        // Columns past the ones read here are newer files' additions.
         Country c;
-        if ((f.size() != 2 && f.size() != 3) || f[0].size() != 2 || f[1].empty() ||
-            (f.size() == 3 && !Decimal(f[2], c.russianSpeakers, 1)) || c.russianSpeakers < 0)
+        if (f.size() < 2 || f[0].size() != 2 || f[1].empty() ||
+            (f.size() >= 3 && (!Decimal(f[2], c.russianSpeakers, 1) || c.russianSpeakers < 0)))
             return fail("countries.tsv", line, "expected CC<tab>name, and the share of Russian speakers 0 to 1");
         c.name = f[1];
         countryNames[f[0]] = std::move(c);
@@ -118,14 +119,14 @@ AtlasTsv ReadAtlasTsv(const std::string& folder) {
     };
     std::map<std::string, Region> regionNames;
     for (const auto& [line, f] : regions) {
-        if (f.size() != 3 || f[1].empty() || (f[2] != "0" && f[2] != "1"))
+        if (f.size() < 3 || f[1].empty() || (f[2] != "0" && f[2] != "1"))
             return fail("regions.tsv", line, "expected CC.code<tab>name<tab>0 or 1");
         regionNames[f[0]] = {f[1], f[2] == "1"};
     }
     std::map<std::uint32_t, std::size_t> ids;
     for (const auto& [line, f] : places) {
-        if (f.size() != 10 && f.size() != 12)
-            return fail("places.tsv", line, "expected 10 or 12 fields, found " + std::to_string(f.size()));
+        if (f.size() < 10)
+            return fail("places.tsv", line, "expected 10 fields or more, found " + std::to_string(f.size()));
         AtlasPlace p;
         if (!Number(f[0], p.id) || !ids.emplace(p.id, result.places.size()).second)
             return fail("places.tsv", line, "bad or repeated id");
@@ -148,18 +149,16 @@ AtlasTsv ReadAtlasTsv(const std::string& folder) {
         if (f[8] != "0" && f[8] != "1") return fail("places.tsv", line, "curated must be 0 or 1");
         p.curated = f[8] == "1";
         if (!f[9].empty()) p.alternates = Split(f[9], ',');
-        if (f.size() == 12) {
-            if (!NameKindOf(f[10], p.nameKind))
-                return fail("places.tsv", line, "name_kind must be ru, made, transcribed or latin");
-            if (!f[11].empty()) p.spellings = Split(f[11], ',');
-        }
+        if (f.size() > 10 && !NameKindOf(f[10], p.nameKind))
+            return fail("places.tsv", line, "name_kind must be ru, made, transcribed or latin");
+        if (f.size() > 11 && !f[11].empty()) p.spellings = Split(f[11], ',');
         result.places.push_back(std::move(p));
     }
     if (result.places.empty()) return fail("places.tsv", 0, "no places");
     for (const auto& [line, f] : formers) {
         std::uint32_t id = 0;
         FormerName former;
-        if (f.size() != 5) return fail("former_names.tsv", line, "expected id, name, from, until, source");
+        if (f.size() < 5) return fail("former_names.tsv", line, "expected id, name, from, until, source");
         const auto place = Number(f[0], id) ? ids.find(id) : ids.end();
         if (place == ids.end()) return fail("former_names.tsv", line, "no place has the id " + f[0]);
         former.name = f[1];

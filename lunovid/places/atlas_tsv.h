@@ -5,7 +5,8 @@
 // Latin spellings separated by commas), regions.tsv (CC.region, name, country shown
 // 0/1), countries.tsv (CC, name, and in newer files the share of Russian speakers 0 to
 // 1) and, when there is one, former_names.tsv (id, former name, first year or empty,
-// last year, source). Lines starting with '#' are comments, as is a header line.
+// last year, source). Lines starting with '#' are comments, as is a header line;
+// columns after these are read past.
 #pragma once
 
 #include <string>

@@ -192,9 +192,11 @@ TEST(Cli, BatchKeepsOrderCarriesColumnsAndReportsBadRows) {
     ASSERT_EQ(got.size(), 6u) << o.out;
     EXPECT_EQ(got[0],
               "lon,name,lat,zone,time,date,lunar_day,preceding_new_moon,boundary_minutes,birth_world,"
-              "circle,lunar_day_world,result_world,error");
+              "circle,lunar_day_world,result_world,error,world_name,circle_name,result_line_1,result_line_2,"
+              "result_line_3,result_line_4");
     // The moonrise that ends lunar day 11 comes at 14:39, 159 minutes after the birth.
-    EXPECT_EQ(got[1], "37.62,\"Ivanov, I.\",55.75,3,12:00,08.03.1990,11,1990-02-25 11:54,159,,,,,");
+    // Without the table the horoscope's columns and the readable ones are empty.
+    EXPECT_EQ(got[1], "37.62,\"Ivanov, I.\",55.75,3,12:00,08.03.1990,11,1990-02-25 11:54,159,,,,,,,,,,,");
     EXPECT_NE(got[2].find(",,,,,,,,date:"), std::string::npos) << got[2];
     EXPECT_NE(got[3].find("fields"), std::string::npos) << got[3];
     EXPECT_NE(got[4].find(",,,,,,,,lat:"), std::string::npos) << got[4];
@@ -221,11 +223,12 @@ TEST(Cli, BatchRecordsSeparatorsAndEncodings) {
         const char* name;
         std::string input;
         std::vector<std::string> expected;  // output lines, in order
+        int status = 0;                     // 2 where no record could be computed
     };
     const std::string added =
         "lunar_day,preceding_new_moon,boundary_minutes,birth_world,circle,lunar_day_world,"
-        "result_world,error";
-    const std::string moscow = "11,1990-02-25 11:54,159,,,,,";
+        "result_world,error,world_name,circle_name,result_line_1,result_line_2,result_line_3,result_line_4";
+    const std::string moscow = "11,1990-02-25 11:54,159,,,,,,,,,,,";
     const Row rows[] = {
         {"a quoted field holds a line break",
          "name,date,time,zone,lat,lon\n\"two\nlines\",08.03.1990,12:00,3,55.75,37.62\nB,08.03.1990,12:00,3,55.75,37."
@@ -236,18 +239,21 @@ TEST(Cli, BatchRecordsSeparatorsAndEncodings) {
          "date,time,zone,lat,lon\n08.03.1990,12:00,3,55.75,37.62,extra\n",
          {"date,time,zone,lat,lon," + added,
           "08.03.1990,12:00,3,55.75,37.62,,,,,,,,\"the record has 6 fields, the header 5: the fields after the 5th are "
-          "left out\""}},
+          "left out\",,,,,,"},
+         2},
         {"semicolons and decimal commas, CRLF",
          "date;time;zone;lat;lon\r\n08.03.1990;12:00;3;55,75;37,62\r\n",
          {"date;time;zone;lat;lon;" + std::string("lunar_day;preceding_new_moon;boundary_minutes;birth_world;"
-                                                  "circle;lunar_day_world;result_world;error"),
-          "08.03.1990;12:00;3;55,75;37,62;11;1990-02-25 11:54;159;;;;;"}},
+                                                  "circle;lunar_day_world;result_world;error;world_name;circle_name;"
+                                                  "result_line_1;result_line_2;result_line_3;result_line_4"),
+          "08.03.1990;12:00;3;55,75;37,62;11;1990-02-25 11:54;159;;;;;;;;;;;"}},
         {"Windows-1251 text comes out as UTF-8 with a byte-order mark",
          "name;date;time;zone;lat;lon\n\xC8\xE2\xE0\xED\xEE\xE2;08.03.1990;12:00;3;55,75;37,62\n",
          {"\xEF\xBB\xBF"
           "name;date;time;zone;lat;lon;lunar_day;preceding_new_moon;boundary_minutes;birth_world;circle;"
-          "lunar_day_world;result_world;error",
-          "Иванов;08.03.1990;12:00;3;55,75;37,62;11;1990-02-25 11:54;159;;;;;"}},
+          "lunar_day_world;result_world;error;world_name;circle_name;result_line_1;result_line_2;result_line_3;"
+          "result_line_4",
+          "Иванов;08.03.1990;12:00;3;55,75;37,62;11;1990-02-25 11:54;159;;;;;;;;;;;"}},
         {"a byte-order mark stays",
          "\xEF\xBB\xBF"
          "date,time,zone,lat,lon\n08.03.1990,12:00,3,55.75,37.62\n",
@@ -257,12 +263,14 @@ TEST(Cli, BatchRecordsSeparatorsAndEncodings) {
           "08.03.1990,12:00,3,55.75,37.62," + moscow}},
         {"an unclosed quote at the end",
          "name,date,time,zone,lat,lon\n\"open,08.03.1990,12:00,3,55.75,37.62\n",
-         {"name,date,time,zone,lat,lon," + added}},
+         {"name,date,time,zone,lat,lon," + added},
+         2},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const Output o = RunWith({"--batch", "-"}, r.input);
-        ASSERT_EQ(o.status, 0) << o.err;
+        ASSERT_EQ(o.status, r.status) << o.err;
+        EXPECT_EQ(o.err.empty(), r.status == 0) << o.err;
         std::istringstream lines(o.out);
         std::vector<std::string> got;
         for (std::string l; std::getline(lines, l);) got.push_back(l);
@@ -368,6 +376,7 @@ TEST(Cli, BatchRecordsThatCannotBeReadCostOnlyThemselves) {
 TEST(Cli, BatchDecodesEachRecordApart) {
     const std::string good = ";08.03.1990;12:00;3;55,75;37,62";
     const std::string answer = ";11;1990-02-25 11:54;159;;;;;";
+    const std::string unread = ";;;;;;";  // the readable columns, without the table
     const std::string input = "name" + std::string(";date;time;zone;lat;lon\n") + "Москва" + good + "\n" +
                               "Москва\xE9" + good + "\n" +                             // a Latin-1 é in UTF-8
                               "\xC8\xE2\xE0\xED\xEE\xE2" + good + "\n" +               // Иванов in Windows-1251
@@ -377,11 +386,11 @@ TEST(Cli, BatchDecodesEachRecordApart) {
     const std::vector<std::string> got = Lines(o.out);
     ASSERT_EQ(got.size(), 6u) << o.out;
     EXPECT_EQ(got[0].rfind("\xEF\xBB\xBFname;date", 0), 0u);  // not wholly UTF-8: for spreadsheets
-    EXPECT_EQ(got[1], "Москва" + good + answer);
+    EXPECT_EQ(got[1], "Москва" + good + answer + unread);
     EXPECT_EQ(got[2], "Москва\xEF\xBF\xBD" + good + answer +
-                          "note: the record is UTF-8 but for a few bytes, shown as \xEF\xBF\xBD");
-    EXPECT_EQ(got[3], "Иванов" + good + answer);
-    EXPECT_EQ(got[4], "Щёлково" + good + answer);
+                          "note: the record is UTF-8 but for a few bytes, shown as \xEF\xBF\xBD" + unread);
+    EXPECT_EQ(got[3], "Иванов" + good + answer + unread);
+    EXPECT_EQ(got[4], "Щёлково" + good + answer + unread);
     EXPECT_EQ(got[5].rfind("Ив\xEF\xBF\xBD" + good + ";11;", 0), 0u) << got[5];
     EXPECT_NE(got[5].find("note: the record is neither UTF-8 nor Windows-1251"), std::string::npos) << got[5];
 
@@ -392,7 +401,7 @@ TEST(Cli, BatchDecodesEachRecordApart) {
     const Output late = RunWith({"--batch", "-"}, utf8 + "\xC8\xE2\xE0\xED\xEE\xE2,08.03.1990,12:00,3,55.75,37.62\n");
     ASSERT_EQ(late.status, 0) << late.err;
     EXPECT_EQ(late.out.rfind("name,date", 0), 0u);
-    EXPECT_EQ(Lines(late.out).back(), "Иванов,08.03.1990,12:00,3,55.75,37.62,11,1990-02-25 11:54,159,,,,,");
+    EXPECT_EQ(Lines(late.out).back(), "Иванов,08.03.1990,12:00,3,55.75,37.62,11,1990-02-25 11:54,159,,,,,,,,,,,");
 }
 
 // Arguments that cannot go together or cannot be read are refused with a message that

@@ -30,8 +30,7 @@ TEST(AtlasTsv, BadLinesAreNamed) {
         const char* line;
         const char* error;
     } cases[] = {
-        {"1\tА\t55\t37\tRU\t48\t1\tEurope/Moscow\t1", "expected 10 or 12 fields"},
-        {"1\tА\t55\t37\tRU\t48\t1\tEurope/Moscow\t1\t\tru", "expected 10 or 12 fields"},
+        {"1\tА\t55\t37\tRU\t48\t1\tEurope/Moscow\t1", "expected 10 fields or more"},
         {"1\tА\t55\t37\tRU\t48\t1\tEurope/Moscow\t1\t\trussian\t", "name_kind must be"},
         {"x\tА\t55\t37\tRU\t48\t1\tEurope/Moscow\t1\t", "bad or repeated id"},
         {"1\tА\t95\t37\tRU\t48\t1\tEurope/Moscow\t1\t", "bad coordinates"},
@@ -121,6 +120,30 @@ TEST(AtlasTsv, AnAtlasOfBefore) {
     const SearchResult odessa = search.Find("одесс");
     ASSERT_EQ(odessa.matches.size(), 2u);
     EXPECT_EQ(odessa.matches[0].label, "Одесса, Одесская область, Украина");
+}
+
+// Newer files may add columns at the ends of the lines: this reader takes its own
+// columns and no others.
+TEST(AtlasTsv, ColumnsAddedAtTheEndAreReadPast) {
+    const auto dir = std::filesystem::temp_directory_path() / ("lunovid-atlas-newer-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "countries.tsv") << "# code\tname\trussian_speakers\tnewer\nUA\tУкраина\t0.3\tx\n";
+    std::ofstream(dir / "regions.tsv") << "# code\tname\tcountry shown\tnewer\nUA.17\tОдесская область\t1\tx\n";
+    std::ofstream(dir / "places.tsv")
+        << "# id\tname\tlatitude\tlongitude\tcountry\tregion\tpopulation\tzone\tcurated\talternates\tname_kind\t"
+           "spellings\tnewer\n"
+        << "698740\tОдесса\t46.48\t30.73\tUA\t17\t1015826\tEurope/Kyiv\t1\tОдеса,Odesa\tru\tOdessa,Odesa\tx\n";
+    std::ofstream(dir / "former_names.tsv") << "698740\tХаджибей\t\t1795\tsource\tx\n";
+    const AtlasTsv tsv = ReadAtlasTsv(dir.string());
+    ASSERT_EQ(tsv.error, "");
+    ASSERT_EQ(tsv.places.size(), 1u);
+    EXPECT_EQ(tsv.places[0].country, "Украина");
+    EXPECT_EQ(tsv.places[0].region, "Одесская область");
+    EXPECT_EQ(tsv.places[0].alternates, (std::vector<std::string>{"Одеса", "Odesa"}));
+    EXPECT_EQ(tsv.places[0].spellings, (std::vector<std::string>{"Odessa", "Odesa"}));
+    EXPECT_DOUBLE_EQ(tsv.places[0].russianSpeakers, 0.3);
+    EXPECT_EQ(tsv.places[0].formerNames.size(), 1u);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(AtlasTsv, ZonesMissingFromTheTzdata) {

@@ -661,7 +661,6 @@ LUNOVID_EXPORT(lunovid_today) void LunovidToday() {
         output = Fault("now (seconds since 1970) is needed");
         return;
     }
-    const lunar::LocalDateTime now = birth::LocalNow(w, *nowSeconds);
     const auto day = birth::LunarDayAtNow(w, *nowSeconds);
-    output = day ? birth::TodayJson(w, now, *day) : Fault("the lunar day could not be found");
+    output = day ? birth::TodayJson(w, *nowSeconds, *day) : Fault("the lunar day could not be found");
 }
