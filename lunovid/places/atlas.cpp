@@ -26,7 +26,7 @@ bool Better(const Candidate& a, const Candidate& b) {
 }
 
 // The record at `at` as a place, with the former names it holds.
-AtlasPlace ReadPlace(std::string_view bytes, std::size_t at, const std::vector<std::string_view>& strings) {
+AtlasPlace ReadPlace(std::string_view bytes, std::size_t at, const std::vector<std::string>& strings) {
     part::Reader in(bytes, at);
     AtlasPlace p;
     p.id = in.U32();
@@ -80,6 +80,24 @@ PartResult MemoryAtlasSource::Part(const std::string& key) {
 }
 
 std::string AtlasSearch::KeyFor(std::string_view typed) { return PartKey(FoldName(typed)); }
+
+bool AtlasSearch::LoadStrings(std::string* error) {
+    if (!strings_.empty()) return true;
+    const PartResult part = source_.Part(kStringsPartKey);
+    if (part.status == PartResult::Status::kError) {
+        *error = part.error;
+        return false;
+    }
+    part::Reader in(part.bytes);
+    std::vector<std::string> strings(in.Magic(part::kStringsMagic) ? in.U16() : 0);
+    for (std::string& s : strings) s = in.Text();
+    if (part.status == PartResult::Status::kNone || !in.ok() || !in.AtEnd() || strings.empty()) {
+        *error = std::string("the atlas part \"") + kStringsPartKey + "\" is damaged or missing";
+        return false;
+    }
+    strings_ = std::move(strings);
+    return true;
+}
 
 PartResult::Status AtlasSearch::Load(const std::string& key, std::string* error) {
     if (key != cachedKey_) {
@@ -144,22 +162,24 @@ SearchResult AtlasSearch::FindId(std::uint32_t id) {
 
 SearchResult AtlasSearch::Scan(const std::string& key, Mode mode, std::string_view query, std::uint32_t id, int edits,
                                std::size_t limit) {
-    std::string error;
-    const PartResult::Status status = Load(key, &error);
-    if (status == PartResult::Status::kError) return {{}, error};
+    // Both parts asked for at once: a web page fetches what it lacks in one round.
+    std::string error, partError;
+    const bool shared = LoadStrings(&error);
+    const PartResult::Status status = Load(key, &partError);
+    if (status == PartResult::Status::kError) return {{}, partError};
+    if (!shared) return {{}, error};
     if (status == PartResult::Status::kNone) return {};
 
     const auto damaged = [&] {
         cachedKey_.clear();
         return SearchResult{{}, "the atlas part \"" + key + "\" is damaged"};
     };
+    const std::vector<std::string>& strings = strings_;
     const std::string_view bytes = cachedBytes_;
     part::Reader in(bytes);
     if (!in.Magic(part::kMagic)) return damaged();
-    std::vector<std::string_view> strings(in.U16());
-    for (auto& s : strings) s = in.Text();
     const std::uint32_t count = in.U32();
-    if (!in.ok() || strings.empty()) return damaged();
+    if (!in.ok()) return damaged();
 
     TypoMeter typos(query, edits);
     std::vector<Candidate> found;

@@ -65,13 +65,16 @@ std::string PlaceLabel(const AtlasPlace& place, std::string_view former = {});
 // town of at least 20,000 people with another name, and how far it is.
 void TellApart(std::vector<AtlasPlace>& places);
 
-// Every part of the atlas, by its key, and the part kIdPartKey that finds a place by its
-// GeoNames id. Alternates, names and labels longer than 65,535 bytes are not expected;
-// the places are taken as they are.
+// Every part of the atlas, by its key, the part kIdPartKey that finds a place by its
+// GeoNames id and the part kStringsPartKey of the names of regions and countries and of
+// the zones that all parts share. Alternates, names and labels longer than 65,535 bytes,
+// and more than 65,535 regions, countries and zones, are not expected; the places are
+// taken as they are.
 std::map<std::string, std::string> BuildParts(const std::vector<AtlasPlace>& places);
 
-// No folded text holds '#': this key is no two-letter start.
+// No folded text holds '#': these keys are no two-letter starts.
 inline constexpr char kIdPartKey[] = "#ids";
+inline constexpr char kStringsPartKey[] = "#strings";
 
 // --- where parts come from -------------------------------------------------------------
 
@@ -143,6 +146,9 @@ public:
 private:
     // The part's bytes, read through the one-part cache; kNone when it is not there.
     PartResult::Status Load(const std::string& key, std::string* error);
+    // The shared names of regions, countries and zones, read once; false with *error
+    // when they cannot be.
+    bool LoadStrings(std::string* error);
     enum class Mode { kFind, kExact, kId, kNear };
     // The places of the loaded part that match `query` as the mode asks (kId: the place
     // of that id; kNear: within `edits` typos).
@@ -154,6 +160,7 @@ private:
     std::string cachedKey_;
     bool cachedFound_ = false;
     std::string cachedBytes_;
+    std::vector<std::string> strings_;  // empty until read
 };
 
 }  // namespace lunovid::places

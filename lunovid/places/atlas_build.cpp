@@ -80,18 +80,32 @@ std::vector<Key> KeysOf(const AtlasPlace& p) {
     return keys;
 }
 
-// One part of the atlas as it is written: its strings once each, then its records.
-struct PartWriter {
+// The names of regions and countries and the zones, each once, for all parts.
+struct StringsWriter {
     std::vector<std::string> strings{""};
     std::unordered_map<std::string, std::uint32_t> numbers{{"", 0}};
-    std::string records;
-    std::uint32_t count = 0;
 
     std::uint32_t Number(const std::string& s) {
         auto [it, added] = numbers.emplace(s, static_cast<std::uint32_t>(strings.size()));
         if (added) strings.push_back(s);
         return it->second;
     }
+
+    std::string Bytes() const {
+        std::string bytes(part::kStringsMagic, sizeof part::kStringsMagic);
+        Put16(bytes, static_cast<std::uint32_t>(strings.size()));
+        for (const std::string& s : strings) PutText(bytes, s);
+        return bytes;
+    }
+};
+
+// One part of the atlas as it is written: its records.
+struct PartWriter {
+    StringsWriter* shared = nullptr;
+    std::string records;
+    std::uint32_t count = 0;
+
+    std::uint32_t Number(const std::string& s) { return shared->Number(s); }
 
     void Add(const AtlasPlace& p, std::vector<const Key*> keys) {
         if (keys.size() > 255) keys.resize(255);
@@ -133,8 +147,6 @@ struct PartWriter {
 
     std::string Bytes() const {
         std::string bytes(part::kMagic, sizeof part::kMagic);
-        Put16(bytes, static_cast<std::uint32_t>(strings.size()));
-        for (const std::string& s : strings) PutText(bytes, s);
         Put32(bytes, count);
         bytes += records;
         return bytes;
@@ -210,6 +222,7 @@ void TellApart(std::vector<AtlasPlace>& places) {
 }
 
 std::map<std::string, std::string> BuildParts(const std::vector<AtlasPlace>& places) {
+    StringsWriter strings;
     std::map<std::string, PartWriter> parts;
     for (std::size_t i : BestFirst(places)) {
         const AtlasPlace& p = places[i];
@@ -217,10 +230,15 @@ std::map<std::string, std::string> BuildParts(const std::vector<AtlasPlace>& pla
         std::map<std::string, std::vector<const Key*>> byPart;
         for (const Key& k : keys)
             if (std::string partKey = PartKey(k.text); !partKey.empty()) byPart[std::move(partKey)].push_back(&k);
-        for (auto& [partKey, ofPart] : byPart) parts[partKey].Add(p, std::move(ofPart));
+        for (auto& [partKey, ofPart] : byPart) {
+            PartWriter& part = parts[partKey];
+            part.shared = &strings;
+            part.Add(p, std::move(ofPart));
+        }
     }
     std::map<std::string, std::string> out;
     out.emplace(kIdPartKey, IdIndex(places));
+    out.emplace(kStringsPartKey, strings.Bytes());
     for (const auto& [key, part] : parts) out.emplace(key, part.Bytes());
     return out;
 }

@@ -1,18 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The bytes of a part of the atlas, as the build writes them and the search reads them.
 // Little-endian:
-//   "LNA2", u16 string count, strings (u16 length, bytes): the regions, countries and
-//   zones its places share, the first one empty;
-//   u32 place count, places heaviest first (ranking.h's weight):
+//   "LNA3", u32 place count, places heaviest first (ranking.h's weight):
 //   u32 id, i32 latitude and i32 longitude in 1e-5 degrees, u32 population, u8 flags
 //   (kCurated, kFormerNames), u8 the country's share of Russian speakers in 255ths, name
-//   (u16 length, bytes), u16 region, u16 country, u16 zone (string numbers), near (u16
-//   length, bytes); with kFormerNames u8 count and that many (name, u16 first year, u16
-//   last year, 0 when not known); u8 key count, keys: u8 its NameSource plus kStartsName
-//   when it is a whole name, with kFormer a u8 number of the record's former name, the
-//   folded text from a word of that name on (u16 length, bytes).
+//   (u16 length, bytes), u16 region, u16 country, u16 zone (numbers in the part
+//   kStringsPartKey), near (u16 length, bytes); with kFormerNames u8 count and that many
+//   (name, u16 first year, u16 last year, 0 when not known); u8 key count, keys: u8 its
+//   NameSource plus kStartsName when it is a whole name, with kFormer a u8 number of the
+//   record's former name, the folded text from a word of that name on (u16 length,
+//   bytes).
 // The part kIdPartKey: "LNI1", u32 count, then by id: u32 id, 8 bytes of the part key of
-// its name (zero padded).
+// its name (zero padded). The part kStringsPartKey: "LNS1", u16 count, the names of
+// regions and countries and the zones (u16 length, bytes), the first one empty: shared
+// by all parts, so that each holds none of its own.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +22,9 @@
 
 namespace lunovid::places::part {
 
-inline constexpr char kMagic[4] = {'L', 'N', 'A', '2'};
+inline constexpr char kMagic[4] = {'L', 'N', 'A', '3'};
 inline constexpr char kIdMagic[4] = {'L', 'N', 'I', '1'};
+inline constexpr char kStringsMagic[4] = {'L', 'N', 'S', '1'};
 inline constexpr std::uint8_t kCurated = 1;
 inline constexpr std::uint8_t kFormerNames = 2;
 inline constexpr std::uint8_t kStartsName = 8;

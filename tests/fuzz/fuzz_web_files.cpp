@@ -4,12 +4,31 @@
 // first byte picks the reader.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "lunovid/horoscope/table.h"
 #include "lunovid/places/atlas.h"
 #include "lunovid/zones/zone_table.h"
 #include "request.h"
+
+namespace {
+
+// The names of regions, countries and zones the seed's part of the atlas refers to: the
+// part kStringsPartKey of an atlas of two places.
+const std::string& SharedNames() {
+    static const std::string names = [] {
+        std::vector<lunovid::places::AtlasPlace> places(2);
+        places[0] = {1, "Москва", "Москва", "Россия", "", 55.75, 37.62, "Europe/Moscow", 10381222, true, {"Moscow"}};
+        places[1] = {2, "Мосс", "Эстфолл", "Норвегия", "", 59.43, 10.66, "Europe/Oslo", 2000, false, {"Moss", "Мос"}};
+        places[0].formerNames = {{"Московь", 0, 1600}};
+        return lunovid::places::BuildParts(places).at(lunovid::places::kStringsPartKey);
+    }();
+    return names;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lunovid;
@@ -43,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             // A part of the atlas for "мо": searched as typed, for a whole name and for typos;
             // what it finds is whole, or it is damaged.
             places::MemoryAtlasSource source;
+            source.Add(places::kStringsPartKey, SharedNames());
             source.Add("мо", std::string(text));
             places::AtlasSearch search(source);
             const places::SearchResult typed = search.Find("мос", 5), near = search.Near("мосвка", 2, 5);

@@ -271,20 +271,49 @@ TEST_F(FixtureSearch, AMatchCarriesThePlace) {
     EXPECT_NEAR(p.longitude, 83.76361, kStored);
 }
 
+// A web page fetches the parts a search lacks, then asks again: the shared names and
+// the part of the letters are asked for together, so that one round fetches both.
+TEST(AtlasParts, ThePartsASearchLacksAskedForTogether) {
+    class Absent : public AtlasSource {
+    public:
+        PartResult Part(const std::string& key) override {
+            asked.insert(key);
+            return {PartResult::Status::kError, {}, "not fetched yet"};
+        }
+        std::set<std::string> asked;
+    } source;
+    AtlasSearch search(source);
+    EXPECT_NE(search.Find("мос").error, "");
+    EXPECT_EQ(source.asked, (std::set<std::string>{kStringsPartKey, "мо"}));
+}
+
 TEST(AtlasParts, DamagedBytesAreAnErrorNotACrash) {
     const auto parts = BuildParts(FixturePlaces());
     const std::string& good = parts.at("мо");
     const std::string bad[] = {
-        "", "LNA1", "XXXX" + good.substr(4), good.substr(0, good.size() / 2), good + "x", std::string(100, '\xff'),
+        "", "LNA2", "XXXX" + good.substr(4), good.substr(0, good.size() / 2), good + "x", std::string(100, '\xff'),
     };
     for (const std::string& bytes : bad) {
         SCOPED_TRACE(bytes.size());
         MemoryAtlasSource source;
+        source.Add(kStringsPartKey, parts.at(kStringsPartKey));
         source.Add("мо", bytes);
         AtlasSearch search(source);
         const SearchResult r = search.Find("мос");
         EXPECT_TRUE(r.matches.empty());
         EXPECT_NE(r.error, "");
+    }
+    // The names of regions, countries and zones that all parts share: missing or damaged.
+    const std::string& strings = parts.at(kStringsPartKey);
+    for (const std::string& shared : {std::string(), strings.substr(0, strings.size() - 1), strings + "x"}) {
+        SCOPED_TRACE(shared.size());
+        MemoryAtlasSource source;
+        if (!shared.empty()) source.Add(kStringsPartKey, shared);
+        source.Add("мо", good);
+        AtlasSearch search(source);
+        const SearchResult r = search.Find("мос");
+        EXPECT_TRUE(r.matches.empty());
+        EXPECT_NE(r.error.find(kStringsPartKey), std::string::npos) << r.error;
     }
 }
 

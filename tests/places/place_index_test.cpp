@@ -197,7 +197,7 @@ TEST(PlaceIndexMeaning, ById) {
 
 TEST(PlaceIndexMeaning, ADamagedAtlasLeavesTheListSearched) {
     auto broken = std::make_unique<MemoryAtlasSource>();
-    broken->Add("мо", "LNA1 and then nothing that reads");
+    broken->Add("мо", "LNA3 and then nothing that reads");
     const PlaceIndex index(ReadPlaceList(kList).places, std::move(broken));
     const PlaceSearch found = index.Find("мос");
     EXPECT_NE(found.atlasError, "");
