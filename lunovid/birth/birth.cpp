@@ -117,7 +117,8 @@ std::optional<FieldError> ReadLunarDayField(const BirthText& t, Birth& b) {
     const auto day = ReadLunarDay(*t.lunarDay);
     if (!day) return Error(Field::LunarDay, Problem::NotAValue, t.lunarDay);
     // A lunar day that does not exist has no world: never shown as a result.
-    if (*day < 1 || *day > 30) return Error(Field::LunarDay, Problem::OutOfRange, t.lunarDay);
+    if (*day < lunar::kFirstLunarDay || *day > lunar::kLastLunarDay)
+        return Error(Field::LunarDay, Problem::OutOfRange, t.lunarDay);
     b.userLunarDay = *day;
     return std::nullopt;
 }
@@ -155,8 +156,10 @@ std::optional<FieldError> ReadWhere(const BirthText& t, const places::PlaceIndex
         b.hasPlace = false;
         return std::nullopt;
     }
-    if (auto e = ReadCoordinateField(t.latitude, Field::Latitude, 90.0, t.decimalComma, b.latitudeDeg)) return e;
-    return ReadCoordinateField(t.longitude, Field::Longitude, 180.0, t.decimalComma, b.longitudeDeg);
+    if (auto e =
+            ReadCoordinateField(t.latitude, Field::Latitude, lunar::kMaxLatitudeDeg, t.decimalComma, b.latitudeDeg))
+        return e;
+    return ReadCoordinateField(t.longitude, Field::Longitude, lunar::kMaxLongitudeDeg, t.decimalComma, b.longitudeDeg);
 }
 
 }  // namespace

@@ -230,6 +230,8 @@ std::string UtcStamp(double mjdUT) {
     return buf;
 }
 
+std::string IcsCalendarName(const CalendarWhere& where) { return "Лунные дни: " + where.Description(); }
+
 std::string PlaceKey(const CalendarWhere& where) {
     char key[64];
     std::snprintf(key, sizeof key, "%.4f%+.4f", where.where.latitudeDeg, where.where.longitudeDeg);

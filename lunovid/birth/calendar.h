@@ -69,6 +69,8 @@ std::string TodayJson(const CalendarWhere& where, std::int64_t unixSeconds, cons
 // the DTSTAMP (YYYYMMDDTHHMMSSZ).
 std::string IcsText(const std::vector<lunar::LunarDaySpan>& days, const std::string& calendarName,
                     const std::string& placeKey, const std::string& stamp);
+// The calendar's name in the file: "Лунные дни: " and the place's description.
+std::string IcsCalendarName(const CalendarWhere& where);
 // The UID key of a place: its coordinates.
 std::string PlaceKey(const CalendarWhere& where);
 // YYYYMMDDTHHMMSSZ of a moment of universal time (MJD), to the nearest second.

@@ -1,13 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "arguments.h"
 
+#include <string_view>
+#include <utility>
+
 #include "lunovid/base/text.h"
+#include "lunovid/cli/messages.h"
+#include "lunovid/places/place_index.h"
 
 namespace lunovid::cli {
 
 namespace {
 
-const char kHelp[] =
+// The ranges in braces are the domain's (messages.h), put in their place once.
+constexpr std::string_view kHelp =
     "Usage: lunovid-cli --date DD.MM.YYYY --time HH:MM --zone HOURS --lat DEG --lon DEG\n"
     "                   [--place NAME] [--lunar-day N] [--data DIR] [--no-horoscope]\n"
     "                   [--check-dates] [--json] [--chart FILE.png]\n"
@@ -22,12 +28,12 @@ const char kHelp[] =
     "moonrises seen from the birth place since; then the horoscope of the birth date.\n"
     "Every option may also be written --name=value.\n"
     "\n"
-    "  --date DD.MM.YYYY   birth date (years 1583 to 9999)\n"
+    "  --date DD.MM.YYYY   birth date ({years})\n"
     "  --time HH:MM        birth time on the birth place's clock\n"
-    "  --zone HOURS        the birth place's clock minus Greenwich, east positive, -12 to +14:\n"
+    "  --zone HOURS        the birth place's clock minus Greenwich, east positive, {zones}:\n"
     "                      3, -5, 5.5, 5:30 and +05:30 are all accepted\n"
-    "  --lat DEG           latitude in decimal degrees, north positive (-90 to 90)\n"
-    "  --lon DEG           longitude in decimal degrees, east positive (-180 to 180)\n"
+    "  --lat DEG           latitude in decimal degrees, north positive ({latitudes})\n"
+    "  --lon DEG           longitude in decimal degrees, east positive ({longitudes})\n"
     "  --place NAME        a place instead of --lat/--lon: of the place list db/atlas.ini or\n"
     "                      the world atlas db/atlas.sqlite, by its name in Russian, Latin or\n"
     "                      another language, a former name or a common Latin spelling (case,\n"
@@ -36,10 +42,10 @@ const char kHelp[] =
     "                      the nearest names. Its time zone gives the difference to Greenwich\n"
     "                      at the birth unless --zone is given\n"
     "  --place-id ID       a place of the world atlas by its GeoNames id, as --place\n"
-    "  --places TEXT       list the places a word of whose name begins so (at most 30, the\n"
+    "  --places TEXT       list the places a word of whose name begins so (at most {rows}, the\n"
     "                      likeliest first): label, latitude, longitude, zone, GeoNames id;\n"
     "                      names a typo or two away that are likelier on standard error\n"
-    "  --lunar-day N       use this lunar day (1 to 30) instead of computing it\n"
+    "  --lunar-day N       use this lunar day ({lunar days}) instead of computing it\n"
     "  --data DIR          the folder that holds db/atlas.ini and db/bd.sqlite; without it,\n"
     "                      db/ in the current folder when it holds both, else the program's\n"
     "                      own data (beside it, or the installed share/lunovid)\n"
@@ -78,9 +84,26 @@ const char kHelp[] =
     "argument or unreadable data (in a batch, bad records get the reason in the error column,\n"
     "and a batch of which no record could be computed ends with 2 and a line that says so).\n";
 
+std::string Help() {
+    std::string help(kHelp);
+    const std::pair<std::string_view, std::string> ranges[] = {
+        {"{years}", YearRange()},
+        {"{zones}", ZoneRange()},
+        {"{latitudes}", LatitudeRange()},
+        {"{longitudes}", LongitudeRange()},
+        {"{rows}", std::to_string(places::PlaceIndex::kRows)},
+        {"{lunar days}", LunarDayRange()},
+    };
+    for (const auto& [name, range] : ranges) help.replace(help.find(name), name.size(), range);
+    return help;
+}
+
 }  // namespace
 
-const char* HelpText() { return kHelp; }
+const std::string& HelpText() {
+    static const std::string help = Help();
+    return help;
+}
 
 std::string VersionText() { return std::string("lunovid-cli ") + LUNOVID_VERSION + "\n"; }
 

@@ -30,7 +30,7 @@ struct ArgumentError {
 std::optional<ArgumentError> ParseOptions(const std::vector<std::string>& args, Options& o);
 
 // The texts of --help and --version.
-const char* HelpText();
+const std::string& HelpText();
 std::string VersionText();
 
 }  // namespace lunovid::cli

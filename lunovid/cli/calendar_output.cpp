@@ -69,7 +69,7 @@ void PrintCsv(const std::vector<lunar::LunarDaySpan>& days, const CsvFlavour& fl
 std::string SpanProblem(std::string_view text) {
     const std::string_view s = base::TrimBlanks(text);
     auto digits = [](std::string_view d) { return d.find_first_not_of("0123456789") == std::string_view::npos; };
-    const std::string range = "years " + std::to_string(birth::kFirstYear) + " to " + std::to_string(birth::kLastYear);
+    const std::string range = YearRange();
     const std::string typed = Quoted(text);
     const bool year = s.size() == 4 && digits(s);
     const bool month = s.size() == 7 && s[4] == '-' && digits(s.substr(0, 4)) && digits(s.substr(5));
@@ -99,7 +99,7 @@ int RunCalendar(const Options& o, const Data& data, std::int64_t now, std::ostre
     const std::vector<lunar::LunarDaySpan> days = lunar::LunarDaysOfSpan(w.where, span->first, span->second);
     if (o.ics) {
         const std::string text =
-            birth::IcsText(days, "Лунные дни: " + w.Description(), birth::PlaceKey(w), birth::UtcStamp(MjdOfUnix(now)));
+            birth::IcsText(days, birth::IcsCalendarName(w), birth::PlaceKey(w), birth::UtcStamp(MjdOfUnix(now)));
         if (auto e = files::WriteFileWhole(*o.ics, text)) {
             err << "lunovid-cli: --ics: " << *e << '\n';
             return 1;

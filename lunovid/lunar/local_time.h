@@ -53,7 +53,8 @@ std::string IsoText(const LocalDateTime& t, char separator = 'T');
 // "+04:00", "-03:30": a clock's offset in minutes east of Greenwich.
 std::string OffsetText(int minutes);
 
-// True when the fields name a real Gregorian date (years 1583 to 9999).
+// True when the fields name a real Gregorian date of the years the program covers
+// (kFirstYear to kLastYear, limits.h).
 bool IsValidDate(int year, int month, int day);
 
 }  // namespace lunovid::lunar

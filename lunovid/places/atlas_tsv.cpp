@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "lunovid/lunar/limits.h"
+
 namespace lunovid::places {
 
 namespace {
@@ -132,7 +134,7 @@ AtlasTsv ReadAtlasTsv(const std::string& folder) {
             return fail("places.tsv", line, "bad or repeated id");
         p.name = f[1];
         if (p.name.empty()) return fail("places.tsv", line, "no name");
-        if (!Decimal(f[2], p.latitude, 90) || !Decimal(f[3], p.longitude, 180))
+        if (!Decimal(f[2], p.latitude, lunar::kMaxLatitudeDeg) || !Decimal(f[3], p.longitude, lunar::kMaxLongitudeDeg))
             return fail("places.tsv", line, "bad coordinates");
         const auto country = countryNames.find(f[4]);
         if (country == countryNames.end()) return fail("places.tsv", line, "unknown country " + f[4]);

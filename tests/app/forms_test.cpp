@@ -34,6 +34,7 @@
 #include "lunovid/app/time_field.h"
 #include "lunovid/app/viewer.h"
 #include "lunovid/app/zone_spin_box.h"
+#include "lunovid/lunar/limits.h"
 #include "lunovid/places/atlas.h"
 #include "lunovid/places/atlas_sqlite.h"
 
@@ -45,6 +46,12 @@ namespace test = lunovid::test;
 
 // The tests' own "now": no test reads the real clock.
 const QDateTime kNow(QDate(2024, 5, 17), QTime(14, 23));
+
+// The ranges as the messages quote them, from the domain's limits.
+const QString kLunarDays =
+    QString("от %1 до %2").arg(lunovid::lunar::kFirstLunarDay).arg(lunovid::lunar::kLastLunarDay);
+const QString kLatitudes = QString("между -%1 и %1 градусами").arg(lunovid::lunar::kMaxLatitudeDeg);
+const QString kLongitudes = QString("между -%1 и %1 градусами").arg(lunovid::lunar::kMaxLongitudeDeg);
 
 class FormsTest : public QObject {
     Q_OBJECT
@@ -418,12 +425,10 @@ private slots:
                                    << "лунного дня";
         QTest::newRow("lunar day 45 does not exist") << "45"
                                                      << "55"
-                                                     << "37"
-                                                     << "от 1 до 30";
+                                                     << "37" << kLunarDays;
         QTest::newRow("lunar day -1 does not exist") << "-1"
                                                      << "55"
-                                                     << "37"
-                                                     << "от 1 до 30";
+                                                     << "37" << kLunarDays;
         QTest::newRow("latitude text") << ""
                                        << "abc"
                                        << "37"
@@ -854,6 +859,20 @@ private slots:
         p.start("pdftotext", {pdf, "-"});
         QVERIFY(p.waitForFinished(20000));
         QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains("Лунный календарь"));
+
+        // Turned beyond the years the program computes: said, and the month shown stays.
+        using lunovid::lunar::kFirstYear, lunovid::lunar::kLastYear;
+        for (const auto& [year, month, turn] :
+             {std::tuple{kLastYear, 12, &MonthView::NextMonth}, std::tuple{kFirstYear, 1, &MonthView::PreviousMonth}}) {
+            view->ShowMonth(year, month);
+            messages_.clear();
+            (view->*turn)();
+            QCOMPARE(messages_,
+                     QStringList{
+                         QString("Лунный календарь считается для годов от %1 до %2").arg(kFirstYear).arg(kLastYear)});
+            QCOMPARE(view->Year(), year);
+            QCOMPARE(view->Month(), month);
+        }
     }
 
     // The translations the programs load at start are there and Russian.
@@ -978,6 +997,34 @@ private slots:
         PickFromTheList(form, "троицк", 2);  // the second row: Троицк near Москва
         QVERIFY(W<QLabel>(form, "placeProblemLabel")->text().isEmpty());
         QCOMPARE(W<QLineEdit>(form, "Edit2")->text(), QString("55,485"));
+    }
+
+    // As one types, the place a user most likely means comes first: the shown Russian
+    // name before another form's word, a common Latin spelling, a former name.
+    void theLikeliestPlaceFirstAsOneTypes_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("part of a Russian name") << "Мос"
+                                                << "Москва, Россия";
+        QTest::newRow("a common spelling") << "Odessa"
+                                           << "Одесса, Одесская область, Украина";
+        QTest::newRow("an old transliteration") << "Kharkov"
+                                                << "Харьков, Харьковская область, Украина";
+        QTest::newRow("part of a hyphenated name") << "петропавловск-к"
+                                                   << "Петропавловск-Камчатский, Камчатский край, Россия";
+        QTest::newRow("a former name") << "Фрунзе"
+                                       << "Бишкек (Фрунзе, до 1991), Киргизия";
+    }
+    void theLikeliestPlaceFirstAsOneTypes() {
+        QFETCH(QString, typed);
+        QFETCH(QString, first);
+        TForm1& form = AtlasWindow();
+        auto* box = W<QComboBox>(form, "ComboBox1");
+        SelectAndType(box->lineEdit(), typed);
+        auto* finder = form.findChild<QCompleter*>("placeFinder");
+        QVERIFY(finder->popup()->isVisible());
+        QCOMPARE(finder->completionModel()->index(0, 0).data().toString(), first);
+        QVERIFY(W<QLineEdit>(form, "Edit2")->text().isEmpty());
     }
 
     // Part of a hyphenated name left with Tab is the one place whose name begins so, as
@@ -1206,7 +1253,7 @@ private slots:
             ClickAndType(W<QLineEdit>("Edit1"), refused);
             QTest::keyClick(W<QLineEdit>("Edit1"), Qt::Key_Return);
             QCOMPARE(messages_.size(), 1);
-            QVERIFY2(messages_[0].contains("от 1 до 30"), qPrintable(messages_[0]));
+            QVERIFY2(messages_[0].contains(kLunarDays), qPrintable(messages_[0]));
         }
     }
 
@@ -1220,10 +1267,10 @@ private slots:
                                       << "Широта должна быть числом, а введено «abc»";
         QTest::newRow("longitude 999") << "55"
                                        << "999"
-                                       << "Долгота должна лежать между -180 и 180 градусами, а введено «999»";
+                                       << "Долгота должна лежать " + kLongitudes + ", а введено «999»";
         QTest::newRow("latitude -91") << "-91"
                                       << "37"
-                                      << "Широта должна лежать между -90 и 90 градусами, а введено «-91»";
+                                      << "Широта должна лежать " + kLatitudes + ", а введено «-91»";
     }
     void typedCoordinatesAreCheckedWithATypedLunarDay() {
         ShowForm();
@@ -1274,9 +1321,11 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("inRange");
         QTest::newRow("01.01.1500") << "01011500" << false;
-        QTest::newRow("31.12.1582") << "31121582" << false;
-        QTest::newRow("01.01.1583") << "01011583" << true;
-        QTest::newRow("31.12.9999") << "31129999" << true;
+        // The range's own ends, and the day before it.
+        using lunovid::lunar::kFirstYear, lunovid::lunar::kLastYear;
+        QTest::newRow("the day before") << QString("3112%1").arg(kFirstYear - 1) << false;
+        QTest::newRow("the first day") << QString("0101%1").arg(kFirstYear) << true;
+        QTest::newRow("the last day") << QString("3112%1").arg(kLastYear) << true;
     }
     void dateOutsideTheRange() {
         ShowForm();
@@ -1293,7 +1342,9 @@ private slots:
         } else {
             QCOMPARE(messages_.size(), 1);
             QVERIFY2(!messages_[0].startsWith("Такой даты нет"), qPrintable(messages_[0]));
-            QVERIFY2(messages_[0].contains("с 01.01.1583 по 31.12.9999"), qPrintable(messages_[0]));
+            const QString range =
+                QString("с 01.01.%1 по 31.12.%2").arg(lunovid::lunar::kFirstYear).arg(lunovid::lunar::kLastYear);
+            QVERIFY2(messages_[0].contains(range), qPrintable(messages_[0]));
             QVERIFY(Result().isEmpty());
         }
     }
@@ -1642,6 +1693,32 @@ private:
              true,
              {}},
             {13, "Красноярка", "Омская область", "Россия", "", 55.33333, 73.11667, "Asia/Omsk", 4006, false, {}},
+            {14, "Мосс", "Эстфолл", "Норвегия", "", 59.43403, 10.65771, "Europe/Oslo", 32588, false, {"Moss", "Мос"}},
+            {15,
+             "Одесса",
+             "Одесская область",
+             "Украина",
+             "",
+             46.47747,
+             30.73262,
+             "Europe/Kyiv",
+             1015826,
+             true,
+             {"Одеса", "Odesa"},
+             {"Odessa"}},
+            {16, "Одесса", "Техас", "США", "", 31.84568, -102.36764, "America/Chicago", 99940, false, {"Odessa"}},
+            {17,
+             "Харьков",
+             "Харьковская область",
+             "Украина",
+             "",
+             49.98081,
+             36.25272,
+             "Europe/Kyiv",
+             1430885,
+             true,
+             {"Харків", "Kharkiv"},
+             {"Kharkov"}},
         };
         places[8].formerNames = {{"Фрунзе", 1926, 1991}};
         std::string error;

@@ -557,10 +557,17 @@ TEST_F(CliWithData, PlacesAsUsersTypeThem) {
               0.95),
         place(8, "Петропавловск", "Северо-Казахстанская область", "Казахстан", 54.86667, 69.15, "Asia/Almaty", 200920,
               0.8),
+        place(9, "Мосс", "Эстфолл", "Норвегия", 59.43403, 10.65771, "Europe/Oslo", 32588, 0.002),
+        place(10, "Одесса", "Одесская область", "Украина", 46.47747, 30.73262, "Europe/Kyiv", 1015826, 0.5),
+        place(11, "Одесса", "Техас", "США", 31.84568, -102.36764, "America/Chicago", 99940, 0.003),
     };
     atlas[0].formerNames = {{"Фрунзе", 1926, 1991}};
     atlas[2].alternates = {"Kharkiv"};
     atlas[2].spellings = {"Kharkov"};
+    atlas[8].alternates = {"Moss", "Мос"};
+    atlas[9].alternates = {"Одеса", "Odesa"};
+    atlas[9].spellings = {"Odessa"};
+    atlas[10].alternates = {"Odessa"};
     std::string error;
     ASSERT_TRUE(places::WriteSqliteAtlas(dir_.filePath("db/atlas.sqlite").toStdString(), places::BuildParts(atlas),
                                          static_cast<long>(atlas.size()), &error))
@@ -569,6 +576,10 @@ TEST_F(CliWithData, PlacesAsUsersTypeThem) {
     const auto first = [](const Output& o) { return o.out.substr(0, o.out.find("  ")); };
     EXPECT_EQ(first(RunWith({"--places", "Фрунзе"})), "Бишкек (Фрунзе, до 1991), Киргизия");
     EXPECT_EQ(first(RunWith({"--places", "Kharkov"})), "Харьков, Харьковская область, Украина");
+    // The shown Russian name before a generic alternate word of Norway's Мосс; Ukraine's
+    // Одесса by its common spelling before Texas's by its own Latin name.
+    EXPECT_EQ(first(RunWith({"--places", "Мос"})), "Москва");
+    EXPECT_EQ(first(RunWith({"--places", "Odessa"})), "Одесса, Одесская область, Украина");
     const Output partial = RunWith({"--places", "петропавловск-к"});
     EXPECT_EQ(partial.out,
               "Петропавловск-Камчатский, Камчатский край, Россия  53.0639, 158.6275  Asia/Kamchatka  id 7\n");

@@ -4,6 +4,7 @@
 #include "lunovid/birth/fields.h"
 #include "lunovid/cli/csv.h"
 #include "lunovid/files/whole_file.h"
+#include "lunovid/lunar/limits.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -112,7 +113,8 @@ TEST(Cli, BadArgumentsNameTheArgument) {
     for (const char* day : {"45", "0", "31", "-1"}) {
         const Output o = RunWith({"--date", "08.03.1990", "--lunar-day", day});
         EXPECT_EQ(o.status, 2) << day;
-        EXPECT_NE(o.err.find("1 to 30"), std::string::npos) << o.err;
+        const std::string range = std::to_string(lunar::kFirstLunarDay) + " to " + std::to_string(lunar::kLastLunarDay);
+        EXPECT_NE(o.err.find(range), std::string::npos) << o.err;
     }
 }
 
@@ -409,12 +411,13 @@ TEST(Cli, BatchDecodesEachRecordApart) {
 TEST(Cli, RefusedArgumentsSayWhy) {
     TempDir dir;
     const std::string longDate(100000, '1');
+    const std::string years = "years " + std::to_string(lunar::kFirstYear) + " to " + std::to_string(lunar::kLastYear);
     struct Row {
         std::vector<std::string> args;
-        const char* said;
+        std::string said;
     } const rows[] = {
-        {{"--calendar", "0001", "--lat", "55", "--lon", "37", "--zone", "3"}, "years 1583 to 9999"},
-        {{"--calendar", "10000", "--lat", "55", "--lon", "37", "--zone", "3"}, "years 1583 to 9999"},
+        {{"--calendar", "0001", "--lat", "55", "--lon", "37", "--zone", "3"}, years},
+        {{"--calendar", "10000", "--lat", "55", "--lon", "37", "--zone", "3"}, years},
         {{"--calendar", "2027-+3", "--lat", "55", "--lon", "37", "--zone", "3"}, "neither a month YYYY-MM nor a year"},
         {{"--calendar", "2027-13", "--lat", "55", "--lon", "37", "--zone", "3"}, "no such month"},
         {{"--calendar", "2027-01", "--lat", "55", "--lon", "37", "--zone", "3", "--json", "--csv"}, "--json and --csv"},

@@ -170,30 +170,58 @@ test('a place found by part of its Russian name fills the coordinates and its zo
   await page.close();
 });
 
+// The rows of the place list as the page shows them: the places, a caption in brackets,
+// the names under it.
+const placeRows = () => [...document.querySelectorAll('#places li')]
+  .map((li) => (li.getAttribute('role') === 'option' ? li.textContent : `[${li.textContent}]`)).join(' | ');
+
+// Types a name into the place box letter by letter and waits until the list is the one
+// --places gives for it (every keystroke answers; the last one's list stands). The
+// command line's answer, for more checks.
+async function typeAsCommandLine(page, typed) {
+  const native = JSON.parse(cli('--places', typed, '--json'));
+  const nearest = native.nearest ?? [];
+  const expected = [...native.places.map((p) => p.label),
+    ...(nearest.length ? ['[Возможно, вы имели в виду:]', ...nearest.map((p) => p.label)] : [])].join(' | ');
+  await page.locator('#place').fill('');
+  await page.keyboard.type(typed, { delay: 30 });
+  await page.waitForFunction(`(${placeRows})() === ${JSON.stringify(expected)}`).catch(async () => {
+    assert.equal(await page.evaluate(placeRows), expected, typed);
+  });
+  return native;
+}
+
+test('the place meant comes first by part of its name, a Latin spelling or a former name, as --places lists it',
+  async () => {
+    const { page, errors } = await freshPage();
+    await page.locator('#place').focus();
+    const cases = [
+      ['Мос', 'Москва, Россия'],
+      ['Odessa', 'Одесса, Одесская область, Украина'],
+      ['петропавловск-к', 'Петропавловск-Камчатский, Камчатский край, Россия'],
+      ['Kharkov', 'Харьков, Харьковская область, Украина'],
+      ['Фрунзе', 'Бишкек (Фрунзе, до 1991), Киргизия'],
+    ];
+    for (const [typed, first] of cases) {
+      const native = await typeAsCommandLine(page, typed);
+      assert.equal(native.places[0]?.label, first, typed);
+      assert.equal(await page.locator('#lat').inputValue(), '', 'nothing taken by itself');
+    }
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
 test('names a typo away are offered under a caption, as --places offers them, and picked only by hand',
   async () => {
     const { page, errors } = await freshPage();
-    // The rows of the list: the places, the caption in brackets, the names under it.
-    const rows = () => [...document.querySelectorAll('#places li')]
-      .map((li) => (li.getAttribute('role') === 'option' ? li.textContent : `[${li.textContent}]`)).join(' | ');
-    const typeAndWait = async (typed) => {
-      const native = JSON.parse(cli('--places', typed, '--json'));
-      const expected = [...native.places.map((p) => p.label), '[Возможно, вы имели в виду:]',
-        ...native.nearest.map((p) => p.label)].join(' | ');
-      await page.locator('#place').fill('');
-      await page.keyboard.type(typed, { delay: 30 });
-      // Every keystroke answers; the last one's list is the command line's.
-      await page.waitForFunction(`(${rows})() === ${JSON.stringify(expected)}`).catch(async () => {
-        assert.equal(await page.evaluate(rows), expected, typed);
-      });
-    };
     await page.locator('#place').focus();
-    for (const typed of ['Новосибриск', 'Красноярк']) {
-      await typeAndWait(typed);
+    for (const typed of ['Новосибриск', 'Екатеринбрг', 'Челябинсл', 'Красноярк']) {
+      const native = await typeAsCommandLine(page, typed);
+      assert.ok(native.nearest.length > 0, typed);
       assert.equal(await page.locator('#lat').inputValue(), '', 'nothing taken by itself');
     }
     // The arrows step over the caption; Enter takes the name under it.
-    await typeAndWait('Новосибриск');
+    await typeAsCommandLine(page, 'Новосибриск');
     await page.keyboard.press('ArrowDown');
     await page.keyboard.press('Enter');
     await page.waitForFunction(() => document.getElementById('lat').value !== '');
@@ -245,6 +273,15 @@ test('a name typed and not picked is read as the window reads it', async () => {
   assert.equal(await page.locator('#message').innerText(), `Мест с названием «Троицк» несколько: ${several.join('; ')}. ` +
     'Выберите место из списка под полем места рождения или введите широту и долготу.');
 
+  // A former name that is also a village's name today: both listed, neither picked.
+  await submitName('Фрунзе');
+  const frunze = refusedNames('Фрунзе');
+  assert.equal(frunze[0], 'Бишкек (Фрунзе, до 1991), Киргизия');
+  await page.locator('#message', { hasText: '«Фрунзе»' }).waitFor();
+  assert.equal(await page.locator('#message').innerText(), `Мест с названием «Фрунзе» несколько: ${frunze.join('; ')}. ` +
+    'Выберите место из списка под полем места рождения или введите широту и долготу.');
+  assert.equal(await page.locator('#lat').inputValue(), '');
+
   // None: the nearest names.
   await submitName('Маосква');
   await page.locator('#message', { hasText: 'не найдено' }).waitFor();
@@ -274,6 +311,15 @@ test('a name typed and not picked is read as the window reads it', async () => {
   assert.equal(await page.locator('#lat').inputValue(), boxText(native.input.lat));
   assert.equal(await page.locator('#zone-source').innerText(), 'Europe/Moscow, летнее время');
   assert.deepEqual((await shownAnswer(page)).lines.slice(1, 5), native.resultLines);
+
+  // A time the clocks of the place skipped: said beside the zone, and refused at the time.
+  await page.locator('#date').fill('31.03.1985');
+  await page.locator('#time').fill('02:30');
+  assert.equal(await page.locator('#zone-source').innerText(), 'Europe/Moscow: такого времени не было: часы переводились');
+  await page.keyboard.press('Enter');
+  await page.locator('#message', { hasText: 'не было' }).waitFor();
+  assert.equal(await page.locator('#message').innerText(),
+    'Такого времени не было: «31.03.1985 02:30» — часы в Europe/Moscow переводились. Введите разницу с гринвичем');
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -316,18 +362,25 @@ test('wrong input gets the window\'s message at its field, and the answer shown 
   await page.close();
 });
 
-// The lines the grid shows for each date, from the command line's calendar.
+// The lines the grid shows for each date, from the command line's calendar: the lunar
+// days that begin on it, else the one that goes on all of it.
 function calendarLines(year, month, where) {
-  const rows = cli('--calendar', `${year}-${String(month).padStart(2, '0')}`, ...where, '--csv').trim().split('\n').slice(1);
+  const two = (n) => String(n).padStart(2, '0');
+  const rows = cli('--calendar', `${year}-${two(month)}`, ...where, '--csv').trim().split('\n').slice(1)
+    .map((row) => row.split(','));
   const lines = {};
-  for (const row of rows) {
-    const [number, begins, , , atNewMoon] = row.split(',');
+  for (const [number, begins, , , atNewMoon] of rows) {
     const [date, time] = begins.split(' ');
     const [y, m, d] = date.split('-').map(Number);
     if (y !== year || m !== month) continue;
     lines[d] ??= [];
     if (atNewMoon === 'yes') lines[d].push(`● новолуние ${time}`);
     lines[d].push(`${number} — ${time}`);
+  }
+  for (let d = 1; d <= new Date(Date.UTC(year, month, 0)).getUTCDate(); ++d) {
+    const midnight = `${year}-${two(month)}-${two(d)} 00:00`;
+    const whole = rows.find(([, begins, ends]) => begins <= midnight && midnight < ends);
+    if (!lines[d] && whole) lines[d] = [`${whole[0]} — весь день`];
   }
   return lines;
 }
@@ -357,6 +410,9 @@ test('the month grid is the command line\'s calendar, turned with Page Down and 
     assert.equal(await page.locator('#month-grid caption').innerText(), `${months[month - 3]} ${year}`);
     assert.deepEqual(await gridLines(page), calendarLines(year, month, where), `${year}-${month}`);
   }
+  // Under the grid what its lines mean, as under the window's (in March 2027 the 26th
+  // shows "18 — весь день": no lunar day begins on it).
+  assert.match(await page.locator('#month-legend').innerText(), /^«11 — 14:51»: в 14:51 начинается 11-й лунный день; «11 — весь день»/);
   await page.close();
 });
 
