@@ -81,37 +81,31 @@ PartResult MemoryAtlasSource::Part(const std::string& key) {
 
 std::string AtlasSearch::KeyFor(std::string_view typed) { return PartKey(FoldName(typed)); }
 
-bool AtlasSearch::LoadStrings(std::string* error) {
-    if (!strings_.empty()) return true;
+std::string AtlasSearch::LoadStrings() {
+    if (!strings_.empty()) return {};
     const PartResult part = source_.Part(kStringsPartKey);
-    if (part.status == PartResult::Status::kError) {
-        *error = part.error;
-        return false;
-    }
+    if (part.status == PartResult::Status::kError) return part.error;
     part::Reader in(part.bytes);
     std::vector<std::string> strings(in.Magic(part::kStringsMagic) ? in.U16() : 0);
     for (std::string& s : strings) s = in.Text();
-    if (part.status == PartResult::Status::kNone || !in.ok() || !in.AtEnd() || strings.empty()) {
-        *error = std::string("the atlas part \"") + kStringsPartKey + "\" is damaged or missing";
-        return false;
-    }
+    if (part.status == PartResult::Status::kNone || !in.ok() || !in.AtEnd() || strings.empty())
+        return std::string("the atlas part \"") + kStringsPartKey + "\" is damaged or missing";
     strings_ = std::move(strings);
-    return true;
+    return {};
 }
 
-PartResult::Status AtlasSearch::Load(const std::string& key, std::string* error) {
+PartResult AtlasSearch::Load(const std::string& key) {
     if (key != cachedKey_) {
         PartResult part = source_.Part(key);
         if (part.status == PartResult::Status::kError) {
             cachedKey_.clear();
-            *error = part.error;
-            return PartResult::Status::kError;
+            return {PartResult::Status::kError, {}, std::move(part.error)};
         }
         cachedKey_ = key;
         cachedFound_ = part.status == PartResult::Status::kFound;
         cachedBytes_ = std::move(part.bytes);
     }
-    return cachedFound_ ? PartResult::Status::kFound : PartResult::Status::kNone;
+    return {cachedFound_ ? PartResult::Status::kFound : PartResult::Status::kNone, {}, {}};
 }
 
 SearchResult AtlasSearch::Find(std::string_view typed, std::size_t limit, bool exactOnly) {
@@ -130,10 +124,9 @@ SearchResult AtlasSearch::Near(std::string_view typed, int edits, std::size_t li
 
 SearchResult AtlasSearch::FindId(std::uint32_t id) {
     if (id == 0) return {};
-    std::string error;
-    const PartResult::Status status = Load(kIdPartKey, &error);
-    if (status == PartResult::Status::kError) return {{}, error};
-    if (status == PartResult::Status::kNone) return {};
+    const PartResult loaded = Load(kIdPartKey);
+    if (loaded.status == PartResult::Status::kError) return {{}, loaded.error};
+    if (loaded.status == PartResult::Status::kNone) return {};
     constexpr std::size_t kHead = 8, kEntry = 12;
     const std::string_view bytes = cachedBytes_;
     part::Reader head(bytes);
@@ -163,12 +156,11 @@ SearchResult AtlasSearch::FindId(std::uint32_t id) {
 SearchResult AtlasSearch::Scan(const std::string& key, Mode mode, std::string_view query, std::uint32_t id, int edits,
                                std::size_t limit) {
     // Both parts asked for at once: a web page fetches what it lacks in one round.
-    std::string error, partError;
-    const bool shared = LoadStrings(&error);
-    const PartResult::Status status = Load(key, &partError);
-    if (status == PartResult::Status::kError) return {{}, partError};
-    if (!shared) return {{}, error};
-    if (status == PartResult::Status::kNone) return {};
+    const std::string sharedError = LoadStrings();
+    const PartResult loaded = Load(key);
+    if (loaded.status == PartResult::Status::kError) return {{}, loaded.error};
+    if (!sharedError.empty()) return {{}, sharedError};
+    if (loaded.status == PartResult::Status::kNone) return {};
 
     const auto damaged = [&] {
         cachedKey_.clear();

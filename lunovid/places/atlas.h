@@ -144,11 +144,12 @@ public:
     static std::string KeyFor(std::string_view typed);
 
 private:
-    // The part's bytes, read through the one-part cache; kNone when it is not there.
-    PartResult::Status Load(const std::string& key, std::string* error);
-    // The shared names of regions, countries and zones, read once; false with *error
-    // when they cannot be.
-    bool LoadStrings(std::string* error);
+    // Reads the part into the one-part cache (cachedBytes_): its status, with why it
+    // could not be read; the bytes stay in the cache.
+    PartResult Load(const std::string& key);
+    // Reads the shared names of regions, countries and zones once: why they could not
+    // be read, or nothing.
+    std::string LoadStrings();
     enum class Mode { kFind, kExact, kId, kNear };
     // The places of the loaded part that match `query` as the mode asks (kId: the place
     // of that id; kNear: within `edits` typos).

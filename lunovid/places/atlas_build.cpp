@@ -9,6 +9,7 @@
 
 #include "atlas.h"
 #include "atlas_part.h"
+#include "distance.h"
 #include "fold.h"
 
 namespace lunovid::places {
@@ -20,13 +21,6 @@ using part::Put32;
 using part::PutText;
 
 std::int32_t Fixed(double degrees) { return static_cast<std::int32_t>(std::lround(degrees * 1e5)); }
-
-double DistanceKm(double lat1, double lon1, double lat2, double lon2) {
-    constexpr double kRad = 3.14159265358979323846 / 180;
-    const double a = std::pow(std::sin((lat2 - lat1) * kRad / 2), 2) +
-                     std::cos(lat1 * kRad) * std::cos(lat2 * kRad) * std::pow(std::sin((lon2 - lon1) * kRad / 2), 2);
-    return 2 * 6371.0 * std::asin(std::sqrt(std::min(1.0, a)));
-}
 
 // A folded text a place is found by: from a word of one of its names on.
 struct Key {

@@ -465,10 +465,9 @@ TEST_F(CliWithData, WorldAtlasAndItsAmbiguousNames) {
         {6, "Троицк", "Москва", "Россия", "", 55.48498, 37.30736, "Europe/Moscow", 37591, false, {}},
         {7, "Барнаул", "Алтайский край", "Россия", "", 53.36056, 83.76361, "Asia/Barnaul", 632372, true, {"Barnaul"}},
     };
-    std::string error;
-    ASSERT_TRUE(
-        places::WriteSqliteAtlas(dir_.filePath("db/atlas.sqlite").toStdString(), places::BuildParts(atlas), 5, &error))
-        << error;
+    const auto failure =
+        places::WriteSqliteAtlas(dir_.filePath("db/atlas.sqlite").toStdString(), places::BuildParts(atlas), 5);
+    ASSERT_FALSE(failure) << base::Describe(*failure);
 
     const Output several = RunWith({"--date", "15.07.1985", "--time", "12:00", "--place", "троицк"});
     EXPECT_EQ(several.status, 2);
@@ -568,10 +567,9 @@ TEST_F(CliWithData, PlacesAsUsersTypeThem) {
     atlas[9].alternates = {"Одеса", "Odesa"};
     atlas[9].spellings = {"Odessa"};
     atlas[10].alternates = {"Odessa"};
-    std::string error;
-    ASSERT_TRUE(places::WriteSqliteAtlas(dir_.filePath("db/atlas.sqlite").toStdString(), places::BuildParts(atlas),
-                                         static_cast<long>(atlas.size()), &error))
-        << error;
+    const auto failure = places::WriteSqliteAtlas(dir_.filePath("db/atlas.sqlite").toStdString(),
+                                                  places::BuildParts(atlas), static_cast<long>(atlas.size()));
+    ASSERT_FALSE(failure) << base::Describe(*failure);
 
     const auto first = [](const Output& o) { return o.out.substr(0, o.out.find("  ")); };
     EXPECT_EQ(first(RunWith({"--places", "Фрунзе"})), "Бишкек (Фрунзе, до 1991), Киргизия");
