@@ -7,12 +7,14 @@
 //   node --test browser.test.mjs   (LUNOVID_SITE, LUNOVID_CLI name other folders)
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { cliPath, openBrowser, pageReady, siteDir } from './browser.mjs';
+import { cliPath, hostDir, openBrowser, pageReady, siteDir } from './browser.mjs';
 import { serve } from './serve.mjs';
+import { shownAnswer, typeBirth } from './typing.mjs';
 
 const cli = (...args) => execFileSync(cliPath, args, { encoding: 'utf8' });
 
@@ -35,64 +37,6 @@ async function freshPage(options = {}) {
   await page.goto(options.url ?? server.url);
   await pageReady(page);
   return { page, errors };
-}
-
-// The element that has the focus, by its accessible role and name.
-async function focused(page) {
-  return page.evaluate(() => {
-    const e = document.activeElement;
-    const label = e.getAttribute('aria-label') ?? e.labels?.[0]?.textContent ?? e.textContent;
-    return `${e.id || e.tagName}: ${label.replace(/\s+/g, ' ').trim()}`;
-  });
-}
-
-// Types a birth as a user does: Tab from the top of the page, the texts, Enter. A place
-// is typed in part and picked from the list with the arrow keys.
-async function typeBirth(page, birth) {
-  const steps = [
-    ['date: Дата рождения', birth.date],
-    ['time: Время рождения', birth.time],
-    ['INPUT: Мужской', null],
-    ['place: Место рождения', null],
-    ['lat: Широта', birth.lat],
-    ['lon: Долгота', birth.lon],
-    ['zone: разница в часах по времени места рождения с гринвичем', birth.zone],
-    ['lunar-day: Лунный день', birth.lunarDay ?? null],
-    ['check-dates: добавить даты для проверки', null],
-    ['compute: расчет', null],
-  ];
-  for (const [expected, text] of steps) {
-    await page.keyboard.press('Tab');
-    assert.equal(await focused(page), expected, 'the Tab order and the accessible names');
-    if (text) await page.keyboard.type(text);
-    if (expected.startsWith('place') && birth.place) await pickPlace(page, birth.place.typed, birth.place.label);
-    if (expected.startsWith('check-dates') && birth.checkDates) await page.keyboard.press('Space');
-  }
-  await page.keyboard.press('Enter');
-  await page.waitForFunction(() => document.getElementById('result').dataset.lunarDay || !document.getElementById('message').hidden);
-}
-
-// Types part of a name into the focused place box, waits for the place's line in the
-// list, walks down to it with the arrow key and picks it with Enter.
-async function pickPlace(page, typed, label) {
-  await page.keyboard.type(typed, { delay: 30 });
-  const option = page.locator('#places [role=option]', { hasText: label }).first();
-  await option.waitFor();
-  const labels = await page.locator('#places [role=option]').allInnerTexts();
-  const index = labels.indexOf(label);
-  assert.ok(index >= 0, `${label} among ${labels.join(' | ')}`);
-  for (let i = 0; i <= index; ++i) await page.keyboard.press('ArrowDown');
-  await page.keyboard.press('Enter');
-  await page.waitForFunction(() => document.getElementById('zone-source').textContent !== '');
-}
-
-async function shownAnswer(page) {
-  const result = page.locator('#result');
-  return {
-    lunarDay: Number(await result.getAttribute('data-lunar-day')),
-    lines: await page.locator('#result p').allInnerTexts(),
-    listing: await page.locator('#listing').evaluate((e) => (e.hidden ? null : e.textContent.split('\n'))),
-  };
 }
 
 const dotted = (iso) => iso.split('-').reverse().join('.');
@@ -121,7 +65,7 @@ test('births typed with the keyboard get the command line\'s answer, listing and
     const offset = `${native.input.zone < 0 ? '-' : '+'}${String(Math.trunc(Math.abs(native.input.zone))).padStart(2, '0')}:` +
       `${String(Math.round((Math.abs(native.input.zone) % 1) * 60)).padStart(2, '0')}`;
     assert.equal(shown.lines[0], `Рождение: ${birth.date} ${birth.time}, широта ${birth.lat}, долгота ${birth.lon}, ` +
-      `разница с гринвичем ${offset}`, where);
+      `разница с Гринвичем ${offset}`, where);
     assert.deepEqual(shown.lines.slice(1, 5), native.resultLines, where);
     if (native.boundaryMinutes <= 5) {
       assert.match(shown.lines[5], new RegExp(`^Внимание: лунный день меняется всего в ${native.boundaryMinutes} мин ` +
@@ -157,7 +101,7 @@ test('a place found by part of its Russian name fills the coordinates and its zo
   assert.equal(await page.locator('#zone').inputValue(), '+08:00');
   assert.equal(native.input.zone, 8);
   assert.equal(shown.lines[0], `Рождение: 15.07.1985 12:00, ${label} (широта ${boxText(native.input.lat)}, ` +
-    `долгота ${boxText(native.input.lon)}), разница с гринвичем +08:00`);
+    `долгота ${boxText(native.input.lon)}), разница с Гринвичем +08:00`);
   assert.deepEqual(shown.lines.slice(1, 5), native.resultLines);
   assert.equal(shown.lunarDay, native.lunarDay);
 
@@ -315,28 +259,28 @@ test('a name typed and not picked is read as the window reads it', async () => {
   // A time the clocks of the place skipped: said beside the zone, and refused at the time.
   await page.locator('#date').fill('31.03.1985');
   await page.locator('#time').fill('02:30');
-  assert.equal(await page.locator('#zone-source').innerText(), 'Europe/Moscow: такого времени не было: часы переводились');
+  assert.equal(await page.locator('#zone-source').innerText(), 'Europe/Moscow: такого времени не было — часы переводились вперёд');
   await page.keyboard.press('Enter');
   await page.locator('#message', { hasText: 'не было' }).waitFor();
   assert.equal(await page.locator('#message').innerText(),
-    'Такого времени не было: «31.03.1985 02:30» — часы в Europe/Moscow переводились. Введите разницу с гринвичем');
+    'Такого времени не было: «31.03.1985 02:30» — часы в Europe/Moscow переводились вперёд. Введите разницу с Гринвичем');
   assert.deepEqual(errors, []);
   await page.close();
 });
 
-test('wrong input gets the window\'s message at its field, and the answer shown stays', async () => {
+test('wrong input gets the window\'s message at its field, and the previous birth\'s answer goes', async () => {
   const { page } = await freshPage();
   await typeBirth(page, { date: '08.03.1990', time: '12:00', lat: '55.75', lon: '37.62', zone: '3' });
-  const answer = await page.locator('#result').innerText();
+  assert.match(await page.locator('#result').innerText(), /08\.03\.1990/);
   const cases = [
     { field: 'date', text: '30.02.1990', message: 'Такой даты нет: «30.02.1990». Введите дату рождения в виде ДД.ММ.ГГГГ' },
     { field: 'date', text: '1990-03-08', message: 'Дата введена не полностью: «1990-03-08». Введите дату рождения в виде ДД.ММ.ГГГГ' },
-    { field: 'date', text: '01.01.1500', message: 'Дата «01.01.1500» лежит вне расчетного диапазона программы: введите дату рождения с 01.01.1583 по 31.12.9999' },
+    { field: 'date', text: '01.01.1500', message: 'Дата «01.01.1500» лежит вне расчётного диапазона программы: введите дату рождения с 01.01.1583 по 31.12.9999' },
     { field: 'time', text: '25:00', message: 'Такого времени нет: «25:00». Введите время рождения в виде ЧЧ:ММ' },
     { field: 'lat', text: '91', message: 'Широта должна лежать между -90 и 90 градусами, а введено «91»' },
     { field: 'lon', text: '37,6x', message: 'Долгота должна быть числом, а введено «37,6x»' },
     { field: 'lat', text: '', message: 'нет данных о широте' },
-    { field: 'zone', text: '+15:00', message: 'Разница с гринвичем должна лежать между -12:00 и +14:00 (например +03:00 или 5:30), а введено «+15:00»' },
+    { field: 'zone', text: '+15:00', message: 'Разница с Гринвичем должна лежать между -12:00 и +14:00 (например, +03:00 или 5:30), а введено «+15:00»' },
     { field: 'lunar-day', text: '31', message: 'Лунный день должен быть от 1 до 30, а введено «31»' },
     { field: 'lunar-day', text: 'x', message: 'В поле лунного дня должно быть целое число, а введено «x»' },
   ];
@@ -352,13 +296,17 @@ test('wrong input gets the window\'s message at its field, and the answer shown 
     assert.equal(await page.locator('#message').innerText(), c.message, c.field);
     assert.equal(await field.getAttribute('aria-invalid'), 'true', c.field);
     assert.equal(await page.evaluate(() => document.activeElement.id), c.field, 'the focus goes to the field');
-    assert.equal(await page.locator('#result').innerText(), answer, 'the answer shown stays');
+    // The answer of 08.03.1990 would read as this input's: it goes.
+    assert.equal(await page.locator('#result').innerText(), '', 'no answer under the message');
+    assert.equal(await page.locator('#result').getAttribute('data-lunar-day'), null);
+    assert.equal(await page.locator('#show-lunation').isDisabled(), true);
     await page.keyboard.press('Control+A');
     if (before) await page.keyboard.type(before);
     else await page.keyboard.press('Backspace');
   }
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => document.getElementById('message').hidden);
+  assert.match(await page.locator('#result').innerText(), /08\.03\.1990/, 'the birth computed again');
   await page.close();
 });
 
@@ -403,7 +351,7 @@ test('the month grid is the command line\'s calendar, turned with Page Down and 
   await page.keyboard.press('Enter');
   await page.locator('#month-grid').waitFor();
   const where = ['--lat', '55.7558', '--lon', '37.6173', '--zone', '3'];
-  assert.equal(await page.locator('#calendar-place').innerText(), 'широта 55.7558, долгота 37.6173, разница с гринвичем +03:00');
+  assert.equal(await page.locator('#calendar-place').innerText(), 'широта 55.7558, долгота 37.6173, разница с Гринвичем +03:00');
   for (const [key, year, month] of [[null, 2027, 3], ['PageDown', 2027, 4], ['PageDown', 2027, 5], ['PageUp', 2027, 4]]) {
     if (key) await page.keyboard.press(key);
     const months = ['Март', 'Апрель', 'Май'];
@@ -449,7 +397,7 @@ function readIcs(text) {
   return { lines, events };
 }
 
-test('a place\'s month follows its clock changes, and its iCalendar file is the command line\'s', async () => {
+test('a place\'s month follows its clock changes, and its iCalendar file is the command line\'s, read by libical', async () => {
   const dir = await mkdtemp(path.join(os.tmpdir(), 'lunovid-ics-'));
   const { page } = await freshPage();
   try {
@@ -469,6 +417,13 @@ test('a place\'s month follows its clock changes, and its iCalendar file is the 
     const native = readIcs(await readFile(file, 'utf8'));
     assert.ok(shown.events.length >= 30);
     assert.deepEqual(shown.events, native.events);
+    // As the usual calendars read it (libical): the program's own PRODID, no METHOD of a
+    // scheduling message, every event, no fault.
+    const read = JSON.parse(execFileSync(path.join(hostDir, 'tests/web/native/ics_check'), [await download.path()],
+      { encoding: 'utf8' }));
+    const version = cli('--version').match(/\d+\.\d+\.\d+/)[0];
+    assert.deepEqual(read, { calendar: true, prodid: `-//Lunovid//Lunovid ${version}//RU`, version: '2.0', method: false,
+      events: shown.events.length, restrictions: true, errors: [] });
   } finally {
     await page.close();
     await rm(dir, { recursive: true, force: true });
@@ -546,10 +501,13 @@ test('after one visit the page computes offline, places searched before included
     await offline.context.setOffline(false);
 
     // A new version of the page: another page text and the service worker's version.
-    const html = await readFile(path.join(dir, 'index.html'), 'utf8');
-    await writeFile(path.join(dir, 'index.html'), html.replace('<h1>', '<h1 data-version="2">'));
+    // The new page with its check, as the build writes them.
+    const html = (await readFile(path.join(dir, 'index.html'), 'utf8')).replace('<h1>', '<h1 data-version="2">');
+    await writeFile(path.join(dir, 'index.html'), html);
+    const check = JSON.stringify({ length: Buffer.byteLength(html), digest: createHash('sha256').update(html).digest('hex').slice(0, 12) });
     const sw = await readFile(path.join(dir, 'sw.js'), 'utf8');
-    await writeFile(path.join(dir, 'sw.js'), sw.replace(/const VERSION = '([^']*)'/, "const VERSION = '$1-2'"));
+    await writeFile(path.join(dir, 'sw.js'), sw.replace(/const VERSION = '([^']*)'/, "const VERSION = '$1-2'")
+      .replace(/"index\.html":\{[^}]*\}/, `"index.html":${check}`));
     await page.reload();
     let caches = firstCaches;
     for (let tries = 0; tries < 100 && caches.includes(firstCaches.find((c) => c.startsWith('lunovid-page-'))); ++tries) {
