@@ -248,9 +248,11 @@ test('a name typed and not picked is read as the window reads it', async () => {
   const partial = JSON.parse(cli('--place', 'петропавловск-к', '--date', '15.07.1985', '--time', '12:00', '--json'));
   assert.deepEqual((await shownAnswer(page)).lines.slice(1, 5), partial.resultLines);
 
-  // One: picked, its boxes filled, the command line's answer for the same name.
+  // One: picked, its boxes filled, the command line's answer for the same name (the
+  // answer for Петропавловск-Камчатский stands until Москва's comes).
   await submitName('москва');
-  await page.waitForFunction(() => document.getElementById('result').dataset.lunarDay);
+  await page.waitForFunction(() => document.getElementById('result').dataset.lunarDay &&
+    document.querySelector('#result p')?.textContent.includes('Москва'));
   const native = JSON.parse(cli('--place', 'москва', '--date', '15.07.1985', '--time', '12:00', '--json'));
   assert.equal(await page.locator('#lat').inputValue(), boxText(native.input.lat));
   assert.equal(await page.locator('#zone-source').innerText(), 'Europe/Moscow, летнее время');
