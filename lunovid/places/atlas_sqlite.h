@@ -7,6 +7,7 @@
 #include <string>
 
 #include "atlas.h"
+#include "lunovid/base/sqlite_file.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -15,11 +16,14 @@ namespace lunovid::places {
 
 // 2: with the part kIdPartKey.
 inline constexpr int kAtlasFormat = 2;
+// The largest part of the world atlas has 1.4 MB.
+inline constexpr int kMaxPartBytes = 16 * 1024 * 1024;
 
 class SqliteAtlasSource : public AtlasSource {
 public:
-    // The atlas at `path`, or nothing with *error saying why (missing, not an atlas,
-    // another format).
+    // The atlas at `path`, or nothing with *error saying why (missing, not a regular
+    // file, not an atlas, another format). A query that does not end (a view over an
+    // endless one) is stopped, and the part is an error.
     static std::unique_ptr<SqliteAtlasSource> Open(const std::string& path, std::string* error);
     ~SqliteAtlasSource() override;
     SqliteAtlasSource(const SqliteAtlasSource&) = delete;
@@ -30,7 +34,8 @@ public:
 
 private:
     SqliteAtlasSource() = default;
-    sqlite3* db_ = nullptr;
+    std::string path_;
+    std::unique_ptr<base::SqliteFile> file_;
     sqlite3_stmt* part_ = nullptr;
     long places_ = 0;
 };
