@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "zone_text.h"
 
+#include <QLocale>
+
 #include <cstring>
 
 namespace lunovid::app {
@@ -29,6 +31,9 @@ QString PlaceListProblemText(const base::FileProblem& p) {
             return QStringLiteral("это не обычный файл");
         case base::FileProblem::Kind::TooBig:
             return QStringLiteral("файл больше %1 МБ").arg(p.limit / (1024 * 1024));
+        case base::FileProblem::Kind::TooManyLines:
+            return QStringLiteral("в файле больше %1 строк")
+                .arg(QLocale(QLocale::Russian).toString(qulonglong(p.limit)));
     }
     return {};
 }

@@ -124,11 +124,16 @@ PlaceIndex& PlaceIndex::operator=(PlaceIndex&&) noexcept = default;
 
 PlaceIndex::PlaceIndex(std::vector<Place> places, std::unique_ptr<AtlasSource> atlas) : places_(std::move(places)) {
     folded_.reserve(places_.size());
+    shown_.reserve(places_.size());
+    foldedShown_.reserve(places_.size());
     lengths_.reserve(places_.size());
     for (std::size_t i = 0; i < places_.size(); ++i) {
         folded_.push_back(FoldName(places_[i].name));
-        shown_.push_back(WithoutBracket(places_[i].name));
-        foldedShown_.push_back(FoldName(shown_.back()));
+        // Most names have no bracket: theirs are kept once, in places_ and folded_.
+        std::string shown = WithoutBracket(places_[i].name);
+        const bool same = shown == places_[i].name;
+        foldedShown_.push_back(same ? std::string() : FoldName(shown));
+        shown_.push_back(same ? std::string() : std::move(shown));
         lengths_.push_back(static_cast<int>(base::ToCodePoints(folded_.back()).size()));
         byName_.emplace(folded_.back(), i);
     }
@@ -151,7 +156,7 @@ std::optional<std::size_t> PlaceIndex::TwinOf(const AtlasPlace& p) const {
         for (std::size_t i = 0; i < places_.size(); ++i) {
             const Place& own = places_[i];
             if (!own.latitudeDeg || !own.longitudeDeg || std::abs(*own.latitudeDeg - p.latitude) > 1.0) continue;
-            if (byName && foldedShown_[i] != name) continue;
+            if (byName && FoldedShown(i) != name) continue;
             const double km = DistanceKm(*own.latitudeDeg, *own.longitudeDeg, p.latitude, p.longitude);
             if (km < bestKm) {
                 best = i;
@@ -168,7 +173,7 @@ FoundPlace PlaceIndex::OwnWithTwin(std::size_t i, std::string* error) const {
     std::optional<AtlasPlace> twin;
     if (atlas_ && own.latitudeDeg && own.longitudeDeg) {
         if (!atlas_->looked[i]) {
-            const SearchResult r = atlas_->search.Find(shown_[i], kAll, true);
+            const SearchResult r = atlas_->search.Find(Shown(i), kAll, true);
             if (!r.error.empty()) {
                 if (error) *error = r.error;
             } else {
@@ -193,7 +198,7 @@ FoundPlace PlaceIndex::OwnWithTwin(std::size_t i, std::string* error) const {
         f.name = f.label = own.name;
         return f;
     }
-    f.name = shown_[i];
+    f.name = Shown(i);
     f.region = twin->region;
     f.country = twin->country;
     f.near = twin->near;
@@ -222,7 +227,7 @@ std::vector<PlaceIndex::Match> PlaceIndex::Matches(std::string_view typed, std::
     const bool parts = !exactOnly && Letters(query) >= 3;
     std::vector<int> ownRank(places_.size(), -1);
     for (std::size_t i = 0; i < places_.size(); ++i) {
-        if (query == folded_[i] || query == foldedShown_[i])
+        if (query == folded_[i] || query == FoldedShown(i))
             ownRank[i] = 0;
         else if (exactOnly)
             continue;
