@@ -156,7 +156,10 @@ std::string CalendarJson(const CalendarWhere& where, const lunar::LocalDateTime&
         j.BeginObject().Key("number").Integer(d.number);
         j.Key("begins").String(Iso(d.begin.local)).Key("ends").String(Iso(d.end.local));
         j.Key("hours").Decimal(d.Hours(), 2);
-        j.Key("beginsAtNewMoon").Bool(d.beginsAtNewMoon).EndObject();
+        j.Key("beginsAtNewMoon").Bool(d.beginsAtNewMoon);
+        // Only where the calendar cuts the day: the lunar day goes on past its last moment.
+        if (d.endsAtCalendarEnd) j.Key("endsAtCalendarEnd").Bool(true);
+        j.EndObject();
     }
     j.EndArray().EndObject();
     return j.Text();
@@ -221,8 +224,11 @@ std::string IcsText(const std::vector<lunar::LunarDaySpan>& days, const std::str
         ics += Fold("DTSTART:" + begin);
         ics += Fold("DTEND:" + UtcStamp(d.end.mjdUT));
         ics += Fold("SUMMARY:" + IcsEscape(std::to_string(d.number) + " лунный день"));
-        std::string text = "Начало: " + Iso(d.begin.local) + (d.beginsAtNewMoon ? " (новолуние)" : " (восход Луны)") +
-                           "\nКонец: " + Iso(d.end.local) + "\nДлительность: " + HoursText(d.Hours());
+        std::string text =
+            "Начало: " + Iso(d.begin.local) + (d.beginsAtNewMoon ? " (новолуние)" : " (восход Луны)") +
+            "\nКонец: " + Iso(d.end.local) +
+            (d.endsAtCalendarEnd ? " (здесь кончается календарь программы, лунный день длится дольше)" : "") +
+            "\nДлительность: " + HoursText(d.Hours());
         if (const std::string w = horoscope::WorldTitle(horoscope::LunarDayWorld(d.number)); !w.empty()) {
             text += "\nМир лунного дня: " + w;
         }
