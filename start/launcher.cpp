@@ -82,7 +82,7 @@ TForm1::TForm1(const QString& folder, QWidget* parent, const QString& programFol
     const QString family = FontFamily();
     setFont(QFont(family));
 
-    openDocument = [](const QString& path) { return desktop::OpenThroughDesktop(QUrl::fromLocalFile(path)); };
+    openDocument = desktop::OpenPdf;
     showMessage = [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("Луновид"), text); };
 
     auto button = [&](const char* name, int x, int y, int w, int h, int pixels) {
@@ -188,8 +188,8 @@ void TForm1::OpenDocument(int entry) {
         showMessage(QStringLiteral("Документ «%1» не открыт: файл %2 лежит вне папки db").arg(d.caption, path));
         return;
     }
-    // Only a PDF is handed on: a file of another kind in db/ (a .desktop file) would be
-    // run by the desktop.
+    // Only a PDF, by its name and its content, is handed on: a file of another kind in
+    // db/ (a .desktop file) would be run by the desktop.
     if (!desktop::IsPdfFile(target)) {
         std::cerr << "start: document " << entry << " is no PDF: " << target.toStdString() << '\n';
         showMessage(

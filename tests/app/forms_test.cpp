@@ -1482,7 +1482,7 @@ private slots:
             viewer->close();
         }
         {
-            // With a viewer on the desktop, the desktop's opens it.
+            // With a viewer on the desktop, the desktop's opens it (not through xdg-open).
             FakeDesktop desktop("org.gnome.Evince.desktop", "chromium.desktop");
             form_->OpenSite();
             QCOMPARE(desktop.Opened(1), QStringList{about});

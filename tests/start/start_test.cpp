@@ -159,8 +159,9 @@ private slots:
         QVERIFY(viewer->screen()->availableGeometry().contains(viewer->frameGeometry()));
     }
 
-    // A desktop whose xdg-open finds no PDF viewer: the launcher shows the document
-    // itself; with one, the desktop's viewer gets it.
+    // A desktop that names no PDF viewer: the launcher shows the document itself; with
+    // one, that viewer gets it, started as its desktop entry says, never through xdg-open
+    // (which would go by the file's name).
     void asksTheDesktopForAPdfViewer() {
         const QString first = QFileInfo(dist_ + "/db/01-nachalo.pdf").canonicalFilePath();
         {
@@ -234,14 +235,19 @@ private slots:
         QVERIFY2(!shown[0].contains(dir.path()), qPrintable(shown[0]));
     }
 
-    // Only a PDF (by its content) goes to the desktop: a .desktop file or a text named
-    // .pdf in db/ gets a message.
+    // Only a PDF, by its name and its content, goes to the desktop: a .desktop file, a
+    // PDF named otherwise (the desktop goes by the name) or a text named .pdf in db/ gets
+    // a message.
     void handsOnOnlyPdfDocuments_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("a .desktop file") << "evil.desktop"
                                          << QByteArray(
                                                 "[Desktop Entry]\nType=Application\nExec=sh -c 'touch /tmp/x'\n");
+        QTest::newRow("a PDF named .desktop")
+            << "evil.desktop" << QByteArray("%PDF-1.4\n[Desktop Entry]\nType=Application\nExec=sh -c 'touch /tmp/x'\n");
+        QTest::newRow("a desktop entry named .pdf")
+            << "01-nachalo.pdf" << QByteArray("[Desktop Entry]\nType=Application\nExec=sh -c 'touch /tmp/x'\n");
         QTest::newRow("a script named .pdf") << "01-nachalo.pdf" << QByteArray("#!/bin/sh\ntouch /tmp/x\n");
         QTest::newRow("an empty file") << "01-nachalo.pdf" << QByteArray();
     }
