@@ -4,6 +4,9 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSvgGenerator>
 
 #include <iostream>
 #include <vector>
@@ -13,14 +16,44 @@
 
 namespace lunovid::cli {
 
-Picture RenderChart(const birth::Answer& a) {
-    const QImage image = report::DrawLunation(a.birth.Input(), a.result);
+Picture RenderChart(const birth::Answer& a, ChartFormat format) {
+    const lunar::BirthInput& in = a.birth.Input();
+    const QImage image = report::DrawLunation(in, a.result);
     if (image.isNull()) return {false, {}, "no lunation was found for this birth"};
-    QByteArray png;
-    QBuffer buffer(&png);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) return {false, {}, "the picture cannot be encoded as PNG"};
-    return {true, png.toStdString(), {}};
+    switch (format) {
+        case ChartFormat::Png:
+            if (!image.save(&buffer, "PNG")) return {false, {}, "the picture cannot be encoded as PNG"};
+            break;
+        case ChartFormat::Pdf: {
+            // One page of the picture's size, a point to a pixel of the PNG.
+            QPdfWriter pdf(&buffer);
+            pdf.setCreator(QStringLiteral("lunovid-cli"));
+            pdf.setTitle(QStringLiteral("Картина лунации"));
+            pdf.setResolution(72);
+            pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
+            if (!pdf.setPageSize(QPageSize(image.size(), QPageSize::Unit::Point, {}, QPageSize::ExactMatch))) {
+                return {false, {}, "the picture cannot be written as PDF"};
+            }
+            report::PaintLunation(&pdf, in, a.result);
+            break;
+        }
+        case ChartFormat::Svg: {
+            QSvgGenerator svg;
+            svg.setOutputDevice(&buffer);
+            // A pixel of the PNG to a pixel of a browser's (96 to the inch).
+            svg.setResolution(96);
+            svg.setSize(image.size());
+            svg.setViewBox(QRect(QPoint(0, 0), image.size()));
+            svg.setTitle(QStringLiteral("Картина лунации"));
+            report::PaintLunation(&svg, in, a.result);
+            break;
+        }
+    }
+    if (bytes.isEmpty()) return {false, {}, "the picture cannot be written"};
+    return {true, bytes.toStdString(), {}};
 }
 
 int RunWithPictures(int argc, char** argv) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,13 +14,18 @@
 
 namespace lunovid::cli {
 
-// The lunation picture of an answer as PNG bytes, or why it cannot be drawn.
+// The formats of --chart, by the file name's extension (.png, .pdf, .svg in any case);
+// nothing for any other name.
+enum class ChartFormat { Png, Pdf, Svg };
+std::optional<ChartFormat> ChartFormatOf(const std::string& path);
+
+// The lunation picture of an answer as the bytes of a file, or why it cannot be drawn.
 struct Picture {
     bool drawn = false;
-    std::string png;
+    std::string bytes;
     std::string error;
 };
-using ChartRenderer = std::function<Picture(const birth::Answer&)>;
+using ChartRenderer = std::function<Picture(const birth::Answer&, ChartFormat)>;
 
 // Now, in seconds since 1970-01-01 UTC.
 using Clock = std::function<std::int64_t()>;

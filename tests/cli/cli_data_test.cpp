@@ -2,6 +2,7 @@
 // lunovid-cli with a data folder: the horoscope table, the place list, time zones, the chart.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -474,6 +475,52 @@ TEST_F(CliWithData, ChartIsWritten) {
                        in, out, err, "/nonexistent"),
               2);
     EXPECT_NE(err.str().find("picture module"), std::string::npos) << err.str();
+}
+
+// The picture in the format its name asks for (the extension in any case): the same
+// drawing as a PNG, a one-page PDF of its size and an SVG, the last two with their texts
+// as text. Any other name is refused with status 2 before anything is computed or written.
+TEST_F(CliWithData, ChartFormatsByName) {
+    const std::vector<std::string> birth = {"--date", "08.03.1990", "--time", "12:00", "--place", "Москва"};
+    const struct {
+        const char* name;
+        std::string begins;  // empty: refused
+        std::string holds;
+    } rows[] = {
+        {"chart.PDF", "%PDF-", "/MediaBox [0 0 1000.000000 360.000000]"},
+        {"chart.svg", "<?xml", "новолуние"},
+        {"chart.Png", "\x89PNG", "IHDR"},
+        {"chart.jpg", "", ""},
+        {"chart", "", ""},
+        {"chart.png.txt", "", ""},
+        {"shown.svg/chart", "", ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string path = dir_.filePath(r.name).toStdString();
+        std::vector<std::string> args = birth;
+        args.insert(args.end(), {"--chart", path});
+        const Output o = RunWith(args);
+        QFile written(QString::fromStdString(path));
+        if (r.begins.empty()) {
+            EXPECT_EQ(o.status, 2);
+            EXPECT_NE(o.err.find("the picture is written as PNG, PDF or SVG, as the name ends: .png, .pdf or .svg"),
+                      std::string::npos)
+                << o.err;
+            EXPECT_TRUE(o.out.empty());
+            EXPECT_FALSE(written.exists());
+            continue;
+        }
+        ASSERT_EQ(o.status, 0) << o.err;
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const std::string bytes = written.readAll().toStdString();
+        EXPECT_EQ(bytes.rfind(r.begins, 0), 0u) << bytes.substr(0, 40);
+        EXPECT_NE(bytes.find(r.holds), std::string::npos);
+    }
+    // The SVG's size is the PNG's.
+    QFile svg(dir_.filePath("chart.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(svg.readAll().contains("viewBox=\"0 0 1000 360\""));
 }
 
 // The real program draws in its picture module, found beside it; a copy of the program
