@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "lunovid/base/data_folder.h"
+#include "lunovid/cli/line_output.h"
+#include "lunovid/cli/output.h"
 #include "lunovid/report/lunation_chart.h"
 
 namespace lunovid::cli {
@@ -65,7 +67,10 @@ int RunWithPictures(int argc, char** argv) {
     });
     QGuiApplication app(argc, argv);
     const std::vector<std::string> args(argv + 1, argv + argc);
-    return Run(args, std::cin, std::cout, std::cerr, base::ProgramFolder(), RenderChart);
+    LineOutput stdoutBuffer(1);
+    std::ostream stdoutStream(&stdoutBuffer);
+    const int status = Run(args, std::cin, stdoutStream, std::cerr, base::ProgramFolder(), RenderChart);
+    return status == 0 && !Flushed(stdoutStream, std::cerr) ? 1 : status;
 }
 
 }  // namespace lunovid::cli
