@@ -165,9 +165,14 @@ void TForm1::FormCreate() {
         documentButtons[i]->setText(documents_[i].caption);
         documentButtons[i]->setToolTip(documents_[i].hint);
     }
-    // The launcher's own pictures live beside the documents.
-    Image1->setPixmap(QPixmap(dir.filePath(QStringLiteral("db/launcher-kolovrat.png"))));
-    RxGIFAnimator1->setPixmap(QPixmap(dir.filePath(QStringLiteral("db/launcher-moon.png"))));
+    // The launcher's own pictures live beside the documents; only regular files are read,
+    // a FIFO in their place would hold the start up for ever.
+    auto picture = [&](const QString& name) {
+        const QString path = dir.filePath(QStringLiteral("db/") + name);
+        return QFileInfo(path).isFile() ? QPixmap(path) : QPixmap();
+    };
+    Image1->setPixmap(picture(QStringLiteral("launcher-kolovrat.png")));
+    RxGIFAnimator1->setPixmap(picture(QStringLiteral("launcher-moon.png")));
 }
 
 void TForm1::OpenDocument(int entry) {

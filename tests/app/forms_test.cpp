@@ -39,6 +39,8 @@
 
 #include <QDialog>
 
+#include <sys/stat.h>
+
 using namespace lunovid::app;
 namespace desktop = lunovid::desktop;
 namespace test = lunovid::test;
@@ -1462,6 +1464,17 @@ private slots:
             QCOMPARE(shown.size(), 1);
             QVERIFY2(shown[0].contains("https://"), qPrintable(shown[0]));
         }
+    }
+
+    // A FIFO in the place of the document list is never opened (it would wait for a
+    // writer): the program's own name of the document is taken, and its absence said.
+    void aboutWithAFifoForTheDocumentList() {
+        const QString list = dir_.filePath("db/documents.ini");
+        QVERIFY(::mkfifo(list.toLocal8Bit().constData(), 0600) == 0);
+        form_->OpenSite();
+        QFile::remove(list);
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_[0].contains("08-o-programme.pdf"), qPrintable(messages_[0]));
     }
 
     // "О программе" on a desktop whose xdg-open finds no PDF viewer: the program's own

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <csignal>
 
@@ -303,6 +304,24 @@ private slots:
         QTest::mouseClick(form.findChild<QPushButton*>("Button4"), Qt::LeftButton);
         QCOMPARE(shown.size(), 2);
         QVERIFY(shown[1].contains("Lunovid/lunovid"));
+    }
+
+    // FIFOs in the place of the launcher's pictures and documents: never opened (they
+    // would wait for a writer), the documents said to be missing or no PDF.
+    void fifosInDbAreNotOpened() {
+        QTemporaryDir dir;
+        MakeFolder(dir.path(), {}, dist_);
+        for (const char* name : {"db/launcher-kolovrat.png", "db/launcher-moon.png", "db/01-nachalo.pdf"}) {
+            QVERIFY(::mkfifo(dir.filePath(name).toLocal8Bit().constData(), 0600) == 0);
+        }
+        TForm1 form(dir.path());
+        QStringList shown;
+        form.showMessage = [&](const QString& m) { shown << m; };
+        int opened = 0;
+        form.openDocument = [&](const QString&) { return ++opened > 0; };
+        QTest::mouseClick(form.findChild<QPushButton*>("Button9"), Qt::LeftButton);
+        QCOMPARE(opened, 0);
+        QCOMPARE(shown.size(), 1);
     }
 
     void missingDocumentOpensNothing() {
