@@ -144,7 +144,11 @@ TForm1::TForm1(const QString& dataDir, Messenger messenger, Environment environm
     Start();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1() {
+    // The windows it owns close as it is destroyed, which moves the focus: by then the place
+    // box is gone, and the application must no longer call back into this window.
+    disconnect(focusWatch_);
+}
 
 void TForm1::BuildBirthInputs() {
     calculateButton_ = MakeButton(page_, "Button1", 16, 24, 129, 33, QStringLiteral("расчет"));
@@ -275,7 +279,7 @@ void TForm1::ConnectControls() {
     connect(placeBox_, &QComboBox::currentIndexChanged, this, &TForm1::PlaceChosen);
     connect(placeBox_->lineEdit(), &QLineEdit::textEdited, this, &TForm1::FindPlaces);
     // Focus leaves the place box by Tab or a click elsewhere, its list open or not.
-    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
+    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
         // The open list holds the focus on some desktops: it counts as the box.
         const auto inBox = [this](QWidget* w) {
             return w == placeBox_ || w == placeBox_->lineEdit() || w == placeFinder_->popup();

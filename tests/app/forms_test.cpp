@@ -1466,6 +1466,22 @@ private slots:
         }
     }
 
+    // The calculator closed while a window of its own has the focus (the lunar calendar):
+    // the focus moves as that window closes with it, and the calculator, half gone by
+    // then, is not called back. It crashed now and then, as the window manager activated
+    // the calendar sooner or later; here it is made active at once.
+    void closesWhileItsCalendarHasTheFocus() {
+        form_->show();
+        W<QComboBox>("ComboBox1")->setCurrentIndex(0);
+        form_->ShowLunarCalendar();
+        QWidget* view = form_->LunarCalendar();
+        QVERIFY(view && view->isVisible());
+        QApplication::setActiveWindow(view);
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == view);
+        form_.reset();
+        QVERIFY(!QApplication::focusWidget());
+    }
+
     // A FIFO in the place of the document list is never opened (it would wait for a
     // writer): the program's own name of the document is taken, and its absence said.
     void aboutWithAFifoForTheDocumentList() {
