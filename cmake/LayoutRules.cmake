@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The layers of the code, checked when the project is configured: each library may
 # reach only the libraries below it, and the Qt modules of its layer.
-#   astro, lunar, base, zones, places, horoscope, birth   no Qt: the domain, one for every front end
+#   astro, lunar, base, zones, places, horoscope, birth, wording   no Qt: the domain, one for every front end
 #   report           Qt Gui at most (no windows)
 #   cli              no Qt; its picture module Qt Gui
 #   desktop          Qt Widgets: what the calculator and the launcher share
@@ -44,22 +44,23 @@ endfunction()
 function(lunovid_check_layers)
   set(qt Qt6::Core Qt6::Gui Qt6::Sql Qt6::Widgets Qt6::PrintSupport Qt6::Svg)
   set(above lunovid_report lunovid_forms lunovid_cli_core)
-  lunovid_forbid(lunovid_astro ${qt} ${above} lunovid_lunar lunovid_base lunovid_zones lunovid_places lunovid_horoscope lunovid_birth)
-  lunovid_forbid(lunovid_lunar ${qt} ${above} lunovid_base lunovid_zones lunovid_places lunovid_horoscope lunovid_birth)
-  lunovid_forbid(lunovid_base ${qt} ${above} lunovid_lunar lunovid_zones lunovid_places lunovid_horoscope lunovid_birth)
-  lunovid_forbid(lunovid_sqlite_file ${qt} ${above} lunovid_lunar lunovid_zones lunovid_places lunovid_horoscope lunovid_birth)
+  lunovid_forbid(lunovid_astro ${qt} ${above} lunovid_lunar lunovid_base lunovid_zones lunovid_places lunovid_horoscope lunovid_birth lunovid_wording)
+  lunovid_forbid(lunovid_lunar ${qt} ${above} lunovid_base lunovid_zones lunovid_places lunovid_horoscope lunovid_birth lunovid_wording)
+  lunovid_forbid(lunovid_base ${qt} ${above} lunovid_lunar lunovid_zones lunovid_places lunovid_horoscope lunovid_birth lunovid_wording)
+  lunovid_forbid(lunovid_sqlite_file ${qt} ${above} lunovid_lunar lunovid_zones lunovid_places lunovid_horoscope lunovid_birth lunovid_wording)
   # The web page builds the places without SQLite: the desktop's atlas file stays in lunovid_atlas.
-  lunovid_forbid(lunovid_places ${qt} ${above} lunovid_horoscope lunovid_birth lunovid_atlas SQLite::SQLite3)
-  lunovid_forbid(lunovid_zones ${qt} ${above} lunovid_places lunovid_horoscope lunovid_birth)
-  lunovid_forbid(lunovid_system_zone ${qt} ${above} lunovid_places lunovid_horoscope lunovid_birth)
-  lunovid_forbid(lunovid_atlas ${qt} ${above} lunovid_horoscope lunovid_birth)
-  lunovid_forbid(lunovid_horoscope ${qt} ${above} lunovid_places lunovid_birth)
-  lunovid_forbid(lunovid_horoscope_sqlite ${qt} ${above} lunovid_birth)
-  lunovid_forbid(lunovid_birth ${qt} ${above})
+  lunovid_forbid(lunovid_places ${qt} ${above} lunovid_horoscope lunovid_birth lunovid_atlas SQLite::SQLite3 lunovid_wording)
+  lunovid_forbid(lunovid_zones ${qt} ${above} lunovid_places lunovid_horoscope lunovid_birth lunovid_wording)
+  lunovid_forbid(lunovid_system_zone ${qt} ${above} lunovid_places lunovid_horoscope lunovid_birth lunovid_wording)
+  lunovid_forbid(lunovid_atlas ${qt} ${above} lunovid_horoscope lunovid_birth lunovid_wording)
+  lunovid_forbid(lunovid_horoscope ${qt} ${above} lunovid_places lunovid_birth lunovid_wording)
+  lunovid_forbid(lunovid_horoscope_sqlite ${qt} ${above} lunovid_birth lunovid_wording)
+  lunovid_forbid(lunovid_birth ${qt} ${above} lunovid_wording)
+  lunovid_forbid(lunovid_wording ${qt} ${above})
   lunovid_forbid(lunovid_report Qt6::Widgets Qt6::PrintSupport lunovid_forms lunovid_cli_core lunovid_desktop)
   lunovid_forbid(lunovid_desktop lunovid_forms lunovid_launcher lunovid_cli_core)
-  lunovid_forbid(lunovid_launcher lunovid_forms lunovid_birth)
-  lunovid_forbid(lunovid_files ${qt} ${above} lunovid_birth)
+  lunovid_forbid(lunovid_launcher lunovid_forms lunovid_birth lunovid_wording)
+  lunovid_forbid(lunovid_files ${qt} ${above} lunovid_birth lunovid_wording)
   lunovid_forbid(lunovid_cli_core ${qt} lunovid_report lunovid_forms)
   lunovid_forbid(lunovid-cli ${qt} lunovid_report lunovid_forms)
   lunovid_forbid(lunovid-chart Qt6::Widgets Qt6::PrintSupport lunovid_forms)

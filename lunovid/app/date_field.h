@@ -6,6 +6,8 @@
 #include <QDate>
 #include <QWidget>
 
+#include "lunovid/lunar/limits.h"
+
 class QLineEdit;
 class QToolButton;
 
@@ -33,8 +35,8 @@ private:
 
     QLineEdit* edit_;
     QToolButton* button_;
-    QDate min_{1583, 1, 1};
-    QDate max_{9998, 12, 31};
+    QDate min_{lunar::kFirstYear, 1, 1};
+    QDate max_{lunar::kLastYear, 12, 31};
 };
 
 }  // namespace lunovid::app

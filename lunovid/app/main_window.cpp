@@ -50,6 +50,10 @@
 #include "lunovid/lunar/listings.h"
 #include "lunovid/places/atlas_sqlite.h"
 #include "lunovid/report/lunation_chart.h"
+#include "lunovid/wording/answer.h"
+#include "lunovid/wording/calendar.h"
+#include "lunovid/wording/problems.h"
+#include "lunovid/wording/texts.h"
 #include "lunovid/zones/system_zone.h"
 
 namespace lunovid::app {
@@ -89,7 +93,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, int x, int y, int w, 
     return b;
 }
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // Four decimals (about ten metres) fit the box whole: 177,5167, not 77,516667.
 QString CoordinateText(double v) {
@@ -145,9 +149,9 @@ TForm1::TForm1(const QString& dataDir, Messenger messenger, Environment environm
 }
 
 TForm1::~TForm1() {
-    // The windows it owns close as it is destroyed, which moves the focus: by then the place
-    // box is gone, and the application must no longer call back into this window.
-    disconnect(focusWatch_);
+    // The children go before this object's connections do: the calendar, hidden on its
+    // way out, changes the focus, which must not reach the place box already deleted.
+    disconnect(qApp, &QApplication::focusChanged, this, nullptr);
 }
 
 void TForm1::BuildBirthInputs() {
@@ -279,7 +283,7 @@ void TForm1::ConnectControls() {
     connect(placeBox_, &QComboBox::currentIndexChanged, this, &TForm1::PlaceChosen);
     connect(placeBox_->lineEdit(), &QLineEdit::textEdited, this, &TForm1::FindPlaces);
     // Focus leaves the place box by Tab or a click elsewhere, its list open or not.
-    focusWatch_ = connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
         // The open list holds the focus on some desktops: it counts as the box.
         const auto inBox = [this](QWidget* w) {
             return w == placeBox_ || w == placeBox_->lineEdit() || w == placeFinder_->popup();
@@ -345,7 +349,7 @@ void TForm1::Start() {
     const std::string atlas = QDir(dataDir_).filePath(QStringLiteral("db/atlas.ini")).toStdString();
     auto list = places::LoadPlaceList(atlas);
     if (auto* problem = std::get_if<base::FileProblem>(&list)) {
-        showMessage(QStringLiteral("Список мест %1 не читается: %2").arg(Q(atlas), PlaceListProblemText(*problem)));
+        showMessage(Q(wording::PlaceListUnreadableText(atlas, *problem)));
     } else {
         places::PlaceList& l = std::get<places::PlaceList>(list);
         for (const places::SkippedLine& s : l.skipped) {
@@ -386,7 +390,7 @@ void TForm1::Start() {
     settingZone_ = true;
     zoneBox_->setValue(static_cast<int>(std::lround(offset.days * 1440.0)));
     settingZone_ = false;
-    zoneSourceLabel_->setText(QStringLiteral("разница с гринвичем взята с компьютера"));
+    zoneSourceLabel_->setText(Q(wording::text::kZoneFromComputer));
 
     dateBox_->setDate(now.date());
     timeBox_->setTime(QTime(now.time().hour(), now.time().minute()));
@@ -416,54 +420,7 @@ birth::BirthText TForm1::ReadBoxes() const {
     return t;
 }
 
-QString TForm1::MessageFor(const birth::FieldError& e) const {
-    const QString typed = Q(e.typed);
-    using birth::Field;
-    using birth::Problem;
-    if (e.problem == Problem::Missing) {
-        if (e.field == Field::Latitude) return QStringLiteral("нет данных о широте");
-        if (e.field == Field::Longitude) return QStringLiteral("нет данных о долготе");
-        if (e.field == Field::Place) return QStringLiteral("нет географических данных");
-    }
-    switch (e.field) {
-        case Field::Date:
-            if (e.problem == Problem::OutOfRange) {
-                return QStringLiteral(
-                           "Дата «%1» лежит вне расчетного диапазона программы: введите дату рождения "
-                           "с 01.01.%2 по 31.12.%3")
-                    .arg(dateBox_->text())
-                    .arg(birth::kFirstYear)
-                    .arg(birth::kLastYear);
-            }
-            if (e.problem == Problem::NotAValue) {
-                return QStringLiteral("Дата введена не полностью: «%1». Введите дату рождения в виде ДД.ММ.ГГГГ")
-                    .arg(dateBox_->text());
-            }
-            return QStringLiteral("Такой даты нет: «%1». Введите дату рождения в виде ДД.ММ.ГГГГ")
-                .arg(dateBox_->text());
-        case Field::Time:
-            return QStringLiteral("Такого времени нет: «%1». Введите время рождения в виде ЧЧ:ММ").arg(typed);
-        case Field::Zone:
-            return ZoneRangeMessage(zoneBox_->text());
-        case Field::LunarDay:
-            if (e.problem == Problem::NotAValue) {
-                return QStringLiteral("В поле лунного дня должно быть целое число, а введено «%1»").arg(typed);
-            }
-            return QStringLiteral("Лунный день должен быть от 1 до 30, а введено «%1»").arg(typed);
-        case Field::Latitude:
-            if (e.problem == Problem::NotAValue)
-                return QStringLiteral("Широта должна быть числом, а введено «%1»").arg(typed);
-            return QStringLiteral("Широта должна лежать между -90 и 90 градусами, а введено «%1»").arg(typed);
-        case Field::Longitude:
-            if (e.problem == Problem::NotAValue)
-                return QStringLiteral("Долгота должна быть числом, а введено «%1»").arg(typed);
-            return QStringLiteral("Долгота должна лежать между -180 и 180 градусами, а введено «%1»").arg(typed);
-        case Field::Place:
-        case Field::PlaceId:
-            return QStringLiteral("Место «%1» не найдено").arg(typed);
-    }
-    return {};
-}
+QString TForm1::MessageFor(const birth::FieldError& e) const { return Q(wording::FieldErrorText(e)); }
 
 void TForm1::Calculate() {
     if (const auto problem = ReadPlaceText()) {
@@ -479,7 +436,7 @@ void TForm1::Calculate() {
     answer_ = birth::Calculate(std::get<birth::Birth>(read), table_.get());
     PrintCheckTexts(answer_);
     if (answer_.horoscope && !answer_.horoscope->found) {
-        showMessage(QStringLiteral("К сожалению соответствие не найдено, обратитесь к разработчику"));
+        showMessage(Q(wording::text::kNoTableRow));
     }
     ShowAnswer(answer_);
     RefreshLunation();
@@ -495,9 +452,8 @@ void TForm1::PrintCheckTexts(const birth::Answer& a) const {
 
 QString TForm1::PlaceShown() const {
     const QString lat = latitudeBox_->text().trimmed(), lon = longitudeBox_->text().trimmed();
-    const QString coordinates = QStringLiteral("широта %1, долгота %2").arg(lat, lon);
     const bool asPicked = picked_ && lat == pickedLatitude_ && lon == pickedLongitude_;
-    return asPicked ? Q(picked_->label) + QStringLiteral(" (") + coordinates + QLatin1Char(')') : coordinates;
+    return Q(wording::PlaceShown(asPicked ? picked_->label : std::string(), lat.toStdString(), lon.toStdString()));
 }
 
 void TForm1::ShowAnswer(const birth::Answer& a) {
@@ -508,17 +464,7 @@ void TForm1::ShowAnswer(const birth::Answer& a) {
         for (const QString& l : doc.listing) AppendLine(l, QTextCharFormat());
     }
     // A birth time a few minutes off could give another lunar day: say so.
-    if (a.NearBoundary()) {
-        const lunar::Boundary& b = *a.boundary;
-        const QString when = Q(lunar::MinuteText(b.moment));
-        doc.warning = QStringLiteral(
-                          "Внимание: лунный день меняется всего в %1 мин от времени рождения — %2 %3. "
-                          "Проверьте время рождения.")
-                          .arg(b.minutes)
-                          .arg(b.event == lunar::Boundary::Event::NewMoon ? QStringLiteral("новолуние")
-                                                                          : QStringLiteral("восход Луны"))
-                          .arg(when);
-    }
+    if (const auto warning = wording::BoundaryWarning(a)) doc.warning = Q(*warning);
     // What was calculated, above the result lines: the controls may change afterwards.
     const lunar::LocalDateTime& m = a.birth.moment;
     doc.birth = Q(lunar::MinuteText(m));
@@ -528,7 +474,7 @@ void TForm1::ShowAnswer(const birth::Answer& a) {
     QTextCharFormat heading;
     heading.setFontPointSize(10);
     const int firstResultBlock = resultBox_->document()->isEmpty() ? 0 : resultBox_->document()->blockCount();
-    AppendLine(QStringLiteral("Рождение: %1, %2, разница с гринвичем %3").arg(doc.birth, doc.place, doc.zone), heading);
+    AppendLine(Q(wording::BirthLine(a.birth, doc.place.toStdString())), heading);
     auto format = [](int pointSize, const QColor& color, bool bold) {
         QTextCharFormat f;
         f.setFontPointSize(pointSize);
@@ -613,8 +559,7 @@ void TForm1::Pick(const places::FoundPlace& p) {
     if (zoneFromPlace_) {
         UpdateZoneFromPlace();
     } else {
-        zoneSourceLabel_->setText(
-            QStringLiteral("у этого места нет часового пояса в списке: введите разницу с гринвичем"));
+        zoneSourceLabel_->setText(Q(wording::text::kPlaceWithoutZone));
     }
 }
 
@@ -637,29 +582,9 @@ std::optional<QString> TForm1::ReadPlaceText() {
         Pick(meaning.places.front());
         return std::nullopt;
     }
-    QString problem, message;
-    if (meaning.kind == places::PlaceMeaning::Kind::Several) {
-        problem = QStringLiteral("«%1»: мест с таким названием несколько, выберите одно из списка").arg(text);
-        QStringList shown;
-        for (std::size_t k = 0; k < std::min<std::size_t>(meaning.places.size(), 10); ++k)
-            shown << Q(meaning.places[k].label);
-        if (meaning.places.size() > 10) shown << QStringLiteral("и ещё %1").arg(meaning.places.size() - 10);
-        message = QStringLiteral(
-                      "Мест с названием «%1» несколько: %2. Выберите место из списка под полем места "
-                      "рождения или введите широту и долготу.")
-                      .arg(text, shown.join(QStringLiteral("; ")));
-    } else {
-        problem = QStringLiteral("«%1»: такого места нет ни в списке, ни в атласе").arg(text);
-        message = QStringLiteral("Место «%1» не найдено.").arg(text);
-        if (!meaning.nearest.empty()) {
-            QStringList nearest;
-            for (const std::string& n : meaning.nearest) nearest << Q(n);
-            message += QStringLiteral(" Похожие: %1.").arg(nearest.join(QStringLiteral("; ")));
-        }
-        message += QStringLiteral(" Выберите место из списка или введите широту и долготу.");
-    }
-    MarkPlace(problem);
-    return message;
+    const auto problem = wording::PlaceNameText(text.toStdString(), meaning);
+    MarkPlace(Q(problem->note));
+    return Q(problem->message);
 }
 
 void TForm1::PlaceBoxLeft() {
@@ -671,8 +596,7 @@ void TForm1::UpdateZoneFromPlace() {
     if (!zoneFromPlace_) return;
     const auto zone = zones::SystemZone(placeZone_.toStdString());
     if (!zone) {
-        zoneSourceLabel_->setText(
-            QStringLiteral("часовой пояс %1 неизвестен системе: введите разницу с гринвичем").arg(placeZone_));
+        zoneSourceLabel_->setText(Q(wording::UnknownZoneText(placeZone_.toStdString())));
         return;
     }
     const QDate d = dateBox_->date();
@@ -690,7 +614,7 @@ void TForm1::ZoneEdited() {
     if (settingZone_) return;
     // A value typed by the user holds until the next pick.
     zoneFromPlace_ = false;
-    zoneSourceLabel_->setText(QStringLiteral("разница с гринвичем введена вручную"));
+    zoneSourceLabel_->setText(Q(wording::text::kZoneTyped));
 }
 
 QImage TForm1::LunationPicture() const {
@@ -702,7 +626,7 @@ QImage TForm1::LunationPicture() const {
 
 void TForm1::ShowLunarCalendar() {
     if (latitudeBox_->text().trimmed().isEmpty() || longitudeBox_->text().trimmed().isEmpty()) {
-        return showMessage(QStringLiteral("Для лунного календаря выберите место или введите широту и долготу"));
+        return showMessage(Q(wording::text::kCalendarNeedsPlace));
     }
     if (const auto problem = ReadPlaceText()) return showMessage(*problem);
     birth::BirthText t = ReadBoxes();
@@ -715,17 +639,17 @@ void TForm1::ShowLunarCalendar() {
     const birth::Birth& b = std::get<birth::Birth>(read);
     // The place's zone with its summer time when it was picked; else the offset typed.
     lunar::CalendarPlace place{b.latitudeDeg, b.longitudeDeg, lunar::FixedZone(b.ZoneHours())};
-    QString zone = QStringLiteral("разница с гринвичем ") + ZoneMinutesText(b.zoneMinutes);
+    std::string zoneName;  // empty: the fixed offset
     if (zoneFromPlace_) {
         if (const auto history = zones::SystemZone(placeZone_.toStdString())) {
             place.zone = zones::CivilClockOf(history);
-            zone = QStringLiteral("часовой пояс ") + placeZone_;
+            zoneName = placeZone_.toStdString();
         }
     }
     const QString lat = latitudeBox_->text().trimmed(), lon = longitudeBox_->text().trimmed();
     const bool picked = picked_ && lat == pickedLatitude_ && lon == pickedLongitude_;
-    const QString where = (picked ? Q(picked_->label) + QStringLiteral(", ") : QString()) +
-                          QStringLiteral("широта %1, долгота %2, %3").arg(lat, lon, zone);
+    const QString where = Q(wording::CalendarPlace(picked ? picked_->label : std::string(), lat.toStdString(),
+                                                   lon.toStdString(), zoneName, b.zoneMinutes));
     if (!monthView_) {
         monthView_ = new MonthView(environment_.now, environment_.settings, this);
         monthView_->showMessage = showMessage;
@@ -898,12 +822,7 @@ void TForm1::OpenSite() {
     }
 }
 
-QString ZoneRangeMessage(const QString& typed) {
-    return QStringLiteral(
-               "Разница с гринвичем должна лежать между -12:00 и +14:00 (например +03:00 или 5:30), "
-               "а введено «%1»")
-        .arg(typed);
-}
+QString ZoneRangeMessage(const QString& typed) { return Q(wording::ZoneRangeText(typed.toStdString())); }
 
 void TForm1::closeEvent(QCloseEvent* e) {
     if (lunationWindow_) lunationWindow_->close();

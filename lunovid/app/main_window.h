@@ -189,7 +189,6 @@ private:
     QGroupBox* placeGroup_;       // GroupBox1
     QComboBox* placeBox_;         // ComboBox1
     QCompleter* placeFinder_;
-    QMetaObject::Connection focusWatch_;  // the application's focus, watched for the place box
     QLabel* placeProblemLabel_;
     QTextEdit* resultBox_;  // RichEdit1
     QPushButton* lunationButton_;

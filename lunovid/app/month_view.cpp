@@ -19,10 +19,15 @@
 #include "lunovid/desktop/buttons.h"
 #include "lunovid/desktop/documents.h"
 #include "lunovid/desktop/save_dialog.h"
+#include "lunovid/lunar/limits.h"
+#include "lunovid/wording/calendar.h"
+#include "lunovid/wording/texts.h"
 
 namespace lunovid::app {
 
 namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text, const QString& hint) {
     auto* b = new QPushButton(text, parent);
@@ -39,7 +44,7 @@ MonthView::MonthView(std::function<QDateTime()> now, std::function<std::unique_p
                      QWidget* parent)
     : QDialog(parent), now_(std::move(now)), settings_(std::move(settings)) {
     setObjectName(QStringLiteral("MonthView"));
-    setWindowTitle(QStringLiteral("Лунный календарь"));
+    setWindowTitle(Q(wording::text::kCalendarTitle));
     auto* layout = new QVBoxLayout(this);
     const auto [previous, next] = AddHead(layout);
     AddGrid(layout);
@@ -90,9 +95,9 @@ void MonthView::AddGrid(QVBoxLayout* layout) {
     grid_ = new QTableWidget(6, 7, this);
     grid_->setObjectName(QStringLiteral("monthGrid"));
     grid_->setAccessibleName(QStringLiteral("Даты месяца с лунными днями"));
-    grid_->setHorizontalHeaderLabels({QStringLiteral("Пн"), QStringLiteral("Вт"), QStringLiteral("Ср"),
-                                      QStringLiteral("Чт"), QStringLiteral("Пт"), QStringLiteral("Сб"),
-                                      QStringLiteral("Вс")});
+    QStringList weekdays;
+    for (const std::string_view name : wording::text::kWeekdays) weekdays << Q(name);
+    grid_->setHorizontalHeaderLabels(weekdays);
     grid_->verticalHeader()->hide();
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // One Tab stop for the grid, the arrows inside it; no cell looks chosen, the focus
@@ -143,6 +148,8 @@ void MonthView::SetPlace(const lunar::CalendarPlace& place, const QString& descr
 }
 
 void MonthView::ShowMonth(int year, int month) {
+    // Turned beyond the years the program computes: the month shown stays.
+    if (year < lunar::kFirstYear || year > lunar::kLastYear) return showMessage(Q(wording::CalendarYearsText()));
     year_ = year;
     month_ = month;
     const QDate first(year, month, 1);
@@ -161,7 +168,7 @@ void MonthView::ShowMonth(int year, int month) {
         if (c.newMoon) item->setBackground(QColor(232, 236, 248));
         if (c.date == today) {
             item->setBackground(QColor(255, 230, 168));
-            item->setToolTip(QStringLiteral("сегодня"));
+            item->setToolTip(Q(wording::text::kToday));
             QFont bold = item->font();
             bold.setBold(true);
             item->setFont(bold);
@@ -195,7 +202,7 @@ void MonthView::SaveMonthPdf() {
         settings
             ->value(QStringLiteral("paths/save"), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
             .toString();
-    const QString name = QStringLiteral("лунный-календарь-%1-%2.pdf").arg(year_).arg(month_, 2, 10, QLatin1Char('0'));
+    const QString name = Q(wording::CalendarFileName(year_, month_)) + QStringLiteral(".pdf");
     const QString chosen = askSavePath(QDir(folder).filePath(name));
     if (chosen.isEmpty()) return;
     const QString path = desktop::PdfTarget(chosen, confirmReplace);

@@ -19,7 +19,7 @@ std::optional<int> ParseZoneMinutes(const QString& text) {
 QString ZoneMinutesText(int minutes) { return QString::fromStdString(zones::OffsetText(minutes)); }
 
 ZoneSpinBox::ZoneSpinBox(QWidget* parent) : QSpinBox(parent) {
-    setRange(-12 * 60, 14 * 60);
+    setRange(birth::kMinZoneMinutes, birth::kMaxZoneMinutes);
     setSingleStep(60);  // the arrows step whole hours; +05:30 and +05:45 are typed
     setWrapping(false);
 }

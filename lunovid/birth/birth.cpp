@@ -117,7 +117,8 @@ std::optional<FieldError> ReadLunarDayField(const BirthText& t, Birth& b) {
     const auto day = ReadLunarDay(*t.lunarDay);
     if (!day) return Error(Field::LunarDay, Problem::NotAValue, t.lunarDay);
     // A lunar day that does not exist has no world: never shown as a result.
-    if (*day < 1 || *day > 30) return Error(Field::LunarDay, Problem::OutOfRange, t.lunarDay);
+    if (*day < lunar::kFirstLunarDay || *day > lunar::kLastLunarDay)
+        return Error(Field::LunarDay, Problem::OutOfRange, t.lunarDay);
     b.userLunarDay = *day;
     return std::nullopt;
 }
@@ -155,8 +156,10 @@ std::optional<FieldError> ReadWhere(const BirthText& t, const places::PlaceIndex
         b.hasPlace = false;
         return std::nullopt;
     }
-    if (auto e = ReadCoordinateField(t.latitude, Field::Latitude, 90.0, t.decimalComma, b.latitudeDeg)) return e;
-    return ReadCoordinateField(t.longitude, Field::Longitude, 180.0, t.decimalComma, b.longitudeDeg);
+    if (auto e =
+            ReadCoordinateField(t.latitude, Field::Latitude, lunar::kMaxLatitudeDeg, t.decimalComma, b.latitudeDeg))
+        return e;
+    return ReadCoordinateField(t.longitude, Field::Longitude, lunar::kMaxLongitudeDeg, t.decimalComma, b.longitudeDeg);
 }
 
 }  // namespace
@@ -236,6 +239,13 @@ void InputJson(JsonWriter& j, const Birth& b) {
     j.EndObject();
 }
 
+// The offset's source when it came from the place's zone: which zone, summer time or
+// not, and whether the database is sure of it there (before 1970 in the former USSR).
+void PlaceZoneJson(JsonWriter& j, const zones::PlaceZone& z) {
+    j.Key("placeZone").BeginObject().Key("name").String(z.name);
+    j.Key("summerTime").Bool(z.summerTime).Key("uncertain").Bool(z.uncertain).EndObject();
+}
+
 // One date of the listing: every rise of the date, "time" the one that counts. Each on
 // the date's own clock: where that is not the birth's, "zones" gives its offsets.
 void MoonriseJson(JsonWriter& j, const lunar::MoonriseEntry& e, int birthZoneMinutes) {
@@ -297,6 +307,7 @@ std::string AnswerJson(const Answer& a) {
     JsonWriter j;
     j.BeginObject().Key("schemaVersion").Integer(1);
     InputJson(j, a.birth);
+    if (a.birth.zone) PlaceZoneJson(j, *a.birth.zone);
     if (a.birth.userLunarDay == 0) AstronomyJson(j, a);
     j.Key("lunarDay").Integer(a.LunarDay());
     if (a.horoscope) HoroscopeJson(j, *a.horoscope);

@@ -15,6 +15,7 @@
 #include "lunovid/horoscope/interpretation.h"
 #include "lunovid/horoscope/table.h"
 #include "lunovid/lunar/calculation.h"
+#include "lunovid/lunar/limits.h"
 #include "lunovid/places/place_index.h"
 #include "lunovid/zones/zone_history.h"
 
@@ -26,8 +27,8 @@ enum class Problem {
     Missing,         // the field is needed and was not given
     NotAValue,       // not a date, time, offset, number or lunar day at all
     NoSuchDate,      // a date the calendar does not have (31.02)
-    OutOfRange,      // a date outside 1583..9999, an offset outside -12..+14 h,
-                     // a latitude outside -90..90, a longitude outside -180..180
+    OutOfRange,      // a date, offset, latitude, longitude or lunar day outside its
+                     // range (lunar/limits.h)
     NotInPlaceList,  // candidates: the nearest places' labels
     SeveralPlaces,   // candidates and places: the places of that name, told apart
     NoPlaceList,
@@ -112,8 +113,9 @@ struct Answer {
     std::optional<lunar::Boundary> boundary;  // the nearest event that begins or ends the day
     std::optional<Interpretation> horoscope;  // with a table
     int LunarDay() const { return birth.userLunarDay != 0 ? birth.userLunarDay : result.lunarDay; }
-    // The new moon or moonrise that begins or ends the lunar day lies within 5 minutes.
-    bool NearBoundary() const { return boundary && boundary->minutes <= 5; }
+    // The new moon or moonrise that begins or ends the lunar day lies within
+    // kBoundaryWarningMinutes.
+    bool NearBoundary() const { return boundary && boundary->minutes <= lunar::kBoundaryWarningMinutes; }
 };
 
 // The whole calculation: the lunar day with its check listing (unless typed), the

@@ -17,6 +17,26 @@ namespace {
 
 std::string Iso(const lunar::LocalDateTime& t) { return lunar::IsoText(t); }
 
+// The clock's offset at a moment of the calendar, in whole minutes as the clock reads.
+int OffsetMinutes(const lunar::CalendarMoment& m) { return static_cast<int>(std::lround(m.zoneHours * 60.0)); }
+
+// "2027-03-14T02:00+03:00": the minute every output shows, with the offset it was read on.
+std::string IsoWithOffset(const lunar::CalendarMoment& m) { return Iso(m.local) + lunar::OffsetText(OffsetMinutes(m)); }
+
+// YYYYMMDDTHHMM00Z of the minute the place's clock shows (the texts, CSV and JSON),
+// less the clock's offset: a calendar client shows the same minute as the program.
+std::string UtcMinuteStamp(const lunar::CalendarMoment& m) {
+    int minutes = m.local.hour * 60 + m.local.minute - OffsetMinutes(m);
+    int days = 0;
+    for (; minutes < 0; minutes += 1440) --days;
+    for (; minutes >= 1440; minutes -= 1440) ++days;
+    const lunar::LocalDateTime date = lunar::AddDays(m.local, days);
+    char buf[24];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02dT%02d%02d00Z", date.year, date.month, date.day, minutes / 60,
+                  minutes % 60);
+    return buf;
+}
+
 // TEXT values of RFC 5545: backslash, semicolon, comma and line breaks escaped.
 std::string IcsEscape(const std::string& s) {
     std::string out;
@@ -157,6 +177,9 @@ std::string CalendarJson(const CalendarWhere& where, const lunar::LocalDateTime&
         j.Key("begins").String(Iso(d.begin.local)).Key("ends").String(Iso(d.end.local));
         j.Key("hours").Decimal(d.Hours(), 2);
         j.Key("beginsAtNewMoon").Bool(d.beginsAtNewMoon);
+        // The same minutes with the clock's offset: across a clock change "begins" alone
+        // does not say which offset it was read on.
+        j.Key("beginsWithOffset").String(IsoWithOffset(d.begin)).Key("endsWithOffset").String(IsoWithOffset(d.end));
         // Only where the calendar cuts the day: the lunar day goes on past its last moment.
         if (d.endsAtCalendarEnd) j.Key("endsAtCalendarEnd").Bool(true);
         j.EndObject();
@@ -175,12 +198,21 @@ std::optional<lunar::LunarDayNow> LunarDayAtNow(const CalendarWhere& where, std:
     return lunar::LunarDayAt(where.where, static_cast<double>(unixSeconds) / 86400.0 + astro::kUnixEpochMjd);
 }
 
-std::string TodayJson(const CalendarWhere& where, const lunar::LocalDateTime& now, const lunar::LunarDayNow& day) {
+std::string TodayJson(const CalendarWhere& where, std::int64_t unixSeconds, const lunar::LunarDayNow& day) {
+    const double mjd = static_cast<double>(unixSeconds) / 86400.0 + astro::kUnixEpochMjd;
+    lunar::CalendarMoment now;
+    now.mjdUT = mjd;
+    now.local = LocalNow(where, unixSeconds);
+    now.zoneHours = where.where.zone(mjd);
     JsonWriter j;
     j.BeginObject().Key("schemaVersion").Integer(1).Key("place").String(where.Description());
-    j.Key("now").String(Iso(now)).Key("lunarDay").Integer(day.current.number);
+    j.Key("now").String(Iso(now.local)).Key("lunarDay").Integer(day.current.number);
     j.Key("begins").String(Iso(day.current.begin.local)).Key("ends").String(Iso(day.current.end.local));
     j.Key("nextLunarDay").Integer(day.next.number).Key("nextBegins").String(Iso(day.next.begin.local));
+    j.Key("nowWithOffset").String(IsoWithOffset(now));
+    j.Key("beginsWithOffset").String(IsoWithOffset(day.current.begin));
+    j.Key("endsWithOffset").String(IsoWithOffset(day.current.end));
+    j.Key("nextBeginsWithOffset").String(IsoWithOffset(day.next.begin));
     j.EndObject();
     return j.Text();
 }
@@ -200,6 +232,8 @@ std::string UtcStamp(double mjdUT) {
     return buf;
 }
 
+std::string IcsCalendarName(const CalendarWhere& where) { return "Лунные дни: " + where.Description(); }
+
 std::string PlaceKey(const CalendarWhere& where) {
     char key[64];
     std::snprintf(key, sizeof key, "%.4f%+.4f", where.where.latitudeDeg, where.where.longitudeDeg);
@@ -211,18 +245,23 @@ std::string IcsText(const std::vector<lunar::LunarDaySpan>& days, const std::str
     std::string ics;
     ics += Fold("BEGIN:VCALENDAR");
     ics += Fold("VERSION:2.0");
-    ics += Fold(std::string("PRODID:-//Lunovid//lunovid-cli ") + LUNOVID_VERSION + "//RU");
+    // The same file from the command line and the page: the program, not one front end.
+    ics += Fold(std::string("PRODID:-//Lunovid//Lunovid ") + LUNOVID_VERSION + "//RU");
     ics += Fold("CALSCALE:GREGORIAN");
-    ics += Fold("METHOD:PUBLISH");
+    // No METHOD: a plain calendar file is no scheduling message (iTIP), and PUBLISH
+    // would ask for an ORGANIZER.
     ics += Fold("X-WR-CALNAME:" + IcsEscape(calendarName));
     for (const lunar::LunarDaySpan& d : days) {
-        const std::string begin = UtcStamp(d.begin.mjdUT);
         ics += Fold("BEGIN:VEVENT");
-        // The same lunar day at the same place keeps its UID from one export to the next.
-        ics += Fold("UID:" + begin + "-" + std::to_string(d.number) + "-" + placeKey + "@lunovid");
+        // The same lunar day at the same place keeps its UID from one export to the next,
+        // and from the files written before the times were given to the minute.
+        ics += Fold("UID:" + UtcStamp(d.begin.mjdUT) + "-" + std::to_string(d.number) + "-" + placeKey + "@lunovid");
         ics += Fold("DTSTAMP:" + stamp);
+        const std::string begin = UtcMinuteStamp(d.begin), end = UtcMinuteStamp(d.end);
         ics += Fold("DTSTART:" + begin);
-        ics += Fold("DTEND:" + UtcStamp(d.end.mjdUT));
+        // A lunar day shorter than the minute it rounds to has no DTEND: an event without
+        // one ends as it begins, where DTEND may not equal DTSTART.
+        if (end != begin) ics += Fold("DTEND:" + end);
         ics += Fold("SUMMARY:" + IcsEscape(std::to_string(d.number) + " лунный день"));
         std::string text =
             "Начало: " + Iso(d.begin.local) + (d.beginsAtNewMoon ? " (новолуние)" : " (восход Луны)") +

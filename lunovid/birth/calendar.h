@@ -61,14 +61,16 @@ lunar::LocalDateTime LocalNow(const CalendarWhere& where, std::int64_t unixSecon
 // twice would not name.
 std::optional<lunar::LunarDayNow> LunarDayAtNow(const CalendarWhere& where, std::int64_t unixSeconds);
 
-// The lunar day now as one JSON object.
-std::string TodayJson(const CalendarWhere& where, const lunar::LocalDateTime& now, const lunar::LunarDayNow& day);
+// The lunar day at a moment (seconds since 1970 UTC) as one JSON object.
+std::string TodayJson(const CalendarWhere& where, std::int64_t unixSeconds, const lunar::LunarDayNow& day);
 
-// The iCalendar text (RFC 5545): one event per lunar day, times in UTC, CRLF line ends,
-// lines folded at 75 octets. placeKey makes the UIDs stable for one place; stamp is
+// The iCalendar text (RFC 5545): one event per lunar day, times in UTC to the minute that
+// the other outputs show, CRLF line ends, lines folded at 75 octets. placeKey makes the UIDs stable for one place; stamp is
 // the DTSTAMP (YYYYMMDDTHHMMSSZ).
 std::string IcsText(const std::vector<lunar::LunarDaySpan>& days, const std::string& calendarName,
                     const std::string& placeKey, const std::string& stamp);
+// The calendar's name in the file: "Лунные дни: " and the place's description.
+std::string IcsCalendarName(const CalendarWhere& where);
 // The UID key of a place: its coordinates.
 std::string PlaceKey(const CalendarWhere& where);
 // YYYYMMDDTHHMMSSZ of a moment of universal time (MJD), to the nearest second.

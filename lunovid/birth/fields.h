@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "lunovid/lunar/limits.h"
 #include "lunovid/lunar/local_time.h"
 
 namespace lunovid::birth {
@@ -34,14 +35,14 @@ std::optional<int> ReadZoneMinutes(std::string_view text, bool decimalComma = fa
 // at most, blanks allowed at the ends.
 std::optional<double> ReadDegrees(std::string_view text, bool decimalComma = false);
 
-// A lunar day as typed: a whole number, one sign at most (the range 1 to 30 is checked
-// apart).
+// A lunar day as typed: a whole number, one sign at most (the range, kFirstLunarDay to
+// kLastLunarDay, is checked apart).
 std::optional<int> ReadLunarDay(std::string_view text);
 
-// The range of the calculation's calendar.
-inline constexpr int kFirstYear = 1583;
-inline constexpr int kLastYear = 9999;
-inline constexpr int kMinZoneMinutes = -12 * 60;
-inline constexpr int kMaxZoneMinutes = 14 * 60;
+// The ranges the readers' values are checked against.
+using lunar::kFirstYear;
+using lunar::kLastYear;
+using lunar::kMaxZoneMinutes;
+using lunar::kMinZoneMinutes;
 
 }  // namespace lunovid::birth

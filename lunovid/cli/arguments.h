@@ -16,6 +16,7 @@ struct Options {
     bool noHoroscope = false;
     bool today = false;
     bool csv = false;
+    bool spreadsheet = false;  // CSV as a Russian spreadsheet reads it (CsvFlavour::Spreadsheet)
     bool help = false;
     bool version = false;
 };
@@ -29,7 +30,7 @@ struct ArgumentError {
 std::optional<ArgumentError> ParseOptions(const std::vector<std::string>& args, Options& o);
 
 // The texts of --help and --version.
-const char* HelpText();
+const std::string& HelpText();
 std::string VersionText();
 
 }  // namespace lunovid::cli

@@ -19,6 +19,7 @@
 #include <variant>
 
 #include "lunovid/base/text.h"
+#include "lunovid/cli/batch_columns.h"
 #include "lunovid/cli/csv.h"
 #include "lunovid/cli/input.h"
 #include "lunovid/cli/messages.h"
@@ -39,13 +40,14 @@ constexpr std::size_t kSniffBytes = 64 * 1024;
 constexpr std::size_t kClocksKept = 8192;
 constexpr std::size_t kYearsKept = 2048;
 
-const std::vector<std::string> kAddedColumns = {"lunar_day", "preceding_new_moon", "boundary_minutes", "birth_world",
-                                                "circle",    "lunar_day_world",    "result_world",     "error"};
-
-struct Columns {
-    int date = -1, time = -1, zone = -1, lat = -1, lon = -1, place = -1;
-    bool byPlace = false;
-};
+// The answer's columns for scripts, then the same answer for a reader: the result
+// world's and the circle's names, and the four result lines as the window shows them.
+const std::vector<std::string> kAddedColumns = {
+    "lunar_day",     "preceding_new_moon", "boundary_minutes", "birth_world",
+    "circle",        "lunar_day_world",    "result_world",     "error",
+    "world_name",    "circle_name",        "result_line_1",    "result_line_2",
+    "result_line_3", "result_line_4"};
+constexpr std::size_t kErrorColumn = 7;
 
 struct Row {
     std::vector<std::string> fields;  // as read; then UTF-8, as many as the header
@@ -96,8 +98,14 @@ std::string ProblemText(const Row& row) {
 
 class Batch {
 public:
-    Batch(const Data& data, char separator, bool decimalComma, const Columns& c, std::size_t width, WorkerPool& workers)
-        : data_(data), separator_(separator), decimalComma_(decimalComma), c_(c), width_(width), workers_(workers) {}
+    Batch(const Data& data, char inputSeparator, char separator, const BatchColumns& c, std::size_t width,
+          WorkerPool& workers)
+        : data_(data),
+          separator_(separator),
+          decimalComma_(inputSeparator == ';'),
+          c_(c),
+          width_(width),
+          workers_(workers) {}
 
     // Decodes and reads the record of a row in place.
     void Read(Row& row) const {
@@ -114,33 +122,11 @@ public:
             row.error = "the record has " + std::to_string(row.fieldCount) + " fields, the header " +
                         std::to_string(width_) + ": the fields after the " + std::to_string(width_) + "th are left out";
         } else {
-            auto field = [&](int c) -> std::optional<std::string> {
-                if (c < 0) return std::nullopt;
-                std::string v(base::TrimBlanks(fields[static_cast<std::size_t>(c)]));
-                if (v.empty()) return std::nullopt;
-                return v;
-            };
-            birth::BirthText t;
-            t.date = field(c_.date);
-            t.time = field(c_.time);
-            t.zone = field(c_.zone);
-            if (c_.byPlace) {
-                t.place = field(c_.place);
-            } else {
-                t.latitude = field(c_.lat);
-                t.longitude = field(c_.lon);
-            }
-            t.decimalComma = decimalComma_;
-            auto b = birth::ReadBirth(t, data_.Places(), zones_);
-            if (auto* e = std::get_if<birth::FieldError>(&b)) {
-                row.error = Describe(*e, false);
-            } else {
-                const birth::Birth& birth = std::get<birth::Birth>(b);
-                if (const std::string repeated = RepeatedTimeNote(birth, false); !repeated.empty()) {
-                    row.error = "note: " + repeated;
-                }
+            RecordBirth read = ReadRecordBirth(fields, c_, decimalComma_, data_.Places(), zones_);
+            row.error = std::move(read.error);
+            if (read.birth) {
                 row.answer = birth::Answer{};
-                row.answer->birth = birth;
+                row.answer->birth = std::move(*read.birth);
             }
         }
         if (!note.empty()) row.error += (row.error.empty() ? "note: " : "; note: ") + note;
@@ -152,12 +138,26 @@ public:
     void Compute(std::vector<Row>& rows) {
         workers_.Run(rows.size(), [&](std::size_t i) { Read(rows[i]); });
         Calculate(rows);
+        for (const Row& r : rows) {
+            ++records_;
+            if (r.answer) continue;
+            if (failed_++ == 0) {
+                firstFailure_ = r.problem != CsvReader::Problem::None
+                                    ? r.error
+                                    : "line " + std::to_string(r.inputLine) + ": " + r.error;
+            }
+        }
         workers_.Run(rows.size(), [&](std::size_t i) {
             Write(rows[i], rows[i].line);
             rows[i].fields = {};
             rows[i].answer.reset();
         });
     }
+
+    // Records read, and those without an answer, the first of them with its reason.
+    std::size_t Records() const { return records_; }
+    std::size_t Failed() const { return failed_; }
+    const std::string& FirstFailure() const { return firstFailure_; }
 
 private:
     void Calculate(std::vector<Row>& rows) {
@@ -172,7 +172,7 @@ private:
         std::vector<std::pair<long long, lunar::NewMoonTable*>> newClocks;
         std::vector<const lunar::NewMoonTable*> clockOf(rows.size(), nullptr);
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (!rows[i].answer) continue;
+            if (!rows[i].answer || rows[i].answer->birth.userLunarDay != 0) continue;
             const birth::Birth& in = rows[i].answer->birth;
             if (phases_.try_emplace(in.moment.year).second) newYears.push_back(in.moment.year);
             // Years are positive and zone minutes lie within -720..+840.
@@ -190,7 +190,7 @@ private:
         });
         workers_.Run(rows.size(), [&](std::size_t i) {
             Row& r = rows[i];
-            if (!r.answer) return;
+            if (!r.answer || r.answer->birth.userLunarDay != 0) return;
             birth::Answer& a = *r.answer;
             a.result = lunar::CalculateLunarDay(a.birth.Input(), {.newMoons = clockOf[i], .countOnly = true});
             if (!a.result.precedingNewMoon) {
@@ -207,7 +207,9 @@ private:
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (!rows[i].answer) continue;
             const birth::Answer& a = *rows[i].answer;
-            slotOf[i] = static_cast<std::size_t>((a.birth.moment.month * 32 + a.birth.moment.day) * 31 + a.LunarDay());
+            slotOf[i] =
+                static_cast<std::size_t>(((a.birth.moment.month * 32 + a.birth.moment.day) * 31 + a.LunarDay()) * 2 +
+                                         (a.birth.userLunarDay != 0 ? 1 : 0));
             if (!interpretations_[slotOf[i]] && !pending_[slotOf[i]]) {
                 pending_[slotOf[i]] = true;
                 fresh.push_back(slotOf[i]);
@@ -215,9 +217,10 @@ private:
         }
         workers_.Run(fresh.size(), [&](std::size_t k) {
             const std::size_t slot = fresh[k];
-            const int lunarDay = static_cast<int>(slot % 31), date = static_cast<int>(slot / 31);
+            const bool typed = slot % 2 != 0;
+            const int lunarDay = static_cast<int>(slot / 2 % 31), date = static_cast<int>(slot / 2 / 31);
             interpretations_[slot] = std::make_unique<birth::Interpretation>(
-                birth::Interpret(*data_.Table(), date / 32, date % 32, lunarDay, 0));
+                birth::Interpret(*data_.Table(), date / 32, date % 32, lunarDay, typed ? lunarDay : 0));
         });
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (rows[i].answer) rows[i].horoscope = interpretations_[slotOf[i]].get();
@@ -237,13 +240,14 @@ private:
             AppendCsvField(line, field, separator_);
         };
         if (!r.answer) {
-            for (std::size_t i = 0; i + 1 < kAddedColumns.size(); ++i) line += separator_;
+            for (std::size_t i = 0; i < kErrorColumn; ++i) line += separator_;
             add(r.error);
+            for (std::size_t i = kErrorColumn + 1; i < kAddedColumns.size(); ++i) line += separator_;
             return;
         }
         const birth::Answer& a = *r.answer;
         add(std::to_string(a.LunarDay()));
-        add(lunar::IsoText(*a.result.precedingNewMoon, ' '));
+        add(a.result.precedingNewMoon ? lunar::IsoText(*a.result.precedingNewMoon, ' ') : "");
         add(a.boundary ? std::to_string(a.boundary->minutes) : "");
         static const birth::Interpretation kNone;
         const horoscope::HoroscopeResult& h = (r.horoscope ? *r.horoscope : kNone).result;
@@ -253,45 +257,32 @@ private:
         } else {
             add(r.error);
         }
+        if (!r.horoscope || !r.horoscope->found) {
+            for (std::size_t i = kErrorColumn + 1; i < kAddedColumns.size(); ++i) line += separator_;
+            return;
+        }
+        add(horoscope::WorldTitle(h.resultWorld));
+        add(horoscope::CircleTitle(h.circle));
+        // Without the window's padding, as the JSON has them.
+        for (const horoscope::ResultLine& l : r.horoscope->lines) add(base::TrimBlanks(l.text));
     }
 
     const Data& data_;
     birth::ZoneLookup zones_ = SystemZones();
     char separator_;
     bool decimalComma_;
-    Columns c_;
+    BatchColumns c_;
     std::size_t width_;
     WorkerPool& workers_;
+    std::size_t records_ = 0, failed_ = 0;
+    std::string firstFailure_;
     std::unordered_map<int, lunar::PhaseMoments> phases_;
     std::unordered_map<long long, lunar::NewMoonTable> clocks_;  // year * 10000 + zone minutes + 5000
-    // By (month * 32 + day) * 31 + lunar day.
+    // By ((month * 32 + day) * 31 + lunar day) * 2 + 1 when the lunar day was given.
     std::vector<std::unique_ptr<birth::Interpretation>> interpretations_ =
-        std::vector<std::unique_ptr<birth::Interpretation>>(13 * 32 * 31);
-    std::vector<bool> pending_ = std::vector<bool>(13 * 32 * 31);
+        std::vector<std::unique_ptr<birth::Interpretation>>(13 * 32 * 31 * 2);
+    std::vector<bool> pending_ = std::vector<bool>(13 * 32 * 31 * 2);
 };
-
-// The header's columns; an error text when a needed one is missing.
-std::variant<Columns, std::string> FindColumns(const std::vector<std::string>& header, const Data& data,
-                                               const std::string& name) {
-    auto column = [&](const char* wanted) -> int {
-        for (std::size_t i = 0; i < header.size(); ++i) {
-            if (base::TrimBlanks(header[i]) == wanted) return static_cast<int>(i);
-        }
-        return -1;
-    };
-    Columns c{column("date"), column("time"), column("zone"), column("lat"), column("lon"), column("place"), false};
-    c.byPlace = c.place >= 0 && (c.lat < 0 || c.lon < 0);
-    for (const auto& [wanted, index] :
-         std::initializer_list<std::pair<const char*, int>>{{"date", c.date},
-                                                            {"time", c.time},
-                                                            {"zone", c.byPlace ? 0 : c.zone},
-                                                            {"lat", c.byPlace ? 0 : c.lat},
-                                                            {"lon", c.byPlace ? 0 : c.lon}}) {
-        if (index < 0) return "the header of " + name + " has no column '" + wanted + "'";
-    }
-    if (c.byPlace && !data.Places()) return "the column 'place' needs the place list db/atlas.ini (see --data)";
-    return c;
-}
 
 // Three stages, each chunk through them in order: a thread reads records, this one
 // computes with every core, a thread writes. Each finished chunk is written out before
@@ -363,7 +354,7 @@ bool RunStages(CsvReader& reader, Batch& batch, std::size_t width, std::ostream&
 }  // namespace
 
 int RunBatch(const std::string& source, const Data& data, std::istream& stdinStream, std::ostream& out,
-             std::ostream& err) {
+             std::ostream& err, bool spreadsheet) {
     const std::string name = source == "-" ? "standard input" : "'" + base::Excerpt(source, 300) + "'";
     std::optional<FdInput> file;
     std::optional<std::istream> fileStream;
@@ -439,7 +430,7 @@ int RunBatch(const std::string& source, const Data& data, std::istream& stdinStr
     }
     std::vector<std::string> header = record.fields;
     Decode(header);
-    const auto columns = FindColumns(header, data, name);
+    const auto columns = FindBatchColumns(header, data.Places() != nullptr, name);
     if (const auto* problem = std::get_if<std::string>(&columns)) {
         err << "lunovid-cli: --batch: " << *problem << '\n';
         return 2;
@@ -448,19 +439,28 @@ int RunBatch(const std::string& source, const Data& data, std::istream& stdinStr
     reader.SetMaxFields(header.size() + 1);
 
     // Output as the input came: the same separator, UTF-8, with a byte-order mark when
-    // the input had one or was Windows-1251, so that it opens back in the same spreadsheet.
-    if (bom || cp1251) out << "\xEF\xBB\xBF";
+    // the input had one or was Windows-1251, so that it opens back in the same spreadsheet;
+    // or as a Russian spreadsheet reads it when asked.
+    const CsvFlavour flavour = spreadsheet ? CsvFlavour::Spreadsheet() : CsvFlavour{separator, false, bom || cp1251};
+    if (flavour.bom) out << kUtf8Bom;
     std::vector<std::string> outHeader = header;
     outHeader.insert(outHeader.end(), kAddedColumns.begin(), kAddedColumns.end());
-    out << JoinCsv(outHeader, separator) << '\n';
+    out << JoinCsv(outHeader, flavour.separator) << '\n';
 
     WorkerPool workers(std::max(1u, std::min(8u, std::thread::hardware_concurrency())) - 1);
-    Batch batch(data, separator, separator == ';', std::get<Columns>(columns), header.size(), workers);
+    Batch batch(data, separator, flavour.separator, std::get<BatchColumns>(columns), header.size(), workers);
     if (!RunStages(reader, batch, header.size(), out, err)) return 1;
     if (readFailed()) return 2;
     if (const int line = reader.StoppedAfterLine()) {
         err << "lunovid-cli: --batch: " << name << " has no line end in the " << kMaxSkippedBytes / (1024 * 1024)
             << " MB after line " << line << ": it is not lines of text, and is read no further\n";
+        return 2;
+    }
+    // Not one answer: a file of the wrong forms must not pass for a run that worked.
+    if (batch.Records() != 0 && batch.Failed() == batch.Records()) {
+        err << "lunovid-cli: --batch: " << batch.Failed() << " of " << batch.Records()
+            << " rows not computed: " << base::Excerpt(batch.FirstFailure(), 300)
+            << (batch.Failed() > 1 ? " (the error column says why for each)" : "") << '\n';
         return 2;
     }
     return 0;

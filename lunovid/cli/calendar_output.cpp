@@ -7,6 +7,7 @@
 #include "lunovid/base/text.h"
 #include "lunovid/birth/calendar.h"
 #include "lunovid/birth/fields.h"
+#include "lunovid/cli/csv.h"
 #include "lunovid/cli/messages.h"
 #include "lunovid/files/whole_file.h"
 #include "lunovid/lunar/text_output.h"
@@ -28,7 +29,7 @@ int Today(const Options& o, const birth::CalendarWhere& w, std::int64_t nowSecon
         return 2;
     }
     if (o.json) {
-        out << birth::TodayJson(w, now, *day) << '\n';
+        out << birth::TodayJson(w, nowSeconds, *day) << '\n';
         return 0;
     }
     out << w.Description() << '\n'
@@ -63,11 +64,14 @@ void PrintTable(const birth::CalendarWhere& w, const lunar::LocalDateTime& first
     if (const std::string note = CalendarEndNote(days); !note.empty()) out << note << '\n';
 }
 
-void PrintCsv(const std::vector<lunar::LunarDaySpan>& days, std::ostream& out) {
-    out << "lunar_day,begins,ends,length,begins_at_new_moon\n";
+// No column holds a decimal number: the flavour gives the separator and the mark.
+void PrintCsv(const std::vector<lunar::LunarDaySpan>& days, const CsvFlavour& flavour, std::ostream& out) {
+    const char s = flavour.separator;
+    if (flavour.bom) out << kUtf8Bom;
+    out << "lunar_day" << s << "begins" << s << "ends" << s << "length" << s << "begins_at_new_moon\n";
     for (const lunar::LunarDaySpan& d : days) {
-        out << d.number << ',' << lunar::IsoText(d.begin.local, ' ') << ',' << lunar::IsoText(d.end.local, ' ') << ','
-            << birth::HoursText(d.Hours()) << ',' << (d.beginsAtNewMoon ? "yes" : "no") << '\n';
+        out << d.number << s << lunar::IsoText(d.begin.local, ' ') << s << lunar::IsoText(d.end.local, ' ') << s
+            << birth::HoursText(d.Hours()) << s << (d.beginsAtNewMoon ? "yes" : "no") << '\n';
     }
 }
 
@@ -75,7 +79,7 @@ void PrintCsv(const std::vector<lunar::LunarDaySpan>& days, std::ostream& out) {
 std::string SpanProblem(std::string_view text) {
     const std::string_view s = base::TrimBlanks(text);
     auto digits = [](std::string_view d) { return d.find_first_not_of("0123456789") == std::string_view::npos; };
-    const std::string range = "years " + std::to_string(birth::kFirstYear) + " to " + std::to_string(birth::kLastYear);
+    const std::string range = YearRange();
     const std::string typed = Quoted(text);
     const bool year = s.size() == 4 && digits(s);
     const bool month = s.size() == 7 && s[4] == '-' && digits(s.substr(0, 4)) && digits(s.substr(5));
@@ -105,7 +109,7 @@ int RunCalendar(const Options& o, const Data& data, std::int64_t now, std::ostre
     const std::vector<lunar::LunarDaySpan> days = lunar::LunarDaysOfSpan(w.where, span->first, span->second);
     if (o.ics) {
         const std::string text =
-            birth::IcsText(days, "Лунные дни: " + w.Description(), birth::PlaceKey(w), birth::UtcStamp(MjdOfUnix(now)));
+            birth::IcsText(days, birth::IcsCalendarName(w), birth::PlaceKey(w), birth::UtcStamp(MjdOfUnix(now)));
         if (auto e = files::WriteFileWhole(*o.ics, text)) {
             err << "lunovid-cli: --ics: " << *e << '\n';
             return 1;
@@ -113,8 +117,8 @@ int RunCalendar(const Options& o, const Data& data, std::int64_t now, std::ostre
     }
     if (o.json) {
         out << birth::CalendarJson(w, span->first, span->second, days) << '\n';
-    } else if (o.csv) {
-        PrintCsv(days, out);
+    } else if (o.csv || o.spreadsheet) {
+        PrintCsv(days, o.spreadsheet ? CsvFlavour::Spreadsheet() : CsvFlavour::Plain(), out);
         // CSV has no place for a note.
         if (const std::string note = CalendarEndNote(days); !note.empty()) err << "lunovid-cli: note: " << note << '\n';
     } else {

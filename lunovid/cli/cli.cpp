@@ -72,7 +72,10 @@ std::optional<std::string> Conflicts(const Options& o) {
     }
     if ((o.ics || o.csv) && !o.calendar && !o.places)
         return std::string(o.ics ? "--ics" : "--csv") + ": goes with --calendar";
+    if (o.spreadsheet && !o.calendar && !o.places && !o.batch)
+        return "--spreadsheet: goes with --calendar, --places or --batch";
     if (o.json && o.csv) return "--json and --csv: give one of them";
+    if (o.json && o.spreadsheet) return "--json and --spreadsheet: give one of them";
     if (o.chart && !ChartFormatOf(*o.chart)) {
         return "--chart: '" + base::Excerpt(*o.chart, 300) +
                "': the picture is written as PNG, PDF or SVG, as the name ends: .png, .pdf or .svg";
@@ -179,13 +182,13 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     }
     if (o.places) {
         const int status = ListPlaces(*o.places,
-                                      o.json  ? PlacesFormat::Json
-                                      : o.csv ? PlacesFormat::Csv
-                                              : PlacesFormat::Text,
-                                      data, out, err);
+                                      o.json                   ? PlacesFormat::Json
+                                      : o.csv || o.spreadsheet ? PlacesFormat::Csv
+                                                               : PlacesFormat::Text,
+                                      o.spreadsheet ? CsvFlavour::Spreadsheet() : CsvFlavour::Plain(), data, out, err);
         return status != 0 ? status : (Flushed(out, err) ? 0 : 1);
     }
-    if (o.batch) return RunBatch(*o.batch, data, in, out, err);
+    if (o.batch) return RunBatch(*o.batch, data, in, out, err, o.spreadsheet);
     return RunSingle(o, data, out, err, chart);
 }
 

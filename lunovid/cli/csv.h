@@ -20,6 +20,18 @@ inline constexpr std::size_t kMaxRecordBytes = 64 * 1024;
 // reading stops there.
 inline constexpr std::size_t kMaxSkippedBytes = 16 * 1024 * 1024;
 
+// How a CSV the program writes is laid out: for programs, "," and decimal points; for a
+// spreadsheet in a Russian locale (LibreOffice Calc, Excel), ";", decimal commas and
+// UTF-8 with a byte-order mark, which both open as UTF-8 and which holds every name.
+struct CsvFlavour {
+    char separator = ',';
+    bool decimalComma = false;
+    bool bom = false;
+    static CsvFlavour Plain() { return {}; }
+    static CsvFlavour Spreadsheet() { return {';', true, true}; }
+};
+inline constexpr char kUtf8Bom[] = "\xEF\xBB\xBF";
+
 // Splits one line into fields, quotes read as CsvReader reads them; a quoted field not
 // closed on the line runs to its end.
 std::vector<std::string> SplitCsv(std::string_view line, char separator = ',');

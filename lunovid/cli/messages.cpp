@@ -6,6 +6,7 @@
 
 #include "lunovid/base/text.h"
 #include "lunovid/cli/place_output.h"
+#include "lunovid/lunar/limits.h"
 #include "lunovid/lunar/local_time.h"
 
 namespace lunovid::cli {
@@ -55,7 +56,7 @@ std::string NotAValue(const birth::FieldError& e) {
         case birth::Field::Longitude:
             return typed + " is not a decimal number";
         case birth::Field::LunarDay:
-            return typed + " is not a lunar day: give a whole number from 1 to 30";
+            return typed + " is not a lunar day: give a whole number from " + LunarDayRange();
         case birth::Field::Place:
             return typed + " is not a place";
         case birth::Field::PlaceId:
@@ -67,15 +68,15 @@ std::string NotAValue(const birth::FieldError& e) {
 std::string OutOfRange(const birth::FieldError& e) {
     switch (e.field) {
         case birth::Field::Date:
-            return "no such date (years 1583 to 9999)";
+            return "no such date (" + YearRange() + ")";
         case birth::Field::Zone:
-            return "must lie between -12 and +14 hours";
+            return "must lie between " + ZoneRange(" and ") + " hours";
         case birth::Field::Latitude:
-            return "must lie between -90 and 90 degrees";
+            return "must lie between " + LatitudeRange(" and ") + " degrees";
         case birth::Field::Longitude:
-            return "must lie between -180 and 180 degrees";
+            return "must lie between " + LongitudeRange(" and ") + " degrees";
         case birth::Field::LunarDay:
-            return Typed(e) + " is not a lunar day: give a whole number from 1 to 30";
+            return Typed(e) + " is not a lunar day: give a whole number from " + LunarDayRange();
         default:
             return "out of range";
     }
@@ -83,7 +84,7 @@ std::string OutOfRange(const birth::FieldError& e) {
 
 // The candidates one a line on the command line, in one line in a batch's column.
 std::string SeveralPlaces(const birth::FieldError& e, bool dashed) {
-    constexpr std::size_t kShown = 10;
+    constexpr std::size_t kShown = places::kPlacesNamed;
     const std::size_t count = std::max(e.places.size(), e.candidates.size());
     std::string m = std::string(dashed ? "--" : "") + "place: '" + e.typed + "' names " + std::to_string(count) +
                     " places" + (dashed ? ":\n" : ": ");
@@ -127,7 +128,7 @@ std::string Describe(const birth::FieldError& e, bool dashed) {
         case birth::Problem::NotAValue:
             return name + NotAValue(e);
         case birth::Problem::NoSuchDate:
-            return name + "no such date (years 1583 to 9999)";
+            return name + "no such date (" + YearRange() + ")";
         case birth::Problem::OutOfRange:
             return name + OutOfRange(e);
         case birth::Problem::NotInPlaceList: {
@@ -161,6 +162,32 @@ std::string RepeatedTimeNote(const birth::Birth& b, bool dashed) {
     return lunar::IsoText(b.moment, ' ') + " occurred twice in " + b.zone->name + " (the clocks were put back); " +
            (b.zone->summerTime ? "summer time " : "the first ") + zones::OffsetText(b.zone->offsetMinutes) +
            " was taken; give " + (dashed ? "--" : "") + "zone to choose the other";
+}
+
+std::string UncertainZoneNote(const birth::Birth& b, bool dashed) {
+    if (!b.zone || !b.zone->uncertain) return {};
+    return "before 1970 the time zone database is uncertain for " + b.zone->name + ": check the offset " +
+           zones::OffsetText(b.zoneMinutes) + " (" + (dashed ? "--" : "") + "zone gives another)";
+}
+
+std::string YearRange() {
+    return "years " + std::to_string(lunar::kFirstYear) + " to " + std::to_string(lunar::kLastYear);
+}
+
+std::string ZoneRange(const char* between) {
+    return std::to_string(lunar::kMinZoneMinutes / 60) + between + "+" + std::to_string(lunar::kMaxZoneMinutes / 60);
+}
+
+std::string LatitudeRange(const char* between) {
+    return "-" + std::to_string(lunar::kMaxLatitudeDeg) + between + std::to_string(lunar::kMaxLatitudeDeg);
+}
+
+std::string LongitudeRange(const char* between) {
+    return "-" + std::to_string(lunar::kMaxLongitudeDeg) + between + std::to_string(lunar::kMaxLongitudeDeg);
+}
+
+std::string LunarDayRange() {
+    return std::to_string(lunar::kFirstLunarDay) + " to " + std::to_string(lunar::kLastLunarDay);
 }
 
 std::string Describe(const std::string& path, const places::SkippedLine& s) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "lunovid/cli/messages.h"
 #include "lunovid/zones/zone_history.h"
 
 namespace lunovid::cli {
@@ -45,6 +46,7 @@ void PrintText(const birth::Answer& a, bool checkDates, std::ostream& out) {
     out << '\n';
     // Which place a name was taken for: never a silent guess.
     if (b.place) out << "place: " << b.place->label << '\n';
+    if (const std::string note = UncertainZoneNote(b, true); !note.empty()) out << "note: " << note << '\n';
     if (b.userLunarDay == 0) {
         out << "preceding new moon: " << (r.precedingNewMoon ? DateTimeText(*r.precedingNewMoon) : "not found") << '\n';
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "place_output.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "lunovid/birth/json.h"
@@ -11,11 +12,13 @@ namespace lunovid::cli {
 
 namespace {
 
-std::string Degrees(const std::optional<double>& v) {
+std::string Degrees(const std::optional<double>& v, bool decimalComma = false) {
     if (!v) return {};
     char text[32];
     std::snprintf(text, sizeof text, "%.4f", *v);
-    return text;
+    std::string out = text;
+    if (decimalComma) std::replace(out.begin(), out.end(), '.', ',');
+    return out;
 }
 
 }  // namespace
@@ -34,7 +37,8 @@ std::string PlaceLine(const places::FoundPlace& p) {
     return line;
 }
 
-int ListPlaces(const std::string& typed, PlacesFormat format, const Data& data, std::ostream& out, std::ostream& err) {
+int ListPlaces(const std::string& typed, PlacesFormat format, const CsvFlavour& flavour, const Data& data,
+               std::ostream& out, std::ostream& err) {
     if (places::PartKey(places::FoldName(typed)).empty()) {
         err << "lunovid-cli: --places: give at least two letters of a name\n";
         return 2;
@@ -71,11 +75,15 @@ int ListPlaces(const std::string& typed, PlacesFormat format, const Data& data, 
             break;
         }
         case PlacesFormat::Csv:
-            out << "name,region,country,near,lat,lon,zone,geonames_id,own\n";
+            if (flavour.bom) out << kUtf8Bom;
+            out << JoinCsv({"name", "region", "country", "near", "lat", "lon", "zone", "geonames_id", "own"},
+                           flavour.separator)
+                << '\n';
             for (const places::FoundPlace& p : found.places) {
-                out << JoinCsv({p.name, p.region, p.country, p.near, Degrees(p.latitudeDeg), Degrees(p.longitudeDeg),
-                                p.zone, p.geonamesId ? std::to_string(p.geonamesId) : std::string(),
-                                p.own ? "yes" : "no"})
+                out << JoinCsv({p.name, p.region, p.country, p.near, Degrees(p.latitudeDeg, flavour.decimalComma),
+                                Degrees(p.longitudeDeg, flavour.decimalComma), p.zone,
+                                p.geonamesId ? std::to_string(p.geonamesId) : std::string(), p.own ? "yes" : "no"},
+                               flavour.separator)
                     << '\n';
             }
             break;

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "lunovid/cli/csv.h"
 #include "lunovid/cli/data.h"
 #include "lunovid/places/place_index.h"
 
@@ -17,6 +18,8 @@ enum class PlacesFormat { Text, Json, Csv };
 std::string PlaceLine(const places::FoundPlace& p);
 
 // Runs --places: the places found for the text, best first; returns the exit status.
-int ListPlaces(const std::string& typed, PlacesFormat format, const Data& data, std::ostream& out, std::ostream& err);
+// The places whose names begin with typed; a CSV laid out as flavour says.
+int ListPlaces(const std::string& typed, PlacesFormat format, const CsvFlavour& flavour, const Data& data,
+               std::ostream& out, std::ostream& err);
 
 }  // namespace lunovid::cli

@@ -2,6 +2,8 @@
 #include "interpretation.h"
 
 #include <cstdio>
+#include <iterator>
+#include <string_view>
 
 namespace lunovid::horoscope {
 
@@ -28,6 +30,19 @@ constexpr const char* kCombined[3][3] = {
 
 constexpr const char* kNames[3] = {"Верхнего мира (Прави)", "Среднего мира (Яви)", "Нижнего мира (Нави)"};
 constexpr const char* kTitles[3] = {"Верхний мир (Правь)", "Средний мир (Явь)", "Нижний мир (Навь)"};
+
+// The circles of the table that ships with the program, dative and nominative: the
+// stressed ending (Ледяной, not Ледяный) cannot be told from the spelling.
+struct CircleForms {
+    const char* dative;
+    const char* nominative;
+};
+constexpr CircleForms kCircles[] = {
+    {"Морозному", "Морозный"}, {"Ледяному", "Ледяной"},       {"Талому", "Талый"},         {"Водному", "Водный"},
+    {"Травяному", "Травяной"}, {"Цветущему", "Цветущий"},     {"Солнечному", "Солнечный"}, {"Огненному", "Огненный"},
+    {"Хлебному", "Хлебный"},   {"Лиственному", "Лиственный"}, {"Дождевому", "Дождевой"},   {"Туманному", "Туманный"},
+};
+static_assert(std::size(kCircles) == 12);
 }  // namespace
 
 std::string LunarDayWorld(int lunarDay) {
@@ -50,6 +65,20 @@ std::string WorldName(const std::string& world) {
 std::string WorldTitle(const std::string& world) {
     const int i = WorldIndex(world);
     return i < 0 ? std::string() : kTitles[i];
+}
+
+std::string CircleTitle(const std::string& circle) {
+    for (const CircleForms& c : kCircles) {
+        if (circle == c.dative) return std::string(c.nominative) + " круг";
+    }
+    const std::string_view s = circle;
+    if (s.size() > 6 && s.ends_with("ему")) return std::string(s.substr(0, s.size() - 6)) + "ий круг";
+    if (s.size() > 6 && s.ends_with("ому")) {
+        const std::string_view stem = s.substr(0, s.size() - 6);
+        const bool velar = stem.ends_with("г") || stem.ends_with("к") || stem.ends_with("х");
+        return std::string(stem) + (velar ? "ий" : "ый") + " круг";
+    }
+    return circle;
 }
 
 HoroscopeResult Interpret(const std::string& birthDateWorld, const std::string& circle, int lunarDay) {

@@ -15,6 +15,10 @@ std::string CombineWorlds(const std::string& birthDateWorld, const std::string& 
 std::string WorldName(const std::string& world);  // "Верхнего мира (Прави)", ...; empty for no world
 // "Верхний мир (Правь)", ... as a title; empty for no world.
 std::string WorldTitle(const std::string& world);
+// The circle of a table row ("Талому", the dative the result line needs) as a title in
+// the nominative: "Талый круг". The table's twelve circles by name; another adjective
+// by its ending (-ому to -ый, -ий after г, к, х; -ему to -ий); any other text as it is.
+std::string CircleTitle(const std::string& circle);
 
 struct HoroscopeResult {
     int lunarDay = 0;

@@ -8,20 +8,23 @@
 #include "lunovid/astro/moon.h"
 #include "lunovid/astro/numeric.h"
 #include "lunovid/astro/timescale.h"
+#include "lunovid/lunar/limits.h"
 #include "lunovid/lunar/text_output.h"
 
 namespace lunovid::lunar {
 
 std::optional<std::string> CheckBirthInput(const BirthInput& in) {
     const LocalDateTime& b = in.birth;
-    if (!IsValidDate(b.year, b.month, b.day)) return "date: no such date (years 1583 to 9999)";
+    const auto n = [](int v) { return std::to_string(v); };
+    if (!IsValidDate(b.year, b.month, b.day))
+        return "date: no such date (years " + n(kFirstYear) + " to " + n(kLastYear) + ")";
     if (b.hour < 0 || b.hour > 23 || b.minute < 0 || b.minute > 59) return "time: no such time of day";
-    if (!std::isfinite(in.zoneHours) || in.zoneHours < -12.0 || in.zoneHours > 14.0)
-        return "zone: must lie between -12 and +14 hours";
-    if (!std::isfinite(in.latitudeDeg) || std::fabs(in.latitudeDeg) > 90.0)
-        return "latitude: must lie between -90 and 90 degrees";
-    if (!std::isfinite(in.longitudeDeg) || std::fabs(in.longitudeDeg) > 180.0)
-        return "longitude: must lie between -180 and 180 degrees";
+    if (!std::isfinite(in.zoneHours) || in.zoneHours < kMinZoneMinutes / 60.0 || in.zoneHours > kMaxZoneMinutes / 60.0)
+        return "zone: must lie between " + n(kMinZoneMinutes / 60) + " and +" + n(kMaxZoneMinutes / 60) + " hours";
+    if (!std::isfinite(in.latitudeDeg) || std::fabs(in.latitudeDeg) > kMaxLatitudeDeg)
+        return "latitude: must lie between -" + n(kMaxLatitudeDeg) + " and " + n(kMaxLatitudeDeg) + " degrees";
+    if (!std::isfinite(in.longitudeDeg) || std::fabs(in.longitudeDeg) > kMaxLongitudeDeg)
+        return "longitude: must lie between -" + n(kMaxLongitudeDeg) + " and " + n(kMaxLongitudeDeg) + " degrees";
     return std::nullopt;
 }
 

@@ -7,6 +7,7 @@
 
 #include "lunovid/astro/numeric.h"
 #include "lunovid/astro/timescale.h"
+#include "lunovid/lunar/limits.h"
 #include "lunovid/lunar/new_moons.h"
 #include "lunovid/lunar/rise_set.h"
 #include "lunovid/lunar/text_output.h"
@@ -138,7 +139,7 @@ std::vector<Start> LunarDayStarts(const CalendarPlace& place, const std::vector<
 // or in universal time where that comes first, so that no moment shown on either clock
 // has a year of five digits.
 double LastMomentUT(const ZoneAt& zone) {
-    const LocalDateTime end{kLastCalendarYear + 1, 1, 1, 0, 0};
+    const LocalDateTime end{kLastYear + 1, 1, 1, 0, 0};
     return std::min(CivilDates(zone, end)[0].startMjdUT, MidnightMjd(end)) - 1.0 / 1440.0;
 }
 

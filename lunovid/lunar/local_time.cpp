@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "lunovid/astro/timescale.h"
+#include "lunovid/lunar/limits.h"
 
 namespace lunovid::lunar {
 
@@ -65,7 +66,7 @@ std::string OffsetText(int minutes) {
 }
 
 bool IsValidDate(int year, int month, int day) {
-    if (year < kFirstCalendarYear || year > kLastCalendarYear || month < 1 || month > 12 || day < 1) return false;
+    if (year < kFirstYear || year > kLastYear || month < 1 || month > 12 || day < 1) return false;
     static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
     const int last = (month == 2 && leap) ? 29 : kDays[month - 1];

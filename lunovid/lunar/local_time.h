@@ -53,11 +53,8 @@ std::string IsoText(const LocalDateTime& t, char separator = 'T');
 // "+04:00", "-03:30": a clock's offset in minutes east of Greenwich.
 std::string OffsetText(int minutes);
 
-// The calendar's years: the first whole Gregorian year to the last of four digits.
-inline constexpr int kFirstCalendarYear = 1583;
-inline constexpr int kLastCalendarYear = 9999;
-
-// True when the fields name a real Gregorian date (years 1583 to 9999).
+// True when the fields name a real Gregorian date of the years the program covers
+// (kFirstYear to kLastYear, limits.h).
 bool IsValidDate(int year, int month, int day);
 
 }  // namespace lunovid::lunar

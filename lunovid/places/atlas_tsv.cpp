@@ -8,6 +8,8 @@
 #include <set>
 #include <sstream>
 
+#include "lunovid/lunar/limits.h"
+
 namespace lunovid::places {
 
 namespace {
@@ -74,7 +76,8 @@ AtlasTsv ReadAtlasTsv(const std::string& folder) {
 
     std::map<std::string, std::string> countryNames;
     for (const auto& [line, f] : countries) {
-        if (f.size() != 2 || f[0].size() != 2 || f[1].empty())
+        // Columns past the ones read here are newer files' additions.
+        if (f.size() < 2 || f[0].size() != 2 || f[1].empty())
             return fail("countries.tsv", line, "expected CC<tab>name");
         countryNames[f[0]] = f[1];
     }
@@ -84,18 +87,19 @@ AtlasTsv ReadAtlasTsv(const std::string& folder) {
     };
     std::map<std::string, Region> regionNames;
     for (const auto& [line, f] : regions) {
-        if (f.size() != 3 || f[1].empty() || (f[2] != "0" && f[2] != "1"))
+        if (f.size() < 3 || f[1].empty() || (f[2] != "0" && f[2] != "1"))
             return fail("regions.tsv", line, "expected CC.code<tab>name<tab>0 or 1");
         regionNames[f[0]] = {f[1], f[2] == "1"};
     }
     std::set<std::uint32_t> ids;
     for (const auto& [line, f] : places) {
-        if (f.size() != 10) return fail("places.tsv", line, "expected 10 fields, found " + std::to_string(f.size()));
+        if (f.size() < 10)
+            return fail("places.tsv", line, "expected 10 fields or more, found " + std::to_string(f.size()));
         AtlasPlace p;
         if (!Number(f[0], p.id) || !ids.insert(p.id).second) return fail("places.tsv", line, "bad or repeated id");
         p.name = f[1];
         if (p.name.empty()) return fail("places.tsv", line, "no name");
-        if (!Degrees(f[2], p.latitude, 90) || !Degrees(f[3], p.longitude, 180))
+        if (!Degrees(f[2], p.latitude, lunar::kMaxLatitudeDeg) || !Degrees(f[3], p.longitude, lunar::kMaxLongitudeDeg))
             return fail("places.tsv", line, "bad coordinates");
         const auto country = countryNames.find(f[4]);
         if (country == countryNames.end()) return fail("places.tsv", line, "unknown country " + f[4]);

@@ -2,7 +2,8 @@
 // The atlas's source in the repository, data/atlas/: places.tsv (id, name, latitude,
 // longitude, country code, region code, population, zone, curated 0/1, alternates
 // separated by commas), regions.tsv (CC.region, name, country shown 0/1) and
-// countries.tsv (CC, name). Lines starting with '#' are comments.
+// countries.tsv (CC, name). Lines starting with '#' are comments; columns after
+// these are read past.
 #pragma once
 
 #include <string>

@@ -52,6 +52,10 @@ struct PlaceMeaning {
     std::string atlasError;
 };
 
+// A message about a name of several places names this many of them, then how many more:
+// enough to find one's own, few enough to read.
+inline constexpr std::size_t kPlacesNamed = 10;
+
 class PlaceIndex {
 public:
     static constexpr std::size_t kRows = AtlasSearch::kRows;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "lunovid/base/text.h"
+#include "lunovid/lunar/limits.h"
 #include "lunovid/zones/zone_history.h"
 
 namespace lunovid::places {
@@ -205,9 +206,9 @@ PlaceList ReadPlaceList(std::string_view bytes) {
             skip(LineProblem::BadLatitude, line);
         } else if (!lon.empty() && !p.longitudeDeg) {
             skip(LineProblem::BadLongitude, line);
-        } else if (p.latitudeDeg && std::fabs(*p.latitudeDeg) > 90.0) {
+        } else if (p.latitudeDeg && std::fabs(*p.latitudeDeg) > lunar::kMaxLatitudeDeg) {
             skip(LineProblem::LatitudeOutOfRange, line);
-        } else if (p.longitudeDeg && std::fabs(*p.longitudeDeg) > 180.0) {
+        } else if (p.longitudeDeg && std::fabs(*p.longitudeDeg) > lunar::kMaxLongitudeDeg) {
             skip(LineProblem::LongitudeOutOfRange, line);
         } else if (!p.zone.empty() && !zones::IsZoneName(p.zone)) {
             skip(LineProblem::BadZoneName, line);
@@ -242,9 +243,11 @@ std::string Describe(LineProblem p) {
         case LineProblem::BadLongitude:
             return "the longitude cannot be read";
         case LineProblem::LatitudeOutOfRange:
-            return "the latitude lies outside -90..90";
+            return "the latitude lies outside -" + std::to_string(lunar::kMaxLatitudeDeg) + ".." +
+                   std::to_string(lunar::kMaxLatitudeDeg);
         case LineProblem::LongitudeOutOfRange:
-            return "the longitude lies outside -180..180";
+            return "the longitude lies outside -" + std::to_string(lunar::kMaxLongitudeDeg) + ".." +
+                   std::to_string(lunar::kMaxLongitudeDeg);
         case LineProblem::BadZoneName:
             return "the time zone is not a zone name";
     }

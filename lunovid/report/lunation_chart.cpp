@@ -8,10 +8,14 @@
 #include <functional>
 
 #include "lunovid/birth/lunation.h"
+#include "lunovid/wording/answer.h"
+#include "lunovid/wording/texts.h"
 
 namespace lunovid::report {
 
 namespace {
+
+QString Q(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 
 const QColor kBirthDayBand(255, 210, 120);
 const QPen kBirthPen(QColor(210, 0, 0), 3);
@@ -47,9 +51,11 @@ struct Frame {
 };
 
 const QStringList& LegendTexts() {
-    static const QStringList legend = {QStringLiteral("новолуние"), QStringLiteral("восход Луны: начало лунного дня"),
-                                       QStringLiteral("дата без восхода Луны"), QStringLiteral("рождение"),
-                                       QStringLiteral("лунный день рождения")};
+    static const QStringList legend = [] {
+        QStringList texts;
+        for (const std::string_view t : wording::text::kLunationLegend) texts << Q(t);
+        return texts;
+    }();
     return legend;
 }
 
@@ -107,7 +113,7 @@ void DrawAxis(QPainter& p, const Frame& f, const birth::LunationChart& c) {
     DrawNewMoon(p, QPointF(f.X(c.newMoonAt), f.axisY));
     p.setPen(kBirthPen);
     p.drawLine(QPointF(f.X(c.birthAt), 40), QPointF(f.X(c.birthAt), f.axisY));
-    p.drawText(QPointF(std::min(f.X(c.birthAt) + 5, f.right - 80.0), 90), QStringLiteral("рождение"));
+    p.drawText(QPointF(std::min(f.X(c.birthAt) + 5, f.right - 80.0), 90), Q(wording::text::kLunationBirth));
 }
 
 // The legend: each mark with its meaning.
@@ -160,10 +166,7 @@ void PaintLunation(QPaintDevice* device, const lunar::BirthInput& in, const luna
     const Frame frame = Layout(p, size, c);
 
     p.setPen(QColor(40, 40, 40));
-    p.drawText(QRect(0, 6, size.width(), 20), Qt::AlignCenter,
-               QStringLiteral("Лунация с новолуния %1 — лунный день %2")
-                   .arg(QString::fromStdString(lunar::MinuteText(c.newMoon)))
-                   .arg(c.lunarDay));
+    p.drawText(QRect(0, 6, size.width(), 20), Qt::AlignCenter, Q(wording::LunationTitle(c)));
     DrawBands(p, frame, c);
     DrawAxis(p, frame, c);
     DrawLegend(p, frame);

@@ -10,18 +10,26 @@
 #include <cerrno>
 
 #include "lunovid/files/whole_file.h"
+#include "lunovid/wording/texts.h"
 
 namespace lunovid::report {
 
+namespace {
+
+QString Q(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
+
+}  // namespace
+
 QString ResultHtml(const ResultDocument& d) {
-    QString html = QStringLiteral("<h2>Славянский гороскоп: лунный день рождения</h2><table>");
+    namespace text = wording::text;
+    QString html = QStringLiteral("<h2>%1</h2><table>").arg(Q(text::kResultTitle).toHtmlEscaped());
     auto row = [&](const QString& k, const QString& v) {
         html += QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(k.toHtmlEscaped(), v.toHtmlEscaped());
     };
-    row(QStringLiteral("Дата и время рождения:"), d.birth);
-    row(QStringLiteral("Разница с гринвичем:"), d.zone);
-    row(QStringLiteral("Место:"), d.place);
-    row(QStringLiteral("Пол:"), d.sex);
+    row(Q(text::kResultBirth), d.birth);
+    row(Q(text::kResultZone), d.zone);
+    row(Q(text::kResultPlace), d.place);
+    row(Q(text::kResultSex), d.sex);
     html += QStringLiteral("</table><hr>");
     for (const horoscope::ResultLine& l : d.lines) {
         html += QStringLiteral("<p style=\"font-size:%1pt; color:%2; font-weight:bold\">%3</p>")

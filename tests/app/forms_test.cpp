@@ -34,6 +34,7 @@
 #include "lunovid/app/time_field.h"
 #include "lunovid/app/viewer.h"
 #include "lunovid/app/zone_spin_box.h"
+#include "lunovid/lunar/limits.h"
 #include "lunovid/places/atlas.h"
 #include "lunovid/places/atlas_sqlite.h"
 
@@ -47,6 +48,12 @@ namespace test = lunovid::test;
 
 // The tests' own "now": no test reads the real clock.
 const QDateTime kNow(QDate(2024, 5, 17), QTime(14, 23));
+
+// The ranges as the messages quote them, from the domain's limits.
+const QString kLunarDays =
+    QString("от %1 до %2").arg(lunovid::lunar::kFirstLunarDay).arg(lunovid::lunar::kLastLunarDay);
+const QString kLatitudes = QString("между -%1 и %1 градусами").arg(lunovid::lunar::kMaxLatitudeDeg);
+const QString kLongitudes = QString("между -%1 и %1 градусами").arg(lunovid::lunar::kMaxLongitudeDeg);
 
 class FormsTest : public QObject {
     Q_OBJECT
@@ -420,12 +427,10 @@ private slots:
                                    << "лунного дня";
         QTest::newRow("lunar day 45 does not exist") << "45"
                                                      << "55"
-                                                     << "37"
-                                                     << "от 1 до 30";
+                                                     << "37" << kLunarDays;
         QTest::newRow("lunar day -1 does not exist") << "-1"
                                                      << "55"
-                                                     << "37"
-                                                     << "от 1 до 30";
+                                                     << "37" << kLunarDays;
         QTest::newRow("latitude text") << ""
                                        << "abc"
                                        << "37"
@@ -856,6 +861,20 @@ private slots:
         p.start("pdftotext", {pdf, "-"});
         QVERIFY(p.waitForFinished(20000));
         QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains("Лунный календарь"));
+
+        // Turned beyond the years the program computes: said, and the month shown stays.
+        using lunovid::lunar::kFirstYear, lunovid::lunar::kLastYear;
+        for (const auto& [year, month, turn] :
+             {std::tuple{kLastYear, 12, &MonthView::NextMonth}, std::tuple{kFirstYear, 1, &MonthView::PreviousMonth}}) {
+            view->ShowMonth(year, month);
+            messages_.clear();
+            (view->*turn)();
+            QCOMPARE(messages_,
+                     QStringList{
+                         QString("Лунный календарь считается для годов от %1 до %2").arg(kFirstYear).arg(kLastYear)});
+            QCOMPARE(view->Year(), year);
+            QCOMPARE(view->Month(), month);
+        }
     }
 
     // The translations the programs load at start are there and Russian.
@@ -1137,7 +1156,7 @@ private slots:
             ClickAndType(W<QLineEdit>("Edit1"), refused);
             QTest::keyClick(W<QLineEdit>("Edit1"), Qt::Key_Return);
             QCOMPARE(messages_.size(), 1);
-            QVERIFY2(messages_[0].contains("от 1 до 30"), qPrintable(messages_[0]));
+            QVERIFY2(messages_[0].contains(kLunarDays), qPrintable(messages_[0]));
         }
     }
 
@@ -1151,10 +1170,10 @@ private slots:
                                       << "Широта должна быть числом, а введено «abc»";
         QTest::newRow("longitude 999") << "55"
                                        << "999"
-                                       << "Долгота должна лежать между -180 и 180 градусами, а введено «999»";
+                                       << "Долгота должна лежать " + kLongitudes + ", а введено «999»";
         QTest::newRow("latitude -91") << "-91"
                                       << "37"
-                                      << "Широта должна лежать между -90 и 90 градусами, а введено «-91»";
+                                      << "Широта должна лежать " + kLatitudes + ", а введено «-91»";
     }
     void typedCoordinatesAreCheckedWithATypedLunarDay() {
         ShowForm();
@@ -1205,9 +1224,11 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("inRange");
         QTest::newRow("01.01.1500") << "01011500" << false;
-        QTest::newRow("31.12.1582") << "31121582" << false;
-        QTest::newRow("01.01.1583") << "01011583" << true;
-        QTest::newRow("31.12.9999") << "31129999" << true;
+        // The range's own ends, and the day before it.
+        using lunovid::lunar::kFirstYear, lunovid::lunar::kLastYear;
+        QTest::newRow("the day before") << QString("3112%1").arg(kFirstYear - 1) << false;
+        QTest::newRow("the first day") << QString("0101%1").arg(kFirstYear) << true;
+        QTest::newRow("the last day") << QString("3112%1").arg(kLastYear) << true;
     }
     void dateOutsideTheRange() {
         ShowForm();
@@ -1224,7 +1245,9 @@ private slots:
         } else {
             QCOMPARE(messages_.size(), 1);
             QVERIFY2(!messages_[0].startsWith("Такой даты нет"), qPrintable(messages_[0]));
-            QVERIFY2(messages_[0].contains("с 01.01.1583 по 31.12.9999"), qPrintable(messages_[0]));
+            const QString range =
+                QString("с 01.01.%1 по 31.12.%2").arg(lunovid::lunar::kFirstYear).arg(lunovid::lunar::kLastYear);
+            QVERIFY2(messages_[0].contains(range), qPrintable(messages_[0]));
             QVERIFY(Result().isEmpty());
         }
     }

@@ -9,12 +9,15 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <ctime>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 
 #include "../horoscope/fixture.h"
 #include "lunovid/cli/chart.h"
 #include "lunovid/cli/cli.h"
+#include "lunovid/cli/data.h"
 #include "lunovid/places/atlas.h"
 #include "lunovid/places/atlas_sqlite.h"
 
@@ -313,6 +316,76 @@ TEST_F(CliWithData, JsonOfEveryKindWithAnyPlaceName) {
     EXPECT_EQ(t["lunarDay"], 8);
 }
 
+// The calendar's times with their offsets: across Moscow's change to summer time on
+// 25 March 1990 each time says which clock it was read on, and that clock is the zone's
+// at the moment the time stands for.
+TEST_F(CliWithData, CalendarTimesWithTheirOffsets) {
+    const Output o = RunWith({"--calendar", "1990-03", "--place", "Москва", "--json"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    const auto moscow = SystemZones()("Europe/Moscow");
+    ASSERT_TRUE(moscow);
+    std::set<std::string> offsets;
+    const nlohmann::json calendar = nlohmann::json::parse(o.out);
+    for (const nlohmann::json& d : calendar["lunarDays"]) {
+        for (const char* key : {"begins", "ends"}) {
+            const std::string local = d[key], zoned = d[std::string(key) + "WithOffset"];
+            SCOPED_TRACE(zoned);
+            ASSERT_EQ(zoned.size(), 22u);
+            EXPECT_EQ(zoned.substr(0, 16), local);
+            // The moment in universal time, and the zone's own offset then.
+            std::tm tm{};
+            ASSERT_NE(strptime(local.c_str(), "%Y-%m-%dT%H:%M", &tm), nullptr);
+            const int sign = zoned[16] == '-' ? -1 : 1;
+            const int offset = sign * (std::stoi(zoned.substr(17, 2)) * 3600 + std::stoi(zoned.substr(20, 2)) * 60);
+            EXPECT_EQ(moscow->OffsetAt(timegm(&tm) - offset), offset);
+            offsets.insert(zoned.substr(16));
+        }
+    }
+    EXPECT_EQ(offsets, (std::set<std::string>{"+03:00", "+04:00"}));
+
+    const Output fixed =
+        RunWith({"--calendar", "2027-03", "--lat", "27.7", "--lon", "85.3", "--zone", "5:45", "--json"});
+    ASSERT_EQ(fixed.status, 0) << fixed.err;
+    const nlohmann::json fixedCalendar = nlohmann::json::parse(fixed.out);
+    for (const nlohmann::json& d : fixedCalendar["lunarDays"]) {
+        EXPECT_EQ(d["beginsWithOffset"], d["begins"].get<std::string>() + "+05:45");
+        EXPECT_EQ(d["endsWithOffset"], d["ends"].get<std::string>() + "+05:45");
+    }
+    const nlohmann::json today = nlohmann::json::parse(RunWith({"--today", "--place", "Москва", "--json"}).out);
+    EXPECT_EQ(today["now"], "2027-03-15T15:00");
+    EXPECT_EQ(today["nowWithOffset"], "2027-03-15T15:00+03:00");
+    EXPECT_EQ(today["nextBeginsWithOffset"].get<std::string>().substr(0, 16), today["nextBegins"]);
+}
+
+// Before 1970 the zone database is unsure of the former USSR's clocks: the text gives
+// the window's note, JSON says it in placeZone, a batch row in its notes. A later birth,
+// or a zone given by hand, has no note.
+TEST_F(CliWithData, UncertainZoneBefore1970) {
+    const std::vector<std::string> birth1960 = {"--date", "15.07.1960", "--time", "12:00", "--place", "Москва"};
+    const std::string note =
+        "before 1970 the time zone database is uncertain for Europe/Moscow: check the offset +03:00";
+    const Output text = RunWith(birth1960);
+    ASSERT_EQ(text.status, 0) << text.err;
+    EXPECT_NE(text.out.find("\nnote: " + note + " (--zone gives another)\n"), std::string::npos) << text.out;
+    auto args = birth1960;
+    args.push_back("--json");
+    const nlohmann::json json = nlohmann::json::parse(RunWith(args).out);
+    EXPECT_EQ(json["placeZone"],
+              nlohmann::json::parse(R"({"name":"Europe/Moscow","summerTime":false,"uncertain":true})"));
+
+    const Output later = RunWith({"--date", "15.07.1985", "--time", "12:00", "--place", "Москва", "--json"});
+    EXPECT_EQ(nlohmann::json::parse(later.out)["placeZone"]["uncertain"], false);
+    EXPECT_EQ(nlohmann::json::parse(later.out)["placeZone"]["summerTime"], true);
+    EXPECT_EQ(RunWith({"--date", "15.07.1985", "--time", "12:00", "--place", "Москва"}).out.find("note:"),
+              std::string::npos);
+    args.insert(args.end(), {"--zone", "3"});
+    EXPECT_FALSE(nlohmann::json::parse(RunWith(args).out).contains("placeZone"));
+
+    const Output batch = RunWith({"--batch", "-", "--no-horoscope"}, "date,time,place\n15.07.1960,12:00,Москва\n");
+    ASSERT_EQ(batch.status, 0) << batch.err;
+    EXPECT_NE(batch.out.find(",note: " + note + " (zone gives another),"), std::string::npos) << batch.out;
+}
+
 // A batch row with a place and no zone counts on the place's civil clock as a single
 // birth does: the same lunar day and boundary across the dates the clocks changed.
 TEST_F(CliWithData, BatchRowsOfAPlaceAsSingleBirths) {
@@ -374,7 +447,8 @@ TEST_F(CliWithData, BatchAddsTheWorlds) {
     std::getline(lines, c);
     EXPECT_EQ(header,
               "name,date,time,place,lunar_day,preceding_new_moon,boundary_minutes,birth_world,circle,"
-              "lunar_day_world,result_world,error");
+              "lunar_day_world,result_world,error,world_name,circle_name,result_line_1,result_line_2,result_line_3,"
+              "result_line_4");
     EXPECT_NE(a.find(",c,Огненному,"), std::string::npos) << a;
     EXPECT_NE(b.find("not in the horoscope table"), std::string::npos) << b;  // "03" never matches
     EXPECT_NE(c.find("place: 'Nowhere'"), std::string::npos) << c;

@@ -550,11 +550,15 @@ TEST_F(Program, EndlessOrBinaryInputEnds) {
           .timeLimit = kEnds},
          1,
          "cannot be written: Broken pipe"},
-        {"lines of 70 KB", {.args = {"--batch", "-", "--no-horoscope"}, .input = longLines, .timeLimit = kEnds}, 0, ""},
+        // No record of these two can be computed: every one written, then status 2.
+        {"lines of 70 KB",
+         {.args = {"--batch", "-", "--no-horoscope"}, .input = longLines, .timeLimit = kEnds},
+         2,
+         "600 of 600 rows not computed: line 2: the record is longer than 64 KB"},
         {"short records under a header of 30,000 columns",
          {.args = {"--batch", "-", "--no-horoscope"}, .input = wide, .outputFile = "/dev/null", .timeLimit = kEnds},
-         0,
-         ""},
+         2,
+         "5000 of 5000 rows not computed: line 2: the record has 1 fields, the header 30005"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);

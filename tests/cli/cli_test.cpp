@@ -4,6 +4,7 @@
 #include "lunovid/birth/fields.h"
 #include "lunovid/cli/csv.h"
 #include "lunovid/files/whole_file.h"
+#include "lunovid/lunar/limits.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 
 namespace lunovid::cli {
@@ -112,7 +114,8 @@ TEST(Cli, BadArgumentsNameTheArgument) {
     for (const char* day : {"45", "0", "31", "-1"}) {
         const Output o = RunWith({"--date", "08.03.1990", "--lunar-day", day});
         EXPECT_EQ(o.status, 2) << day;
-        EXPECT_NE(o.err.find("1 to 30"), std::string::npos) << o.err;
+        const std::string range = std::to_string(lunar::kFirstLunarDay) + " to " + std::to_string(lunar::kLastLunarDay);
+        EXPECT_NE(o.err.find(range), std::string::npos) << o.err;
     }
 }
 
@@ -192,9 +195,11 @@ TEST(Cli, BatchKeepsOrderCarriesColumnsAndReportsBadRows) {
     ASSERT_EQ(got.size(), 6u) << o.out;
     EXPECT_EQ(got[0],
               "lon,name,lat,zone,time,date,lunar_day,preceding_new_moon,boundary_minutes,birth_world,"
-              "circle,lunar_day_world,result_world,error");
+              "circle,lunar_day_world,result_world,error,world_name,circle_name,result_line_1,result_line_2,"
+              "result_line_3,result_line_4");
     // The moonrise that ends lunar day 11 comes at 14:39, 159 minutes after the birth.
-    EXPECT_EQ(got[1], "37.62,\"Ivanov, I.\",55.75,3,12:00,08.03.1990,11,1990-02-25 11:54,159,,,,,");
+    // Without the table the horoscope's columns and the readable ones are empty.
+    EXPECT_EQ(got[1], "37.62,\"Ivanov, I.\",55.75,3,12:00,08.03.1990,11,1990-02-25 11:54,159,,,,,,,,,,,");
     EXPECT_NE(got[2].find(",,,,,,,,date:"), std::string::npos) << got[2];
     EXPECT_NE(got[3].find("fields"), std::string::npos) << got[3];
     EXPECT_NE(got[4].find(",,,,,,,,lat:"), std::string::npos) << got[4];
@@ -221,11 +226,12 @@ TEST(Cli, BatchRecordsSeparatorsAndEncodings) {
         const char* name;
         std::string input;
         std::vector<std::string> expected;  // output lines, in order
+        int status = 0;                     // 2 where no record could be computed
     };
     const std::string added =
         "lunar_day,preceding_new_moon,boundary_minutes,birth_world,circle,lunar_day_world,"
-        "result_world,error";
-    const std::string moscow = "11,1990-02-25 11:54,159,,,,,";
+        "result_world,error,world_name,circle_name,result_line_1,result_line_2,result_line_3,result_line_4";
+    const std::string moscow = "11,1990-02-25 11:54,159,,,,,,,,,,,";
     const Row rows[] = {
         {"a quoted field holds a line break",
          "name,date,time,zone,lat,lon\n\"two\nlines\",08.03.1990,12:00,3,55.75,37.62\nB,08.03.1990,12:00,3,55.75,37."
@@ -236,18 +242,21 @@ TEST(Cli, BatchRecordsSeparatorsAndEncodings) {
          "date,time,zone,lat,lon\n08.03.1990,12:00,3,55.75,37.62,extra\n",
          {"date,time,zone,lat,lon," + added,
           "08.03.1990,12:00,3,55.75,37.62,,,,,,,,\"the record has 6 fields, the header 5: the fields after the 5th are "
-          "left out\""}},
+          "left out\",,,,,,"},
+         2},
         {"semicolons and decimal commas, CRLF",
          "date;time;zone;lat;lon\r\n08.03.1990;12:00;3;55,75;37,62\r\n",
          {"date;time;zone;lat;lon;" + std::string("lunar_day;preceding_new_moon;boundary_minutes;birth_world;"
-                                                  "circle;lunar_day_world;result_world;error"),
-          "08.03.1990;12:00;3;55,75;37,62;11;1990-02-25 11:54;159;;;;;"}},
+                                                  "circle;lunar_day_world;result_world;error;world_name;circle_name;"
+                                                  "result_line_1;result_line_2;result_line_3;result_line_4"),
+          "08.03.1990;12:00;3;55,75;37,62;11;1990-02-25 11:54;159;;;;;;;;;;;"}},
         {"Windows-1251 text comes out as UTF-8 with a byte-order mark",
          "name;date;time;zone;lat;lon\n\xC8\xE2\xE0\xED\xEE\xE2;08.03.1990;12:00;3;55,75;37,62\n",
          {"\xEF\xBB\xBF"
           "name;date;time;zone;lat;lon;lunar_day;preceding_new_moon;boundary_minutes;birth_world;circle;"
-          "lunar_day_world;result_world;error",
-          "Иванов;08.03.1990;12:00;3;55,75;37,62;11;1990-02-25 11:54;159;;;;;"}},
+          "lunar_day_world;result_world;error;world_name;circle_name;result_line_1;result_line_2;result_line_3;"
+          "result_line_4",
+          "Иванов;08.03.1990;12:00;3;55,75;37,62;11;1990-02-25 11:54;159;;;;;;;;;;;"}},
         {"a byte-order mark stays",
          "\xEF\xBB\xBF"
          "date,time,zone,lat,lon\n08.03.1990,12:00,3,55.75,37.62\n",
@@ -257,12 +266,14 @@ TEST(Cli, BatchRecordsSeparatorsAndEncodings) {
           "08.03.1990,12:00,3,55.75,37.62," + moscow}},
         {"an unclosed quote at the end",
          "name,date,time,zone,lat,lon\n\"open,08.03.1990,12:00,3,55.75,37.62\n",
-         {"name,date,time,zone,lat,lon," + added}},
+         {"name,date,time,zone,lat,lon," + added},
+         2},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
         const Output o = RunWith({"--batch", "-"}, r.input);
-        ASSERT_EQ(o.status, 0) << o.err;
+        ASSERT_EQ(o.status, r.status) << o.err;
+        EXPECT_EQ(o.err.empty(), r.status == 0) << o.err;
         std::istringstream lines(o.out);
         std::vector<std::string> got;
         for (std::string l; std::getline(lines, l);) got.push_back(l);
@@ -368,6 +379,7 @@ TEST(Cli, BatchRecordsThatCannotBeReadCostOnlyThemselves) {
 TEST(Cli, BatchDecodesEachRecordApart) {
     const std::string good = ";08.03.1990;12:00;3;55,75;37,62";
     const std::string answer = ";11;1990-02-25 11:54;159;;;;;";
+    const std::string unread = ";;;;;;";  // the readable columns, without the table
     const std::string input = "name" + std::string(";date;time;zone;lat;lon\n") + "Москва" + good + "\n" +
                               "Москва\xE9" + good + "\n" +                             // a Latin-1 é in UTF-8
                               "\xC8\xE2\xE0\xED\xEE\xE2" + good + "\n" +               // Иванов in Windows-1251
@@ -377,11 +389,11 @@ TEST(Cli, BatchDecodesEachRecordApart) {
     const std::vector<std::string> got = Lines(o.out);
     ASSERT_EQ(got.size(), 6u) << o.out;
     EXPECT_EQ(got[0].rfind("\xEF\xBB\xBFname;date", 0), 0u);  // not wholly UTF-8: for spreadsheets
-    EXPECT_EQ(got[1], "Москва" + good + answer);
+    EXPECT_EQ(got[1], "Москва" + good + answer + unread);
     EXPECT_EQ(got[2], "Москва\xEF\xBF\xBD" + good + answer +
-                          "note: the record is UTF-8 but for a few bytes, shown as \xEF\xBF\xBD");
-    EXPECT_EQ(got[3], "Иванов" + good + answer);
-    EXPECT_EQ(got[4], "Щёлково" + good + answer);
+                          "note: the record is UTF-8 but for a few bytes, shown as \xEF\xBF\xBD" + unread);
+    EXPECT_EQ(got[3], "Иванов" + good + answer + unread);
+    EXPECT_EQ(got[4], "Щёлково" + good + answer + unread);
     EXPECT_EQ(got[5].rfind("Ив\xEF\xBF\xBD" + good + ";11;", 0), 0u) << got[5];
     EXPECT_NE(got[5].find("note: the record is neither UTF-8 nor Windows-1251"), std::string::npos) << got[5];
 
@@ -392,7 +404,7 @@ TEST(Cli, BatchDecodesEachRecordApart) {
     const Output late = RunWith({"--batch", "-"}, utf8 + "\xC8\xE2\xE0\xED\xEE\xE2,08.03.1990,12:00,3,55.75,37.62\n");
     ASSERT_EQ(late.status, 0) << late.err;
     EXPECT_EQ(late.out.rfind("name,date", 0), 0u);
-    EXPECT_EQ(Lines(late.out).back(), "Иванов,08.03.1990,12:00,3,55.75,37.62,11,1990-02-25 11:54,159,,,,,");
+    EXPECT_EQ(Lines(late.out).back(), "Иванов,08.03.1990,12:00,3,55.75,37.62,11,1990-02-25 11:54,159,,,,,,,,,,,");
 }
 
 // Arguments that cannot go together or cannot be read are refused with a message that
@@ -400,12 +412,13 @@ TEST(Cli, BatchDecodesEachRecordApart) {
 TEST(Cli, RefusedArgumentsSayWhy) {
     TempDir dir;
     const std::string longDate(100000, '1');
+    const std::string years = "years " + std::to_string(lunar::kFirstYear) + " to " + std::to_string(lunar::kLastYear);
     struct Row {
         std::vector<std::string> args;
-        const char* said;
+        std::string said;
     } const rows[] = {
-        {{"--calendar", "0001", "--lat", "55", "--lon", "37", "--zone", "3"}, "years 1583 to 9999"},
-        {{"--calendar", "10000", "--lat", "55", "--lon", "37", "--zone", "3"}, "years 1583 to 9999"},
+        {{"--calendar", "0001", "--lat", "55", "--lon", "37", "--zone", "3"}, years},
+        {{"--calendar", "10000", "--lat", "55", "--lon", "37", "--zone", "3"}, years},
         {{"--calendar", "2027-+3", "--lat", "55", "--lon", "37", "--zone", "3"}, "neither a month YYYY-MM nor a year"},
         {{"--calendar", "2027-13", "--lat", "55", "--lon", "37", "--zone", "3"}, "no such month"},
         {{"--calendar", "2027-01", "--lat", "55", "--lon", "37", "--zone", "3", "--json", "--csv"}, "--json and --csv"},
@@ -429,6 +442,12 @@ TEST(Cli, RefusedArgumentsSayWhy) {
 // says so in every format: no year of five digits anywhere. The first year begins with
 // the lunar day in force at its first midnight, from December 1582.
 TEST(Cli, TheCalendarKeepsToFourDigitYears) {
+    // A date of a five-digit year, as ISO 8601 (10000-01-01) or iCalendar (10000101T...)
+    // would write it; "T110000Z", eleven o'clock, is none.
+    const std::regex fiveDigitYear(R"((^|[^0-9])[0-9]{5}(-[0-9]{2}-[0-9]{2}|[0-9]{4}T))");
+    auto hasFiveDigitYear = [&](const std::string& text) { return std::regex_search(text, fiveDigitYear); };
+    ASSERT_TRUE(hasFiveDigitYear("DTEND:100000101T000000Z") && hasFiveDigitYear("\"10000-01-01T00:00\""));
+    ASSERT_FALSE(hasFiveDigitYear("DTEND:99991213T110000Z") || hasFiveDigitYear("9999-12-31 23:59"));
     TempDir dir;
     const std::string ics = dir.File("moon.ics");
     struct Row {
@@ -449,7 +468,7 @@ TEST(Cli, TheCalendarKeepsToFourDigitYears) {
             a.insert(a.end(), more);
             const Output o = RunWith(a);
             EXPECT_EQ(o.status, 0) << o.err;
-            EXPECT_EQ(o.out.find("10000"), std::string::npos) << o.out;
+            EXPECT_FALSE(hasFiveDigitYear(o.out)) << o.out;
             return o;
         };
         const std::string note =
@@ -475,7 +494,7 @@ TEST(Cli, TheCalendarKeepsToFourDigitYears) {
         EXPECT_NE(csv.err.find("note: " + note), std::string::npos) << csv.err;
 
         const std::string calendar = ReadAll(ics);
-        EXPECT_EQ(calendar.find("10000"), std::string::npos);
+        EXPECT_FALSE(hasFiveDigitYear(calendar)) << calendar;
         const std::size_t lastEvent = calendar.rfind("BEGIN:VEVENT");
         EXPECT_NE(calendar.find(std::string("DTEND:") + r.lastUtc, lastEvent), std::string::npos);
         // The description's lines are folded: the note is looked for unfolded.

@@ -1,17 +1,56 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The calendar file read back by a real iCalendar parser (libical).
+// The calendar file read back by a real iCalendar parser (libical): its restrictions
+// checked as calendar programs check them, each event at the minute the program's own
+// outputs show.
 #include <gtest/gtest.h>
 
 #include <libical/ical.h>
 
+#include <ctime>
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <sstream>
 
-#include "lunovid/astro/timescale.h"
 #include "lunovid/birth/calendar.h"
+#include "lunovid/cli/cli.h"
+#include "lunovid/cli/data.h"
+#include "lunovid/lunar/text_output.h"
+#include "temp_dir.h"
 
 namespace lunovid::birth {
 namespace {
+
+using test::ReadAll;
+using test::TempDir;
+
+// libical's check of the properties each component must, may or may not have (RFC 5545
+// and, with a METHOD, RFC 5546): true when it added no X-LIC-ERROR anywhere.
+bool PassesRestrictions(icalcomponent* calendar, std::string& errors) {
+    const bool valid = icalrestriction_check(calendar) != 0;
+    auto collect = [&](icalcomponent* c) {
+        for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_XLICERROR_PROPERTY); p;
+             p = icalcomponent_get_next_property(c, ICAL_XLICERROR_PROPERTY)) {
+            errors += std::string(icalproperty_get_xlicerror(p)) + "\n";
+        }
+    };
+    collect(calendar);
+    for (icalcomponent* c = icalcomponent_get_first_component(calendar, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(calendar, ICAL_ANY_COMPONENT)) {
+        collect(c);
+    }
+    return valid && errors.empty();
+}
+
+// "YYYY-MM-DD HH:MM" of a UTC time of the file on a clock of that offset.
+std::string OnClock(const icaltimetype& utc, int offsetSeconds) {
+    const std::time_t t = icaltime_as_timet(utc) + offsetSeconds;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M", &tm);
+    return text;
+}
 
 TEST(Ics, EveryLunarDayIsAnEventAParserReads) {
     const lunar::CalendarPlace norilsk{69.3558, 88.1893, lunar::FixedZone(7)};
@@ -26,6 +65,9 @@ TEST(Ics, EveryLunarDayIsAnEventAParserReads) {
         EXPECT_EQ(text.substr(start, end - start).find('\n'), std::string::npos);
     }
     EXPECT_EQ(start, text.size());
+    // A file of our own, not a scheduling message: no METHOD.
+    EXPECT_NE(text.find("\r\nPRODID:-//Lunovid//Lunovid " LUNOVID_VERSION "//RU\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("METHOD"), std::string::npos);
 
     icalcomponent* calendar = icalparser_parse_string(text.c_str());
     ASSERT_NE(calendar, nullptr);
@@ -38,10 +80,11 @@ TEST(Ics, EveryLunarDayIsAnEventAParserReads) {
         const icaltimetype begin = icalcomponent_get_dtstart(e);
         const icaltimetype end = icalcomponent_get_dtend(e);
         EXPECT_TRUE(icaltime_is_utc(begin));
-        // The event's times are the lunar day's, to the second.
-        const double mjd =
-            astro::CalendarToMjd(begin.year, begin.month, begin.day, begin.hour, begin.minute, begin.second);
-        EXPECT_NEAR(mjd, days[i].begin.mjdUT, 1.0 / 86400.0);
+        // The minutes the text, CSV and JSON show, to the second.
+        EXPECT_EQ(OnClock(begin, 7 * 3600), lunar::IsoText(days[i].begin.local, ' '));
+        EXPECT_EQ(OnClock(end, 7 * 3600), lunar::IsoText(days[i].end.local, ' '));
+        EXPECT_EQ(begin.second, 0);
+        EXPECT_EQ(end.second, 0);
         EXPECT_LT(icaltime_compare(begin, end), 0);
         EXPECT_EQ(std::string(icalcomponent_get_summary(e)), std::to_string(days[i].number) + " лунный день");
         const std::string description = icalcomponent_get_description(e);
@@ -56,6 +99,8 @@ TEST(Ics, EveryLunarDayIsAnEventAParserReads) {
     // The escaped name reads back as it was.
     icalproperty* name = icalcomponent_get_first_property(calendar, ICAL_X_PROPERTY);
     ASSERT_NE(name, nullptr);
+    std::string errors;
+    EXPECT_TRUE(PassesRestrictions(calendar, errors)) << errors;
     icalcomponent_free(calendar);
 
     // The same span at the same place gives the same UIDs.
@@ -84,6 +129,105 @@ TEST(Ics, TheLastLunarDayEndsWithinTheYear9999) {
     }
     EXPECT_EQ(events, days.size());
     icalcomponent_free(calendar);
+}
+
+// A lunar day shorter than the minute both its ends round to (a moonrise seconds after
+// the new moon) has no DTEND, which may not equal DTSTART: the event ends as it begins.
+TEST(Ics, ALunarDayWithinOneMinuteHasNoEnd) {
+    lunar::LunarDaySpan first;
+    first.number = 1;
+    first.begin.mjdUT = 61000.5 + 10.0 / 86400.0;  // 12:00:10 UTC
+    first.begin.local = {2025, 11, 3, 15, 0};      // on a clock of +03:00
+    first.begin.zoneHours = 3.0;
+    first.end = first.begin;
+    first.end.mjdUT += 15.0 / 86400.0;
+    first.beginsAtNewMoon = true;
+    lunar::LunarDaySpan second = first;
+    second.number = 2;
+    second.begin = first.end;
+    second.end.mjdUT = second.begin.mjdUT + 1.0;
+    second.end.local = {2025, 11, 4, 15, 1};
+    second.beginsAtNewMoon = false;
+    const std::string text = IcsText({first, second}, "x", "0+0", "20251101T000000Z");
+    icalcomponent* calendar = icalparser_parse_string(text.c_str());
+    ASSERT_NE(calendar, nullptr);
+    icalcomponent* e = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(icalcomponent_get_first_property(e, ICAL_DTEND_PROPERTY), nullptr);
+    EXPECT_EQ(OnClock(icalcomponent_get_dtstart(e), 3 * 3600), "2025-11-03 15:00");
+    e = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT);
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(OnClock(icalcomponent_get_dtend(e), 3 * 3600), "2025-11-04 15:01");
+    std::string errors;
+    EXPECT_TRUE(PassesRestrictions(calendar, errors)) << errors;
+    icalcomponent_free(calendar);
+}
+
+// The file the command line writes against the CSV it prints for the same calendar:
+// every event begins and ends at the CSV's minutes, across clock changes (Moscow in
+// March 1990 and March 1981, Berlin in March and October 2027), at a quarter-hour
+// offset, and in the month the clients showed a minute early (Moscow, March 2027: 25
+// of 32 events).
+TEST(Ics, EachEventAsTheCsvShowsIt) {
+    TempDir dir;
+    ASSERT_FALSE(dir.Path().empty());
+    std::filesystem::create_directories(dir.File("db"));
+    {
+        std::ofstream atlas(dir.File("db/atlas.ini"), std::ios::binary);
+        atlas << "Москва;55°45';37°37'30'';Europe/Moscow\nБерлин;52°31';13°24';Europe/Berlin\n";
+    }
+    const auto zones = cli::SystemZones();
+    struct Case {
+        std::vector<std::string> where;
+        const char* span;
+        const char* zone;  // the zone's history, or nothing for a fixed offset
+        int fixedOffsetSeconds;
+    } const cases[] = {
+        {{"--place", "Москва"}, "2027-03", "Europe/Moscow", 0},
+        {{"--place", "Москва"}, "1990-03", "Europe/Moscow", 0},
+        {{"--place", "Москва"}, "1981-03", "Europe/Moscow", 0},
+        {{"--place", "Берлин"}, "2027-03", "Europe/Berlin", 0},
+        {{"--place", "Берлин"}, "2027-10", "Europe/Berlin", 0},
+        {{"--lat", "27.7", "--lon", "85.3", "--zone", "5:45"}, "2027-03", nullptr, 5 * 3600 + 45 * 60},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where[1] + " " + c.span);
+        std::vector<std::string> args = {"--calendar",      c.span,   "--csv",   "--ics",
+                                         dir.File("x.ics"), "--data", dir.Path()};
+        args.insert(args.end(), c.where.begin(), c.where.end());
+        std::istringstream in;
+        std::ostringstream out, err;
+        ASSERT_EQ(cli::Run(args, in, out, err, "/nonexistent"), 0) << err.str();
+        std::vector<std::pair<std::string, std::string>> rows;  // begins, ends
+        std::istringstream csv(out.str());
+        std::string line;
+        std::getline(csv, line);
+        while (std::getline(csv, line)) {
+            const auto a = line.find(','), b = line.find(',', a + 1), e = line.find(',', b + 1);
+            rows.emplace_back(line.substr(a + 1, b - a - 1), line.substr(b + 1, e - b - 1));
+        }
+        const std::string text = ReadAll(dir.File("x.ics"));
+        icalcomponent* calendar = icalparser_parse_string(text.c_str());
+        ASSERT_NE(calendar, nullptr);
+        std::string errors;
+        EXPECT_TRUE(PassesRestrictions(calendar, errors)) << errors;
+        const auto history = c.zone ? zones(c.zone) : nullptr;
+        ASSERT_TRUE(!c.zone || history);
+        auto offset = [&](const icaltimetype& t) {
+            return history ? history->OffsetAt(icaltime_as_timet(t)) : c.fixedOffsetSeconds;
+        };
+        std::size_t i = 0;
+        for (icalcomponent* e = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); e;
+             e = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT), ++i) {
+            ASSERT_LT(i, rows.size());
+            const icaltimetype begin = icalcomponent_get_dtstart(e), end = icalcomponent_get_dtend(e);
+            EXPECT_EQ(OnClock(begin, offset(begin)), rows[i].first) << "event " << i;
+            EXPECT_EQ(OnClock(end, offset(end)), rows[i].second) << "event " << i;
+        }
+        EXPECT_EQ(i, rows.size());
+        EXPECT_GE(i, 28u);
+        icalcomponent_free(calendar);
+    }
 }
 
 TEST(Ics, SpansOfTheCommandLine) {

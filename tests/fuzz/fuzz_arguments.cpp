@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The argument parser and the reading of one birth, arguments split at NUL bytes.
+// The argument parser and the reading of one birth, arguments split at NUL bytes; what
+// cannot be read is said in a message that quotes it short and escaped.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "lunovid/base/text.h"
 #include "lunovid/birth/birth.h"
 #include "lunovid/cli/arguments.h"
+#include "lunovid/lunar/limits.h"
+#include "lunovid/wording/problems.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> args(1);
@@ -30,7 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto* b = std::get_if<lunovid::birth::Birth>(&birth)) {
         // What is read is what the calculation accepts.
         if (b->userLunarDay == 0 && lunovid::lunar::CheckBirthInput(b->Input())) __builtin_trap();
-        if (b->userLunarDay < 0 || b->userLunarDay > 30) __builtin_trap();
+        if (b->userLunarDay < 0 || b->userLunarDay > lunovid::lunar::kLastLunarDay) __builtin_trap();
+        return 0;
     }
+    // A message quotes at most 40 characters of what was typed, each at most four bytes
+    // (\xNN): far below a kilobyte, whatever was typed.
+    const std::string message = lunovid::wording::FieldErrorText(std::get<lunovid::birth::FieldError>(birth));
+    if (message.empty() || message.size() > 1024 || !lunovid::base::IsUtf8(message)) __builtin_trap();
+    for (const unsigned char c : message)
+        if (c < 0x20 || c == 0x7F) __builtin_trap();
     return 0;
 }

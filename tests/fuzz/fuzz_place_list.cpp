@@ -7,16 +7,19 @@
 #include <string_view>
 
 #include "lunovid/base/text.h"
+#include "lunovid/lunar/limits.h"
 #include "lunovid/places/place_index.h"
 #include "lunovid/zones/zone_history.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace lunovid::places;
+    using lunovid::base::IsUtf8;
+    using lunovid::zones::IsZoneName;
     PlaceList list = ReadPlaceList(std::string_view(reinterpret_cast<const char*>(data), size));
     for (const Place& p : list.places) {
         if (p.name.empty() || !IsUtf8(p.name)) __builtin_trap();
-        if (p.latitudeDeg && !(std::fabs(*p.latitudeDeg) <= 90.0)) __builtin_trap();
-        if (p.longitudeDeg && !(std::fabs(*p.longitudeDeg) <= 180.0)) __builtin_trap();
+        if (p.latitudeDeg && !(std::fabs(*p.latitudeDeg) <= lunovid::lunar::kMaxLatitudeDeg)) __builtin_trap();
+        if (p.longitudeDeg && !(std::fabs(*p.longitudeDeg) <= lunovid::lunar::kMaxLongitudeDeg)) __builtin_trap();
         if (!p.zone.empty() && !IsZoneName(p.zone)) __builtin_trap();
     }
     for (const SkippedLine& s : list.skipped) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "lunovid/horoscope/interpretation.h"
 #include "lunovid/horoscope/table.h"
@@ -25,6 +26,33 @@ TEST(Worlds, LunarDayTableAndCombination) {
         for (int j = 0; j < 3; ++j) EXPECT_EQ(CombineWorlds(w[i], w[j]), expected[i][j]);
     EXPECT_EQ(CombineWorlds("B", "c"), "");  // compared byte for byte
     EXPECT_EQ(CombineWorlds("", "c"), "");
+}
+
+// The nominatives as the document on worlds and circles lists them
+// (data/docs/03-miry-i-krugi.md), for the datives of the shipped table; then circles of
+// a table of one's own, read by their ending.
+TEST(Worlds, CircleTitlesInTheNominative) {
+    const std::pair<const char*, const char*> rows[] = {
+        {"Морозному", "Морозный круг"},
+        {"Ледяному", "Ледяной круг"},
+        {"Талому", "Талый круг"},
+        {"Водному", "Водный круг"},
+        {"Травяному", "Травяной круг"},
+        {"Цветущему", "Цветущий круг"},
+        {"Солнечному", "Солнечный круг"},
+        {"Огненному", "Огненный круг"},
+        {"Хлебному", "Хлебный круг"},
+        {"Лиственному", "Лиственный круг"},
+        {"Дождевому", "Дождевой круг"},
+        {"Туманному", "Туманный круг"},
+        {"Синему", "Синий круг"},
+        {"Строгому", "Строгий круг"},
+        {"Звёздному", "Звёздный круг"},
+        {"Весна", "Весна"},
+        {"", ""},
+        {"ому", "ому"},
+    };
+    for (const auto& [dative, nominative] : rows) EXPECT_EQ(CircleTitle(dative), nominative) << dative;
 }
 
 TEST(ResultLines, TextsSizesAndColours) {

@@ -48,6 +48,26 @@ TEST(AtlasTsv, BadLinesAreNamed) {
     std::filesystem::remove_all(dir);
 }
 
+// Newer files add columns at the ends of the lines (how a name was got, Latin spellings,
+// the share of Russian speakers): this reader takes its own columns and no others.
+TEST(AtlasTsv, ColumnsAddedAtTheEndAreReadPast) {
+    const auto dir = std::filesystem::temp_directory_path() / ("lunovid-atlas-newer-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "countries.tsv") << "# code\tname\trussian_speakers\nUA\tУкраина\t0.3\n";
+    std::ofstream(dir / "regions.tsv") << "# code\tname\tcountry shown\nUA.17\tОдесская область\t1\n";
+    std::ofstream(dir / "places.tsv")
+        << "# id\tname\tlatitude\tlongitude\tcountry\tregion\tpopulation\tzone\tcurated\talternates\tname_kind\t"
+           "spellings\n"
+        << "698740\tОдесса\t46.48\t30.73\tUA\t17\t1015826\tEurope/Kyiv\t1\tОдеса,Odesa\tru\tOdessa,Odesa\n";
+    const AtlasTsv tsv = ReadAtlasTsv(dir.string());
+    ASSERT_EQ(tsv.error, "");
+    ASSERT_EQ(tsv.places.size(), 1u);
+    EXPECT_EQ(tsv.places[0].country, "Украина");
+    EXPECT_EQ(tsv.places[0].region, "Одесская область");
+    EXPECT_EQ(tsv.places[0].alternates, (std::vector<std::string>{"Одеса", "Odesa"}));
+    std::filesystem::remove_all(dir);
+}
+
 TEST(AtlasTsv, ZonesMissingFromTheTzdata) {
     const auto dir = std::filesystem::temp_directory_path() / "lunovid-atlas-zoneinfo";
     std::filesystem::create_directories(dir / "Europe");

@@ -57,7 +57,7 @@ TEST_F(RealAtlas, WorldCitiesByTheirUsualRussianNames) {
         {"Прага", "Прага, Чехия"},
         {"Берлин", "Берлин, Германия"},
         {"Рим", "Рим, Лацио, Италия"},
-        {"Мадрид", "Мадрид, Область Мадрид, Испания"},
+        {"Мадрид", "Мадрид, Испания"},  // the region of the same name is left out
         {"Нью й", "Нью-Йорк, США"},
     };
     for (const Case& c : cases) {

@@ -216,6 +216,15 @@ test('a name typed and not picked is read as the window reads it', async () => {
   assert.equal(await page.locator('#lat').inputValue(), boxText(native.input.lat));
   assert.equal(await page.locator('#zone-source').innerText(), 'Europe/Moscow, летнее время');
   assert.deepEqual((await shownAnswer(page)).lines.slice(1, 5), native.resultLines);
+
+  // A time the clocks of the place skipped: said beside the zone, and refused at the time.
+  await page.locator('#date').fill('31.03.1985');
+  await page.locator('#time').fill('02:30');
+  assert.equal(await page.locator('#zone-source').innerText(), 'Europe/Moscow: такого времени не было: часы переводились');
+  await page.keyboard.press('Enter');
+  await page.locator('#message', { hasText: 'не было' }).waitFor();
+  assert.equal(await page.locator('#message').innerText(),
+    'Такого времени не было: «31.03.1985 02:30» — часы в Europe/Moscow переводились. Введите разницу с гринвичем');
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -258,18 +267,25 @@ test('wrong input gets the window\'s message at its field, and the answer shown 
   await page.close();
 });
 
-// The lines the grid shows for each date, from the command line's calendar.
+// The lines the grid shows for each date, from the command line's calendar: the lunar
+// days that begin on it, else the one that goes on all of it.
 function calendarLines(year, month, where) {
-  const rows = cli('--calendar', `${year}-${String(month).padStart(2, '0')}`, ...where, '--csv').trim().split('\n').slice(1);
+  const two = (n) => String(n).padStart(2, '0');
+  const rows = cli('--calendar', `${year}-${two(month)}`, ...where, '--csv').trim().split('\n').slice(1)
+    .map((row) => row.split(','));
   const lines = {};
-  for (const row of rows) {
-    const [number, begins, , , atNewMoon] = row.split(',');
+  for (const [number, begins, , , atNewMoon] of rows) {
     const [date, time] = begins.split(' ');
     const [y, m, d] = date.split('-').map(Number);
     if (y !== year || m !== month) continue;
     lines[d] ??= [];
     if (atNewMoon === 'yes') lines[d].push(`● новолуние ${time}`);
     lines[d].push(`${number} — ${time}`);
+  }
+  for (let d = 1; d <= new Date(Date.UTC(year, month, 0)).getUTCDate(); ++d) {
+    const midnight = `${year}-${two(month)}-${two(d)} 00:00`;
+    const whole = rows.find(([, begins, ends]) => begins <= midnight && midnight < ends);
+    if (!lines[d] && whole) lines[d] = [`${whole[0]} — весь день`];
   }
   return lines;
 }
@@ -299,6 +315,9 @@ test('the month grid is the command line\'s calendar, turned with Page Down and 
     assert.equal(await page.locator('#month-grid caption').innerText(), `${months[month - 3]} ${year}`);
     assert.deepEqual(await gridLines(page), calendarLines(year, month, where), `${year}-${month}`);
   }
+  // Under the grid what its lines mean, as under the window's (in March 2027 the 26th
+  // shows "18 — весь день": no lunar day begins on it).
+  assert.match(await page.locator('#month-legend').innerText(), /^«11 — 14:51»: в 14:51 начинается 11-й лунный день; «11 — весь день»/);
   await page.close();
 });
 

@@ -166,6 +166,22 @@ function csvRecords(output) {
   }
   return rows;
 }
+// The batch reads its cells as spreadsheets save them, which the window and the page do
+// not: a date DD.MM.YY (00-29 as 20YY, 30-99 as 19YY) or YYYY-MM-DD, either with a time
+// of day of 0:00 or 0:00:00 after it, and a time HH:MM:00. Its answer is the page's for
+// the birth as the batch reads it.
+function asBatchReads(fields) {
+  const f = { ...fields };
+  const zero = '(?: 0?0:00(?::00)?)?';
+  let m;
+  if ((m = new RegExp(`^(\\d{1,2})\\.(\\d{1,2})\\.(\\d{2})${zero}$`).exec(f.date ?? ''))) {
+    f.date = `${m[1].padStart(2, '0')}.${m[2].padStart(2, '0')}.${Number(m[3]) < 30 ? '20' : '19'}${m[3]}`;
+  } else if ((m = new RegExp(`^(\\d{4})-(\\d{1,2})-(\\d{1,2})${zero}$`).exec(f.date ?? ''))) {
+    f.date = `${m[3].padStart(2, '0')}.${m[2].padStart(2, '0')}.${m[1]}`;
+  }
+  if ((m = /^(\d{1,2}:\d{2}):00$/.exec(f.time ?? ''))) f.time = m[1];
+  return f;
+}
 const COLUMNS = ['lunar_day', 'preceding_new_moon', 'boundary_minutes', 'birth_world', 'circle', 'lunar_day_world',
   'result_world'];
 const batchGroups = [
@@ -185,11 +201,15 @@ try {
     const [header, ...rows] = csvRecords(out.stdout);
     const at = (name) => header.indexOf(name);
     if (rows.length !== group.births.length) throw new Error(`--batch answered ${rows.length} of ${group.births.length}`);
+    const read = await Promise.all(group.births.map((b) => {
+      const fields = asBatchReads(b.fields);
+      return fields.date === b.fields.date && fields.time === b.fields.time ? answers[b.i] : moduleAnswer(fields);
+    }));
     group.births.forEach((b, k) => {
       const row = rows[k];
       const native = row[at('lunar_day')] === '' ? nativeRefusal(row[at('error')])
         : COLUMNS.map((c) => row[at(c)]).join(',');
-      const a = JSON.parse(answers[b.i]);
+      const a = JSON.parse(read[k]);
       const page = a.error ? moduleRefusal(a.error) : [a.lunarDay, a.precedingNewMoon.replace('T', ' '),
         a.boundaryMinutes ?? '', a.birthWorld, a.circle, a.lunarDayWorld, a.resultWorld].join(',');
       if (page !== native) differ(`--batch ${b.record}`, native, page);

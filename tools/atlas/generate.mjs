@@ -1,23 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Turns the pinned upstream data into data/atlas/: places.tsv (one place a line, sorted by
-// GeoNames id), regions.tsv and countries.tsv. Run through generate.sh, which fetches and
-// checks the inputs; the same inputs give the same bytes.
+// GeoNames id), regions.tsv, countries.tsv and former_names.tsv. Run through generate.sh,
+// which fetches and checks the inputs; the same inputs give the same bytes.
 //
-//   node generate.mjs GEONAMES_MO OUT_DIR [ZONE_REPORT]
+//   node generate.mjs GEONAMES_MO GWEATHER_XML GWEATHER_MO OUT_DIR [ZONE_REPORT]
 
 import fs from 'node:fs';
 import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
-import { russianName, madeRussianName, isCyrillic, latinKey } from './russian_name.mjs';
-import { readMo, readAtlasIni, readTable, distanceKm, fold } from './inputs.mjs';
+import { russianName, madeRussianName, isCyrillic, latinKey, ukrainianShape, russianOfUkrainian } from './russian_name.mjs';
+import { readMo, readAtlasIni, readTable, distanceKm, fold, kept, homeCountries, russianSpeakerCountries } from './inputs.mjs';
+import { readGweather, matchGweather, readFormerNames, readRussianSpeakers } from './sources.mjs';
+import { transcribe } from './transcribe.mjs';
+import { spellingsOf } from './spellings.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const require = createRequire(import.meta.url);
-const [moPath, outDir, zoneReport] = process.argv.slice(2);
+const [moPath, gweatherXml, gweatherMo, outDir, zoneReport] = process.argv.slice(2);
 if (!moPath || !outDir) {
-  console.error('usage: node generate.mjs GEONAMES_MO OUT_DIR [ZONE_REPORT]');
+  console.error('usage: node generate.mjs GEONAMES_MO GWEATHER_XML GWEATHER_MO OUT_DIR [ZONE_REPORT]');
   process.exit(2);
 }
 
@@ -28,7 +31,6 @@ const cldrTerritories = JSON.parse(fs.readFileSync(path.join(modules, 'cldr-loca
   .main.ru.localeDisplayNames.territories;
 const { find: zoneOfPoint } = require('geo-tz/all');
 
-const homeCountries = new Set(['RU', 'UA', 'BY', 'KZ']);
 const mo = readMo(moPath);
 
 // --- places ---------------------------------------------------------------------------
@@ -36,22 +38,70 @@ const places = [];
 for (const line of fs.readFileSync(citiesPath, 'utf8').split('\n')) {
   const f = line.split('\t');
   if (f.length < 19) continue;
+  if (!kept(f)) continue;
   const population = Number(f[14]);
   const country = f[8];
-  if (!(population >= 1000 || (homeCountries.has(country) && population >= 500))) continue;
   places.push({
     id: Number(f[0]), latin: f[1], ascii: f[2], alternates: f[3] ? f[3].split(',') : [],
     lat: f[4], lon: f[5], country, admin1: f[10], population, zone: f[17], curated: false,
+    seatOnly: !kept([...f.slice(0, 7), '', ...f.slice(8)]),
   });
+}
+// A seat kept only for being one, within 3 km of a place kept for its people, is that
+// place again (GeoNames' "Horad Pinsk" beside Pinsk): left out.
+{
+  const cell = (lat, lon) => `${Math.round(Number(lat) * 10)},${Math.round(Number(lon) * 10)}`;
+  const grid = new Map();
+  for (const p of places) if (!p.seatOnly) grid.set(cell(p.lat, p.lon), [...(grid.get(cell(p.lat, p.lon)) ?? []), p]);
+  const near = (p) => {
+    const [a, b] = cell(p.lat, p.lon).split(',').map(Number);
+    for (let i = a - 1; i <= a + 1; ++i) for (let j = b - 1; j <= b + 1; ++j)
+      for (const q of grid.get(`${i},${j}`) ?? []) if (distanceKm(Number(p.lat), Number(p.lon), Number(q.lat), Number(q.lon)) < 3) return true;
+    return false;
+  };
+  const dropped = places.filter((p) => p.seatOnly && near(p));
+  for (const p of dropped) places.splice(places.indexOf(p), 1);
 }
 places.sort((a, b) => a.id - b.id);
 
+const gweather = matchGweather(readGweather(gweatherXml, gweatherMo), places);
+// Our transcription is shown for places of this many people or more: 10,000 in the
+// countries where many Russian speakers live, 20,000 elsewhere, within the page's budget
+// (its atlas parts no more than a tenth larger than with the Latin names; measured with
+// 10,000 in those countries: 15,000 elsewhere +8.6 %, 20,000 +7.1 %, 30,000 +5.5 %;
+// every place transcribed +36 %).
+const transcribedFrom = (country) => (russianSpeakerCountries.has(country) ? 10000 : 20000);
 for (const p of places) {
-  // The .mo's name where it is Cyrillic (a few are Latin), else the rule's pick, else a
-  // Russian form made from a neighbour's or from a romanisation.
+  // The .mo's name where it is Cyrillic (a few are Latin), else the rule's pick among the
+  // alternates, else GNOME's (its forms are looser: Кэйп-Дорсет, Холесов): a source's
+  // Russian form. Else a Russian form made from a neighbour's or from a romanisation; else
+  // our transcription of the Latin name.
   const tagged = mo.get(String(p.id));
   const forms = { name: p.latin, asciiName: p.ascii, alternates: p.alternates, country: p.country };
-  p.name = (tagged && isCyrillic(tagged) ? tagged : null) ?? russianName(forms) ?? madeRussianName(forms) ?? p.latin;
+  p.replaced = [];
+  const source = (tagged && isCyrillic(tagged) ? tagged : null) ?? russianName(forms) ?? gweather.get(p.id);
+  const made = source ? null : madeRussianName(forms);
+  const transcribed = source || made || p.population < transcribedFrom(p.country)
+    ? null : transcribe(p.latin, p.country, p.admin1);
+  p.name = source ?? made ?? transcribed ?? p.latin;
+  p.kind = source ? 'ru' : made ? 'made' : transcribed ? 'transcribed' : 'latin';
+  // A Ukrainian form in Russian letters gives way to the Russian one and stays an alternate.
+  if (p.country === 'UA' && p.kind !== 'latin' && ukrainianShape(p.name)) {
+    const picked = russianName(forms);
+    const russian = picked && !ukrainianShape(picked) && fold(picked) !== fold(p.name)
+      ? { name: picked, kind: 'ru' } : russianOfUkrainian(p.name, p.alternates);
+    if (russian) {
+      p.replaced.push(p.name);
+      p.name = russian.name;
+      p.kind = russian.kind === 'ru' && p.kind === 'ru' ? 'ru' : 'made';
+    }
+  }
+  // Belarusian жы, шы, чы (Валевачы) are и in Russian, which never writes ы there.
+  if (p.country === 'BY' && /[жшчщ]ы/i.test(p.name)) {
+    p.replaced.push(p.name);
+    p.name = p.name.replace(/([жшчщ])ы/gi, '$1и');
+    p.kind = 'made';
+  }
 }
 
 // Our own place list wins: each of its places takes the GeoNames place of the same name
@@ -71,7 +121,10 @@ for (const c of readAtlasIni(path.join(here, '../../data/atlas.ini'))) {
   if (!best) { unmatched.push(c); continue; }
   if (best.curated) console.error(`atlas.ini: ${c.name} and ${best.name} are the same place ${best.id}`);
   best.curated = true;
-  best.name = c.name.replace(/\s*\(.*\)\s*$/, '');
+  const name = c.name.replace(/\s*\(.*\)\s*$/, '');
+  if (best.kind === 'ru' && fold(name) !== fold(best.name)) best.replaced.push(best.name);
+  best.name = name;
+  best.kind = 'ru';
   if (c.zone) best.zone = c.zone;
 }
 for (const c of unmatched) console.error(`atlas.ini: no GeoNames place for ${c.name}`);
@@ -156,11 +209,12 @@ for (const code of [...usedRegions].sort()) {
 
 // The short form where CLDR has one that Russian speakers use (США, Гонконг).
 const shortNames = new Set(['US', 'HK', 'MO']);
+const speakers = readRussianSpeakers(path.join(here, 'russian_speakers.tsv'));
 const countryRows = [];
 for (const country of [...new Set(places.map((p) => p.country))].sort()) {
   const name = (shortNames.has(country) && cldrTerritories[`${country}-alt-short`]) || cldrTerritories[country] || mo.get(country);
   if (!name) throw new Error(`no Russian name for the country ${country}`);
-  countryRows.push(`${country}\t${name}`);
+  countryRows.push(`${country}\t${name}\t${speakers.get(country) ?? 0}`);
 }
 
 // --- the alternates a Russian speaker may type ------------------------------------------
@@ -169,7 +223,7 @@ for (const country of [...new Set(places.map((p) => p.country))].sort()) {
 function alternatesOf(p) {
   const seen = new Set([fold(p.name)]);
   const out = [];
-  for (const a of [p.latin, p.ascii, ...p.alternates.filter(isCyrillic)]) {
+  for (const a of [...p.replaced.filter((r) => r !== p.latin), p.latin, p.ascii, ...p.alternates.filter(isCyrillic)]) {
     const s = a.trim();
     if (!s || s.length > 60 || /[\t,]/.test(s)) continue;
     if (isCyrillic(s) && /[A-Za-z]/.test(s)) continue;
@@ -182,11 +236,40 @@ function alternatesOf(p) {
   return out;
 }
 
+// --- former names and the Latin spellings -----------------------------------------------
+const formerNames = readFormerNames(path.join(here, 'former_names.tsv'), byId);
+const formerOf = new Map();
+for (const f of formerNames) {
+  formerOf.set(f.id, [...(formerOf.get(f.id) ?? []), f.name]);
+  // Today's name, checked by hand, where a source still shows a former name (Кировакан)
+  // or a neighbour's form (Туркменбашы).
+  const p = byId.get(f.id);
+  if (!p.curated && fold(p.name) !== fold(f.today)) {
+    if (fold(p.name) !== fold(f.name)) p.replaced.push(p.name);
+    p.name = f.today;
+    p.kind = 'ru';
+  }
+}
+// Places of 10,000 people or more (and every place with a former name): the spellings of
+// their Russian names, and the sources' Latin forms near them.
+function spellings(p, alternates) {
+  if (p.population < 10000 && !formerOf.has(p.id)) return [];
+  const names = [...(p.kind === 'latin' ? [] : [p.name]), ...(formerOf.get(p.id) ?? [])];
+  const taken = [p.name, ...alternates].filter((a) => !isCyrillic(a)).map(latinKey);
+  return spellingsOf(names, [p.latin, p.ascii, ...p.alternates], taken);
+}
+
 fs.mkdirSync(outDir, { recursive: true });
-const header = '# id\tname\tlatitude\tlongitude\tcountry\tregion\tpopulation\tzone\tcurated\talternates\n';
-const rows = places.map((p) => [p.id, p.name, p.lat, p.lon, p.country, p.admin1, p.population, p.zone,
-  p.curated ? 1 : 0, alternatesOf(p).join(',')].join('\t'));
+const header = '# id\tname\tlatitude\tlongitude\tcountry\tregion\tpopulation\tzone\tcurated\talternates\t' +
+  'name_kind\tspellings\n';
+const rows = places.map((p) => {
+  const alternates = alternatesOf(p);
+  return [p.id, p.name, p.lat, p.lon, p.country, p.admin1, p.population, p.zone, p.curated ? 1 : 0,
+    alternates.join(','), p.kind, spellings(p, alternates).join(',')].join('\t');
+});
 fs.writeFileSync(path.join(outDir, 'places.tsv'), header + rows.join('\n') + '\n');
 fs.writeFileSync(path.join(outDir, 'regions.tsv'), '# code\tname\tcountry shown\n' + regionRows.join('\n') + '\n');
-fs.writeFileSync(path.join(outDir, 'countries.tsv'), '# code\tname\n' + countryRows.join('\n') + '\n');
+fs.writeFileSync(path.join(outDir, 'countries.tsv'), '# code\tname\trussian_speakers\n' + countryRows.join('\n') + '\n');
+fs.writeFileSync(path.join(outDir, 'former_names.tsv'), '# id\tname\tfrom\tuntil\tsource\n' +
+  formerNames.map((f) => [f.id, f.name, f.from, f.until, f.source].join('\t')).join('\n') + '\n');
 console.error(`${places.length} places, ${regionRows.length} regions, ${countryRows.length} countries, ${unmatched.length} places of atlas.ini not matched`);

@@ -34,6 +34,23 @@ export function readAtlasIni(file) {
   });
 }
 
+// The places the atlas keeps from GeoNames' cities500 (a line's fields): 1,000 people or
+// more, 500 or more in Russia, Ukraine, Belarus and Kazakhstan; and the seats of
+// administration, where people are born whatever the population figure (GeoNames gives
+// many as 0): capitals and seats of regions everywhere (PPLC, PPLA), of districts in
+// the countries where many Russian speakers live (PPLA2), down to the smallest ones at
+// home (PPLA3, PPLA4).
+export const homeCountries = new Set(['RU', 'UA', 'BY', 'KZ']);
+export const russianSpeakerCountries = new Set(['IL', 'DE', 'US', 'CA', 'LT', 'LV', 'EE', 'UZ', 'KG', 'TJ', 'TM', 'AZ',
+  'AM', 'GE', 'MD']);
+export function kept(f) {
+  const population = Number(f[14]), feature = f[7], country = f[8];
+  if (population >= 1000 || (homeCountries.has(country) && population >= 500)) return true;
+  if (feature === 'PPLC' || feature === 'PPLA') return true;
+  if (feature === 'PPLA2') return homeCountries.has(country) || russianSpeakerCountries.has(country);
+  return /^PPLA[34]$/.test(feature) && homeCountries.has(country);
+}
+
 // A tab-separated table of ours: '#' starts a comment line.
 export function readTable(file) {
   return fs.readFileSync(file, 'utf8').split('\n')

@@ -355,3 +355,27 @@ export function russianName({ name, asciiName, alternates, country }) {
   }
   return best;
 }
+
+// A Ukrainian form written in the letters Russian has (Великодолинське, Усатове,
+// Веселинове, Зарічне): its letters or the endings of its words.
+const ukrainianEnding = /(?:[сцз]ьк(?:е|а|ий)|[оеє]ве|[^аеиоуыэюяё]ине|[бвгджзклмнпрстфхчшщ]не|[^аеиоуыэюяё]ів|ївка|ьо)(?=$|[ -])/;
+export function ukrainianShape(s) {
+  return /[іїєґ]/i.test(s) || ukrainianEnding.test(s.toLowerCase());
+}
+
+// The Russian form of a name of that shape: an alternate that reads as fromUkrainian's
+// form ("ru", a source's), else fromUkrainian's own ("made"); null where it does not
+// look Russian. Ukrainian -ове is Russian -ово after a surname (Усатове, Усатово) and
+// -овое in an adjective (Трудове, Трудовое): an alternate tells which.
+export function russianOfUkrainian(name, alternates) {
+  const made = fromUkrainian(name);
+  if (made === name || !russianLooking(made)) return null;
+  const key = (s) => s.toLowerCase().replace(/[ёë]/g, 'е');
+  const forms = [made, made.replace(/([ое])во$/, '$1вое')];
+  for (const form of forms) {
+    const found = alternates.find((a) => isCyrillic(a) && key(a.trim()) === key(form));
+    if (found && russianLooking(found.trim())) return { name: found.trim(), kind: 'ru' };
+    if (found) return { name: form, kind: 'ru' };
+  }
+  return { name: made, kind: 'made' };
+}

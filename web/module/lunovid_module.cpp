@@ -2,8 +2,8 @@
 // The web page's entry points: plain C functions over the birth domain. The page
 // writes a request (JSON, or the bytes of a data file) into the buffer lunovid_input
 // gives, calls a function, and reads its answer (JSON, or a file's text) from
-// lunovid_output until the next call. The domain reads and checks every field; the page
-// only words what comes back.
+// lunovid_output until the next call. The domain reads and checks every field, and the
+// wording room words every answer and error: the page shows the texts it is handed.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -28,6 +28,10 @@
 #include "lunovid/places/atlas.h"
 #include "lunovid/places/place_index.h"
 #include "lunovid/places/place_list.h"
+#include "lunovid/wording/answer.h"
+#include "lunovid/wording/calendar.h"
+#include "lunovid/wording/problems.h"
+#include "lunovid/wording/texts.h"
 #include "lunovid/zones/zone_table.h"
 #include "request.h"
 
@@ -158,17 +162,19 @@ const char* KindName(zones::LocalTimeKind k) {
     return "";
 }
 
-std::string ErrorJson(const birth::FieldError& e) {
+// The error with the message the page shows at its field.
+std::string ErrorJson(const birth::FieldError& e, std::string_view message) {
     JsonWriter j;
     j.BeginObject().Key("error").BeginObject();
     j.Key("field").String(FieldName(e.field)).Key("problem").String(ProblemName(e.problem));
     j.Key("typed").String(e.typed);
     j.Key("candidates").BeginArray();
     for (const std::string& c : e.candidates) j.String(c);
-    j.EndArray().Key("zoneName").String(e.zoneName);
+    j.EndArray().Key("zoneName").String(e.zoneName).Key("message").String(message);
     j.EndObject().EndObject();
     return j.Text();
 }
+std::string ErrorJson(const birth::FieldError& e) { return ErrorJson(e, wording::FieldErrorText(e)); }
 
 // A request the page could not have meant: a fault of the page, said in English.
 std::string Fault(const std::string& why) {
@@ -247,18 +253,6 @@ birth::CalendarText CalendarTextOf(const web::Request& r) {
     return t;
 }
 
-struct Reading {
-    std::optional<web::Request> request;
-    std::string fault;
-};
-Reading ReadInput() {
-    Reading out;
-    std::string why;
-    out.request = web::ParseRequest(input, &why);
-    if (!out.request) out.fault = Fault("the request is not a JSON object of texts: " + why);
-    return out;
-}
-
 std::variant<birth::Answer, birth::FieldError> AnswerOf(const web::Request& r) {
     const auto read = birth::ReadBirth(BirthTextOf(r), Places(), Zones(), {.placeFirst = r.Flag("asWindow")});
     if (const auto* e = std::get_if<birth::FieldError>(&read)) return *e;
@@ -275,8 +269,10 @@ void WriteLunation(JsonWriter& j, const birth::Answer& a) {
     const birth::LunationChart& c = *chart;
     // Days from the midnight that begins the new moon's date.
     auto at = [&](double days) { return days - c.start; };
-    j.BeginObject().Key("newMoon").String(lunar::MinuteText(c.newMoon));
-    j.Key("lunarDay").Integer(c.lunarDay);
+    j.BeginObject().Key("title").String(wording::LunationTitle(c));
+    j.Key("legend").BeginArray();
+    for (const std::string_view text : wording::text::kLunationLegend) j.String(text);
+    j.EndArray().Key("birthLabel").String(wording::text::kLunationBirth);
     j.Key("length").Number(at(c.end)).Key("newMoonAt").Number(at(c.newMoonAt));
     j.Key("nextNewMoonAt").Number(at(c.nextNewMoonAt)).Key("birthAt").Number(at(c.birthAt));
     j.Key("bands").BeginArray();
@@ -294,16 +290,23 @@ void WriteLunation(JsonWriter& j, const birth::Answer& a) {
     j.EndArray().EndObject();
 }
 
-// The page's view of an answer: the answer itself and what the window shows beside it.
-std::string BirthView(const birth::Answer& a, bool checkListing) {
+// The place as the page's boxes show it: "shownLabel" (the label of the place picked, while
+// its coordinates are as filled in), "shownLat", "shownLon".
+struct Shown {
+    std::string label, latitude, longitude;
+};
+Shown ShownOf(const web::Request& r) {
+    return {r.Text("shownLabel").value_or(""), r.Text("shownLat").value_or(""), r.Text("shownLon").value_or("")};
+}
+
+// The page's view of an answer: the answer itself and what the window shows with it.
+std::string BirthView(const birth::Answer& a, const web::Request& r) {
+    const Shown shown = ShownOf(r);
     JsonWriter j;
     j.BeginObject();
-    const lunar::LocalDateTime& m = a.birth.moment;
-    // A typed lunar day needs neither a time nor a zone: what was not given is not shown.
-    j.Key("birth").String(a.birth.hasTime ? lunar::MinuteText(m) : lunar::ListingText(m, true));
-    j.Key("offset").StringOrNull(a.birth.hasZone, zones::OffsetText(a.birth.zoneMinutes));
+    j.Key("heading").String(
+        wording::BirthLine(a.birth, wording::PlaceShown(shown.label, shown.latitude, shown.longitude)));
     j.Key("lunarDay").Integer(a.LunarDay());
-    j.Key("found").Bool(a.horoscope && a.horoscope->found);
     j.Key("lines").BeginArray();
     if (a.horoscope) {
         for (const horoscope::ResultLine& l : a.horoscope->lines) {
@@ -312,18 +315,18 @@ std::string BirthView(const birth::Answer& a, bool checkListing) {
         }
     }
     j.EndArray();
-    j.Key("boundary");
-    if (a.NearBoundary()) {
-        const lunar::Boundary& b = *a.boundary;
-        j.BeginObject().Key("minutes").Integer(b.minutes);
-        j.Key("event").String(b.event == lunar::Boundary::Event::NewMoon ? "newMoon" : "moonrise");
-        j.Key("when").String(lunar::MinuteText(b.moment));
-        j.EndObject();
+    const auto warning = wording::BoundaryWarning(a);
+    j.Key("warning").StringOrNull(warning.has_value(), warning.value_or(""));
+    // Without the table (it did not come), the lunar day alone, and why.
+    j.Key("withoutTable");
+    if (!a.horoscope) {
+        j.BeginArray().String(wording::LunarDayLine(a.LunarDay())).String(wording::text::kTableNotLoaded).EndArray();
     } else {
         j.Null();
     }
+    j.Key("notFound").StringOrNull(a.horoscope && !a.horoscope->found, wording::text::kNoTableRow);
     j.Key("listing");
-    if (checkListing && a.birth.userLunarDay == 0) {
+    if (r.Flag("checkListing") && a.birth.userLunarDay == 0) {
         j.BeginArray();
         for (const std::string& l : birth::CheckListing(a.result)) j.String(l);
         j.EndArray();
@@ -338,8 +341,32 @@ std::string BirthView(const birth::Answer& a, bool checkListing) {
     return view;
 }
 
-std::variant<birth::CalendarWhere, birth::FieldError> WhereOf(const web::Request& r) {
-    return birth::ReadCalendarPlace(CalendarTextOf(r), Places(), Zones());
+// The place of a calendar. Coordinates half given are asked for as the window asks for
+// them, before anything else is read.
+std::variant<birth::CalendarWhere, std::string> WhereOf(const web::Request& r) {
+    const birth::CalendarText t = CalendarTextOf(r);
+    auto given = [](const std::optional<std::string>& f) { return f && !base::TrimBlanks(*f).empty(); };
+    if (!given(t.place) && !given(t.placeId) && (!given(t.latitude) || !given(t.longitude))) {
+        const birth::Field missing = given(t.latitude) ? birth::Field::Longitude : birth::Field::Latitude;
+        return ErrorJson({missing, birth::Problem::Missing, {}, {}, {}, {}}, wording::text::kCalendarNeedsPlace);
+    }
+    auto read = birth::ReadCalendarPlace(t, Places(), Zones());
+    if (const auto* e = std::get_if<birth::FieldError>(&read)) return ErrorJson(*e);
+    return std::get<birth::CalendarWhere>(std::move(read));
+}
+
+// "Москва, Россия, широта 55,75, долгота 37,6167, часовой пояс Europe/Moscow".
+std::string CalendarPlaceShown(const birth::CalendarWhere& w, const web::Request& r, bool fixed) {
+    const Shown shown = ShownOf(r);
+    // A fixed offset's clock reads the same at any moment.
+    const int minutes = static_cast<int>(std::lround(w.where.zone(0.0) * 60.0));
+    return wording::CalendarPlace(shown.label, shown.latitude, shown.longitude, fixed ? "" : w.zoneName, minutes);
+}
+
+void WriteMonthTexts(JsonWriter& j) {
+    j.Key("weekdays").BeginArray();
+    for (const std::string_view name : wording::text::kWeekdays) j.String(name);
+    j.EndArray().Key("legend").String(wording::text::kMonthLegend).Key("todayMark").String(wording::text::kToday);
 }
 
 std::optional<std::int64_t> Seconds(const web::Request& r, std::string_view key) {
@@ -354,6 +381,45 @@ std::optional<std::int64_t> Seconds(const web::Request& r, std::string_view key)
 }
 
 double MjdOfUnix(std::int64_t seconds) { return static_cast<double>(seconds) / 86400.0 + astro::kUnixEpochMjd; }
+
+// One exported call over a JSON request: the request read, the answer left in output for
+// the page. A request that does not read is a fault of the page, said in English.
+template <typename Answering>
+void Answer(Answering answering) {
+    std::string why;
+    const std::optional<web::Request> request = web::ParseRequest(input, &why);
+    output = request ? answering(*request) : Fault("the request is not a JSON object of texts: " + why);
+}
+
+// The same for a call about a calendar's place: a place that cannot be read is the answer.
+template <typename Answering>
+void AnswerAtPlace(Answering answering) {
+    Answer([&](const web::Request& r) {
+        auto where = WhereOf(r);
+        if (auto* error = std::get_if<std::string>(&where)) return std::move(*error);
+        return answering(r, std::get<birth::CalendarWhere>(where));
+    });
+}
+
+// The texts the page shows for what only it sees, by name: a difference typed by hand,
+// a place picked without a zone, data that did not come ("zone": the zone's name).
+std::string PageText(const web::Request& r) {
+    namespace text = wording::text;
+    const std::string name = r.Text("name").value_or("");
+    const std::string zone = r.Text("zone").value_or("");
+    const std::pair<std::string_view, std::string> texts[] = {
+        {"zoneTyped", std::string(text::kZoneTyped)},
+        {"placeWithoutZone", std::string(text::kPlaceWithoutZone)},
+        {"placeListNotLoaded", std::string(text::kPlaceListNotLoaded)},
+        {"placePartNotLoaded", std::string(text::kPlacePartNotLoaded)},
+        {"unknownZone", wording::UnknownZoneText(zone)},
+        {"zoneNotLoaded", wording::ZoneNotLoadedText(zone)},
+    };
+    for (const auto& [key, text] : texts) {
+        if (key == name) return JsonWriter().BeginObject().Key("text").String(text).EndObject().Text();
+    }
+    return Fault("no text is named \"" + name + "\"");
+}
 
 }  // namespace
 
@@ -432,235 +498,197 @@ LUNOVID_EXPORT(lunovid_wanted_parts) void LunovidWantedParts() {
     output = j.EndArray().Text();
 }
 
+// {"name", "zone"}: a text of the page's own situations (PageText): {"text"}.
+LUNOVID_EXPORT(lunovid_text) void LunovidText() { Answer(PageText); }
+
 // {"text"}: the places found as the user types, through the one index of the place list
 // and the world atlas, best first.
 LUNOVID_EXPORT(lunovid_search) void LunovidSearch() {
-    const Reading in = ReadInput();
-    if (!in.request) {
-        output = in.fault;
-        return;
-    }
-    const places::PlaceSearch found = TheData().places.Find(in.request->Text("text").value_or(""));
-    JsonWriter j;
-    j.BeginObject();
-    WritePlaces(j, found.places);
-    output = j.EndObject().Text();
+    Answer([](const web::Request& r) {
+        const places::PlaceSearch found = TheData().places.Find(r.Text("text").value_or(""));
+        JsonWriter j;
+        j.BeginObject();
+        WritePlaces(j, found.places);
+        return j.EndObject().Text();
+    });
 }
 
 // {"text"}: what a name left in the place box means, as the window reads it before a
-// calculation: {"kind": "one", "several" or "none", "places", "nearest"}.
+// calculation: {"kind": "one", "several" or "none", "places", "nearest", "message"}, the
+// message null for one place.
 LUNOVID_EXPORT(lunovid_meaning) void LunovidMeaning() {
-    const Reading in = ReadInput();
-    if (!in.request) {
-        output = in.fault;
-        return;
-    }
-    const places::PlaceMeaning meaning = TheData().places.Meaning(in.request->Text("text").value_or(""));
-    JsonWriter j;
-    j.BeginObject().Key("kind").String(meaning.kind == places::PlaceMeaning::Kind::One       ? "one"
-                                       : meaning.kind == places::PlaceMeaning::Kind::Several ? "several"
-                                                                                             : "none");
-    WritePlaces(j, meaning.places);
-    j.Key("nearest").BeginArray();
-    for (const std::string& n : meaning.nearest) j.String(n);
-    output = j.EndArray().EndObject().Text();
+    Answer([](const web::Request& r) {
+        const std::string typed = r.Text("text").value_or("");
+        const places::PlaceMeaning meaning = TheData().places.Meaning(typed);
+        JsonWriter j;
+        j.BeginObject().Key("kind").String(meaning.kind == places::PlaceMeaning::Kind::One       ? "one"
+                                           : meaning.kind == places::PlaceMeaning::Kind::Several ? "several"
+                                                                                                 : "none");
+        WritePlaces(j, meaning.places);
+        j.Key("nearest").BeginArray();
+        for (const std::string& n : meaning.nearest) j.String(n);
+        const auto problem = wording::PlaceNameText(base::TrimBlanks(typed), meaning);
+        j.EndArray().Key("message").StringOrNull(problem.has_value(), problem ? problem->message : "");
+        return j.EndObject().Text();
+    });
 }
 
 // {"zone", "date", "time"}: the offset of a place's clock for that reading, as the
-// window shows it beside the difference to Greenwich. "known" is false for a zone not
-// handed in, "read" false for a date or time that cannot be read.
+// window shows it beside the difference to Greenwich, and that text. "known" is false
+// for a zone not handed in, "read" false for a date or time that cannot be read.
 LUNOVID_EXPORT(lunovid_zone_of_place) void LunovidZoneOfPlace() {
-    const Reading in = ReadInput();
-    if (!in.request) {
-        output = in.fault;
-        return;
-    }
-    const web::Request& r = *in.request;
-    const auto zone = Zones()(r.Text("zone").value_or(""));
-    JsonWriter j;
-    j.BeginObject().Key("known").Bool(zone != nullptr);
-    if (zone) {
-        // The date and time read as a birth's are; the offset from the history at them.
-        const auto date = birth::ReadDate(r.Text("date").value_or(""));
-        const auto time = birth::ReadTime(r.Text("time").value_or(""));
-        const bool read = date && time && date->year >= birth::kFirstYear && date->year <= birth::kLastYear &&
-                          lunar::IsValidDate(date->year, date->month, date->day);
-        j.Key("read").Bool(read);
-        if (read) {
-            j.Key("zone");
-            WriteZone(j, zones::ZoneOfPlace(*zone, {date->year, date->month, date->day, time->hour, time->minute}));
+    Answer([](const web::Request& r) {
+        const std::string name = r.Text("zone").value_or("");
+        const auto zone = Zones()(name);
+        JsonWriter j;
+        j.BeginObject().Key("known").Bool(zone != nullptr);
+        if (!zone) {
+            j.Key("text").String(wording::UnknownZoneText(name));
+        } else {
+            // The date and time read as a birth's are; the offset from the history at them.
+            const auto date = birth::ReadDate(r.Text("date").value_or(""));
+            const auto time = birth::ReadTime(r.Text("time").value_or(""));
+            const bool read = date && time && date->year >= birth::kFirstYear && date->year <= birth::kLastYear &&
+                              lunar::IsValidDate(date->year, date->month, date->day);
+            j.Key("read").Bool(read);
+            if (read) {
+                const zones::PlaceZone z =
+                    zones::ZoneOfPlace(*zone, {date->year, date->month, date->day, time->hour, time->minute});
+                j.Key("zone");
+                WriteZone(j, z);
+                j.Key("text").String(wording::ZoneText(z));
+            }
         }
-    }
-    output = j.EndObject().Text();
+        return j.EndObject().Text();
+    });
 }
 
 // A birth's texts → the answer JSON of the command line's --json, or {"error"}.
 LUNOVID_EXPORT(lunovid_answer) void LunovidAnswer() {
-    const Reading in = ReadInput();
-    if (!in.request) {
-        output = in.fault;
-        return;
-    }
-    const auto a = AnswerOf(*in.request);
-    output = std::holds_alternative<birth::FieldError>(a) ? ErrorJson(std::get<birth::FieldError>(a))
-                                                          : birth::AnswerJson(std::get<birth::Answer>(a));
+    Answer([](const web::Request& r) {
+        const auto a = AnswerOf(r);
+        const auto* e = std::get_if<birth::FieldError>(&a);
+        return e ? ErrorJson(*e) : birth::AnswerJson(std::get<birth::Answer>(a));
+    });
 }
 
-// A birth's texts → what the page shows: {"answer", "birth", "offset", "lunarDay",
-// "found", "lines", "boundary", "listing", "hasLunation"}.
+// A birth's texts, with the place as the boxes show it ("shownLabel", "shownLat",
+// "shownLon") → what the page shows: {"answer", "heading", "lunarDay", "lines",
+// "warning", "withoutTable", "notFound", "listing", "hasLunation"}, or {"error"}.
 LUNOVID_EXPORT(lunovid_birth) void LunovidBirth() {
-    const Reading in = ReadInput();
-    if (!in.request) {
-        output = in.fault;
-        return;
-    }
-    const auto a = AnswerOf(*in.request);
-    output = std::holds_alternative<birth::FieldError>(a)
-                 ? ErrorJson(std::get<birth::FieldError>(a))
-                 : BirthView(std::get<birth::Answer>(a), in.request->Flag("checkListing"));
+    Answer([](const web::Request& r) {
+        const auto a = AnswerOf(r);
+        const auto* e = std::get_if<birth::FieldError>(&a);
+        return e ? ErrorJson(*e) : BirthView(std::get<birth::Answer>(a), r);
+    });
 }
 
-// The same texts → the numbers of the lunation's picture, or null (a typed lunar day);
-// asked for when the picture is shown.
+// The same texts → the numbers and texts of the lunation's picture, or null (a typed
+// lunar day); asked for when the picture is shown.
 LUNOVID_EXPORT(lunovid_lunation) void LunovidLunation() {
-    const Reading in = ReadInput();
-    if (!in.request) {
-        output = in.fault;
-        return;
-    }
-    const auto a = AnswerOf(*in.request);
-    JsonWriter j;
-    if (const auto* answer = std::get_if<birth::Answer>(&a); answer && answer->birth.userLunarDay == 0) {
-        WriteLunation(j, *answer);
-    } else {
-        j.Null();
-    }
-    output = j.Text();
+    Answer([](const web::Request& r) {
+        const auto a = AnswerOf(r);
+        JsonWriter j;
+        if (const auto* answer = std::get_if<birth::Answer>(&a); answer && answer->birth.userLunarDay == 0) {
+            WriteLunation(j, *answer);
+        } else {
+            j.Null();
+        }
+        return j.Text();
+    });
 }
 
 // A place ({"place"} or {"lat", "lon", "zone"}, "zoneName") and a span ("2027-03",
 // "2027") → the calendar JSON of the command line's --calendar --json.
 LUNOVID_EXPORT(lunovid_calendar) void LunovidCalendar() {
-    const Reading in = ReadInput();
-    if (!in.request) {
-        output = in.fault;
-        return;
-    }
-    const auto where = WhereOf(*in.request);
-    if (const auto* e = std::get_if<birth::FieldError>(&where)) {
-        output = ErrorJson(*e);
-        return;
-    }
-    const auto& w = std::get<birth::CalendarWhere>(where);
-    const auto span = birth::ParseCalendarSpan(in.request->Text("span").value_or(""));
-    if (!span) {
-        output = Fault("the span is neither YYYY-MM nor YYYY");
-        return;
-    }
-    output =
-        birth::CalendarJson(w, span->first, span->second, lunar::LunarDaysOfSpan(w.where, span->first, span->second));
+    AnswerAtPlace([](const web::Request& r, const birth::CalendarWhere& w) {
+        const auto span = birth::ParseCalendarSpan(r.Text("span").value_or(""));
+        if (!span) return Fault("the span is neither YYYY-MM nor YYYY");
+        return birth::CalendarJson(w, span->first, span->second,
+                                   lunar::LunarDaysOfSpan(w.where, span->first, span->second));
+    });
 }
 
-// The same place and a month ("span": "2027-03"; or the month of "date", a birth's date
-// as typed, else of "today") → its grid: {"place", "zoneName", "fixedOffset", "year",
-// "month", "firstWeekday", "days"}.
+// The same place, shown as the boxes show it ("shownLabel", "shownLat", "shownLon"), and
+// a month ("span": "2027-03"; or the month of "date", a birth's date as typed, else of
+// "today") → its grid and texts: {"place", "placeShown", "zoneName", "fixedOffset",
+// "year", "month", "title", "fileName", "weekdays", "legend", "todayMark",
+// "firstWeekday", "days"}, each day with its "lines".
 LUNOVID_EXPORT(lunovid_month) void LunovidMonth() {
-    const Reading in = ReadInput();
-    if (!in.request) {
-        output = in.fault;
-        return;
-    }
-    const auto where = WhereOf(*in.request);
-    if (const auto* e = std::get_if<birth::FieldError>(&where)) {
-        output = ErrorJson(*e);
-        return;
-    }
-    const auto& w = std::get<birth::CalendarWhere>(where);
-    std::string month = in.request->Text("span").value_or("");
-    if (month.empty()) {
-        // The month of the date typed, when it is a date; else "today" (the page's clock).
-        const auto d = birth::ReadDate(in.request->Text("date").value_or(""));
-        if (d && d->year >= birth::kFirstYear && d->year <= birth::kLastYear &&
-            lunar::IsValidDate(d->year, d->month, d->day)) {
-            month = lunar::IsoText(*d).substr(0, 7);
-        } else {
-            month = in.request->Text("today").value_or("");
+    AnswerAtPlace([](const web::Request& r, const birth::CalendarWhere& w) {
+        std::string month = r.Text("span").value_or("");
+        if (month.empty()) {
+            // The month of the date typed, when it is a date; else "today" (the page's clock).
+            const auto d = birth::ReadDate(r.Text("date").value_or(""));
+            if (d && d->year >= birth::kFirstYear && d->year <= birth::kLastYear &&
+                lunar::IsValidDate(d->year, d->month, d->day)) {
+                month = lunar::IsoText(*d).substr(0, 7);
+            } else {
+                month = r.Text("today").value_or("");
+            }
         }
-    }
-    const auto span = birth::ParseCalendarSpan(month);
-    if (!span || month.size() != 7) {
-        // Beyond the calendar's years (turning the months), or no month at all.
-        output = ErrorJson({birth::Field::Date, birth::Problem::OutOfRange, month, {}, {}, {}});
-        return;
-    }
-    const std::vector<birth::GridDay> grid = birth::MonthGrid(
-        lunar::LunarDaysOfSpan(w.where, span->first, span->second), span->first.year, span->first.month);
-    JsonWriter j;
-    j.BeginObject().Key("place").String(w.Description()).Key("zoneName").String(w.zoneName);
-    // A zone typed is a fixed offset ("UTC+03:00"); without one the history's name.
-    const auto typedZone = in.request->Text("zone");
-    const bool fixed = typedZone && !base::TrimBlanks(*typedZone).empty();
-    j.Key("fixedOffset").StringOrNull(fixed, fixed ? w.zoneName.substr(3) : "");
-    j.Key("year").Integer(span->first.year).Key("month").Integer(span->first.month);
-    // Monday 0 ... Sunday 6: where the month's first date stands in a week's row.
-    const double mjd = astro::CalendarToMjd(span->first.year, span->first.month, 1, 0, 0, 0.0);
-    j.Key("firstWeekday").Integer(((static_cast<long long>(std::floor(mjd)) + 2) % 7 + 7) % 7);
-    j.Key("days").BeginArray();
-    for (const birth::GridDay& d : grid) {
-        j.BeginObject().Key("day").Integer(d.day).Key("inForce").Integer(d.inForce).Key("starts").BeginArray();
-        for (const birth::GridDay::Start& s : d.starts) {
-            j.BeginObject().Key("number").Integer(s.number);
-            j.Key("time").String(TwoDigits(s.hour) + ":" + TwoDigits(s.minute)).Key("newMoon").Bool(s.newMoon);
-            j.EndObject();
+        const auto span = birth::ParseCalendarSpan(month);
+        if (!span || month.size() != 7) {
+            // Beyond the calendar's years (turning the months), or no month at all.
+            return ErrorJson({birth::Field::Date, birth::Problem::OutOfRange, month, {}, {}, {}},
+                             wording::CalendarYearsText());
         }
-        j.EndArray().EndObject();
-    }
-    output = j.EndArray().EndObject().Text();
+        const int year = span->first.year, monthNumber = span->first.month;
+        const std::vector<birth::GridDay> grid =
+            birth::MonthGrid(lunar::LunarDaysOfSpan(w.where, span->first, span->second), year, monthNumber);
+        // A zone typed is a fixed offset ("UTC+03:00"); without one the history's name.
+        const auto typedZone = r.Text("zone");
+        const bool fixed = typedZone && !base::TrimBlanks(*typedZone).empty();
+        JsonWriter j;
+        j.BeginObject().Key("place").String(w.Description()).Key("placeShown").String(CalendarPlaceShown(w, r, fixed));
+        j.Key("zoneName").String(w.zoneName).Key("fixedOffset").StringOrNull(fixed, fixed ? w.zoneName.substr(3) : "");
+        j.Key("year").Integer(year).Key("month").Integer(monthNumber);
+        j.Key("title").String(wording::MonthTitle(year, monthNumber));
+        j.Key("fileName").String(wording::CalendarFileName(year, monthNumber));
+        WriteMonthTexts(j);
+        // Monday 0 ... Sunday 6: where the month's first date stands in a week's row.
+        const double mjd = astro::CalendarToMjd(year, monthNumber, 1, 0, 0, 0.0);
+        j.Key("firstWeekday").Integer(((static_cast<long long>(std::floor(mjd)) + 2) % 7 + 7) % 7);
+        j.Key("days").BeginArray();
+        for (const birth::GridDay& d : grid) {
+            j.BeginObject().Key("day").Integer(d.day).Key("inForce").Integer(d.inForce).Key("starts").BeginArray();
+            for (const birth::GridDay::Start& s : d.starts) {
+                j.BeginObject().Key("number").Integer(s.number);
+                j.Key("time").String(TwoDigits(s.hour) + ":" + TwoDigits(s.minute)).Key("newMoon").Bool(s.newMoon);
+                j.EndObject();
+            }
+            j.EndArray().Key("lines").BeginArray();
+            for (const std::string& line : wording::DayLines(d, true)) j.String(line);
+            j.EndArray().EndObject();
+        }
+        return j.EndArray().EndObject().Text();
+    });
 }
 
 // The same place, a span and "now" (seconds since 1970, the stamp) → the iCalendar
 // text, or {"error"}.
 LUNOVID_EXPORT(lunovid_ics) void LunovidIcs() {
-    const Reading in = ReadInput();
-    if (!in.request) {
-        output = in.fault;
-        return;
-    }
-    const auto where = WhereOf(*in.request);
-    if (const auto* e = std::get_if<birth::FieldError>(&where)) {
-        output = ErrorJson(*e);
-        return;
-    }
-    const auto& w = std::get<birth::CalendarWhere>(where);
-    const auto span = birth::ParseCalendarSpan(in.request->Text("span").value_or(""));
-    const auto now = Seconds(*in.request, "now");
-    if (!span || !now) {
-        output = Fault("a span YYYY-MM or YYYY and now (seconds) are needed");
-        return;
-    }
-    output = birth::IcsText(lunar::LunarDaysOfSpan(w.where, span->first, span->second),
-                            "Лунные дни: " + w.Description(), birth::PlaceKey(w), birth::UtcStamp(MjdOfUnix(*now)));
+    AnswerAtPlace([](const web::Request& r, const birth::CalendarWhere& w) {
+        const auto span = birth::ParseCalendarSpan(r.Text("span").value_or(""));
+        const auto now = Seconds(r, "now");
+        if (!span || !now) return Fault("a span YYYY-MM or YYYY and now (seconds) are needed");
+        return birth::IcsText(lunar::LunarDaysOfSpan(w.where, span->first, span->second), birth::IcsCalendarName(w),
+                              birth::PlaceKey(w), birth::UtcStamp(MjdOfUnix(*now)));
+    });
 }
 
-// The same place and "now" → the lunar day now, as the command line's --today --json.
+// The same place and "now" → {"text", "today"}: the lunar day now in words, and as the
+// command line's --today --json.
 LUNOVID_EXPORT(lunovid_today) void LunovidToday() {
-    const Reading in = ReadInput();
-    if (!in.request) {
-        output = in.fault;
-        return;
-    }
-    const auto where = WhereOf(*in.request);
-    if (const auto* e = std::get_if<birth::FieldError>(&where)) {
-        output = ErrorJson(*e);
-        return;
-    }
-    const auto& w = std::get<birth::CalendarWhere>(where);
-    const auto nowSeconds = Seconds(*in.request, "now");
-    if (!nowSeconds) {
-        output = Fault("now (seconds since 1970) is needed");
-        return;
-    }
-    const lunar::LocalDateTime now = birth::LocalNow(w, *nowSeconds);
-    const auto day = birth::LunarDayAtNow(w, *nowSeconds);
-    output = day ? birth::TodayJson(w, now, *day) : Fault("the lunar day could not be found");
+    AnswerAtPlace([](const web::Request& r, const birth::CalendarWhere& w) {
+        const auto nowSeconds = Seconds(r, "now");
+        if (!nowSeconds) return Fault("now (seconds since 1970) is needed");
+        const auto day = birth::LunarDayAtNow(w, *nowSeconds);
+        if (!day) return Fault("the lunar day could not be found");
+        JsonWriter j;
+        j.BeginObject().Key("text").String(wording::NowText(*day)).EndObject();
+        std::string view = j.Text();
+        view.insert(view.size() - 1, ",\"today\":" + birth::TodayJson(w, *nowSeconds, *day));
+        return view;
+    });
 }

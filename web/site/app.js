@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page: reads the form's texts, hands them to the engine (the project's C++ domain),
-// fetches the data the engine asks for, and shows the answers in the window's words.
-// Every reading, check and calculation is the engine's.
+// fetches the data the engine asks for, and shows the answers. Every reading, check and
+// calculation is the engine's, and so is every text about an answer or an error: the
+// page has only its own captions (index.html).
 import { bytesFromPage, loadEngine, partFile } from './engine.js';
 import { drawLunation } from './lunation.js';
 
@@ -68,29 +69,15 @@ async function withParts(ask) {
 // The place picked and what it filled in; zoneFromPlace until the zone is typed.
 const place = { picked: null, zoneFromPlace: false, zoneName: '', found: [], active: -1 };
 
-function zoneDescription(z) {
-  let text = `${z.name}, ${z.summerTime ? 'летнее время' : 'зимнее (стандартное) время'}`;
-  if (z.kind === 'skipped') text = `${z.name}: такого времени не было: часы переводились`;
-  if (z.kind === 'repeated') {
-    text = `${z.name}: это время было дважды: взято ${z.summerTime ? 'летнее' : 'первое'} (${z.offset})`;
-  }
-  if (z.uncertain) text += '; до 1970 года база часовых поясов здесь неточна, проверьте';
-  return text;
-}
-
-const zoneNotLoaded = (name, error) => (error?.missing
-  ? `часовой пояс ${name} неизвестен системе: введите разницу с гринвичем`
-  : `часовой пояс ${name} не загрузился: нет связи с сайтом. Введите разницу с гринвичем`);
+// A zone that did not come: the site has no such zone, or the network failed.
+const zoneNotLoaded = (name, error) => engine.text({ name: error?.missing ? 'unknownZone' : 'zoneNotLoaded', zone: name });
 
 function updateZoneFromPlace() {
   if (!place.zoneFromPlace) return;
   const r = engine.zoneOfPlace({ zone: place.zoneName, date: $('date').value, time: $('time').value });
-  if (!r.known) {
-    $('zone-source').textContent = `часовой пояс ${place.zoneName} неизвестен системе: введите разницу с гринвичем`;
-  } else if (r.read) {
-    $('zone').value = r.zone.offset;
-    $('zone-source').textContent = zoneDescription(r.zone);
-  }
+  if (r.known && !r.read) return;  // half typed: the zone follows once the date and time are whole
+  if (r.read) $('zone').value = r.zone.offset;
+  $('zone-source').textContent = r.text;
 }
 
 function showFound(found) {
@@ -137,7 +124,7 @@ async function findPlaces() {
   try {
     await loadPlaces();
   } catch (error) {
-    status.textContent = 'Список мест не загрузился: нет связи с сайтом. Можно ввести широту и долготу.';
+    status.textContent = engine.text({ name: 'placeListNotLoaded' });
   }
   // Typed on (or picked) meanwhile: a later search answers.
   if ($('place').value !== typed) return;
@@ -146,8 +133,7 @@ async function findPlaces() {
   const { answer: r, complete } = await withParts(() => engine.search(typed));
   if ($('place').value !== typed) return;
   showFound(r.places);
-  status.textContent = complete ? ''
-    : 'Места на эти буквы не загрузились: нет связи с сайтом. Можно ввести широту и долготу.';
+  status.textContent = complete ? '' : engine.text({ name: 'placePartNotLoaded' });
 }
 
 async function pickPlace(p) {
@@ -160,7 +146,7 @@ async function pickPlace(p) {
   place.zoneName = p.zone;
   place.zoneFromPlace = p.zone !== '';
   if (!place.zoneFromPlace) {
-    $('zone-source').textContent = 'у этого места нет часового пояса в списке: введите разницу с гринвичем';
+    $('zone-source').textContent = engine.text({ name: 'placeWithoutZone' });
     return;
   }
   $('zone-source').textContent = '';
@@ -195,62 +181,13 @@ for (const id of ['date', 'time']) $(id).addEventListener('input', updateZoneFro
 $('zone').addEventListener('input', () => {
   // A value typed holds until the next pick.
   place.zoneFromPlace = false;
-  $('zone-source').textContent = 'разница с гринвичем введена вручную';
+  if (engine) $('zone-source').textContent = engine.text({ name: 'zoneTyped' });
 });
 
-// ---- Messages: the window's words for what the engine refused -------------------------
+// ---- Messages: the engine's words for what it refused, at their field -----------------
 
 const FIELDS = { date: 'date', time: 'time', zone: 'zone', latitude: 'lat', longitude: 'lon', place: 'place',
   lunarDay: 'lunar-day' };
-
-function zoneRangeMessage(typed) {
-  return `Разница с гринвичем должна лежать между -12:00 и +14:00 (например +03:00 или 5:30), а введено «${typed}»`;
-}
-
-function messageFor(e) {
-  const typed = e.typed;
-  if (e.problem === 'missing') {
-    if (e.field === 'latitude') return 'нет данных о широте';
-    if (e.field === 'longitude') return 'нет данных о долготе';
-    if (e.field === 'place') return 'нет географических данных';
-  }
-  switch (e.field) {
-    case 'date':
-      if (e.problem === 'outOfRange') {
-        return `Дата «${$('date').value}» лежит вне расчетного диапазона программы: введите дату рождения ` +
-          'с 01.01.1583 по 31.12.9999';
-      }
-      if (e.problem === 'notAValue') {
-        return `Дата введена не полностью: «${$('date').value}». Введите дату рождения в виде ДД.ММ.ГГГГ`;
-      }
-      return `Такой даты нет: «${$('date').value}». Введите дату рождения в виде ДД.ММ.ГГГГ`;
-    case 'time':
-      if (e.problem === 'timeSkipped') {
-        return `Такого времени не было: «${typed}» — часы в ${e.zoneName} переводились. Введите разницу с гринвичем`;
-      }
-      return `Такого времени нет: «${typed}». Введите время рождения в виде ЧЧ:ММ`;
-    case 'zone':
-      if (e.problem === 'unknownZone') {
-        return `часовой пояс ${e.zoneName} неизвестен системе: введите разницу с гринвичем`;
-      }
-      return zoneRangeMessage($('zone').value);
-    case 'lunarDay':
-      if (e.problem === 'notAValue') return `В поле лунного дня должно быть целое число, а введено «${typed}»`;
-      return `Лунный день должен быть от 1 до 30, а введено «${typed}»`;
-    case 'latitude':
-      if (e.problem === 'notAValue') return `Широта должна быть числом, а введено «${typed}»`;
-      return `Широта должна лежать между -90 и 90 градусами, а введено «${typed}»`;
-    case 'longitude':
-      if (e.problem === 'notAValue') return `Долгота должна быть числом, а введено «${typed}»`;
-      return `Долгота должна лежать между -180 и 180 градусами, а введено «${typed}»`;
-    case 'place':
-      if (e.problem === 'severalPlaces') return `Мест «${typed}» в списке несколько: выберите одно из списка`;
-      if (e.problem === 'noPlaceList') return 'Список мест не загрузился: выберите место позже или введите широту и долготу';
-      return `Место «${typed}» не найдено`;
-    default:
-      return `Ошибка в поле ${e.field}`;
-  }
-}
 
 function showMessage(text, field) {
   const box = $('message');
@@ -277,9 +214,18 @@ function showFault(error) {
 
 // ---- The birth -------------------------------------------------------------------------
 
+// The place as the boxes show it, for the engine's texts: the label of the place picked
+// while its coordinates are as filled in, and the coordinates as typed.
+function shownPlace() {
+  const lat = $('lat').value.trim();
+  const lon = $('lon').value.trim();
+  const p = place.picked;
+  return { shownLat: lat, shownLon: lon, ...(p && p.lat === lat && p.lon === lon ? { shownLabel: p.label } : {}) };
+}
+
 // The texts of the boxes as the engine reads the window's.
 function birthRequest() {
-  const request = { asWindow: true, checkListing: $('check-dates').checked };
+  const request = { asWindow: true, checkListing: $('check-dates').checked, ...shownPlace() };
   for (const [key, id] of [['date', 'date'], ['time', 'time'], ['zone', 'zone'], ['lat', 'lat'], ['lon', 'lon'],
     ['lunarDay', 'lunar-day']]) {
     if ($(id).value.trim() !== '') request[key] = $(id).value;
@@ -327,24 +273,7 @@ async function readPlaceText() {
     await pickPlace(meaning.places[0]);
     return null;
   }
-  if (meaning.kind === 'several') {
-    const shown = meaning.places.slice(0, 10).map((p) => p.label);
-    if (meaning.places.length > 10) shown.push(`и ещё ${meaning.places.length - 10}`);
-    return `Мест с названием «${text}» несколько: ${shown.join('; ')}. Выберите место из списка под полем места ` +
-      'рождения или введите широту и долготу.';
-  }
-  let message = `Место «${text}» не найдено.`;
-  if (meaning.nearest.length) message += ` Похожие: ${meaning.nearest.join('; ')}.`;
-  return `${message} Выберите место из списка или введите широту и долготу.`;
-}
-
-// "Новосибирск, ... (широта 55,0411, долгота 82,9344)" as picked, else the coordinates.
-function placeShown() {
-  const lat = $('lat').value.trim();
-  const lon = $('lon').value.trim();
-  const coordinates = `широта ${lat}, долгота ${lon}`;
-  const p = place.picked;
-  return p && p.lat === lat && p.lon === lon ? `${p.label} (${coordinates})` : coordinates;
+  return meaning.message;
 }
 
 function line(text, className) {
@@ -356,13 +285,12 @@ function line(text, className) {
 
 let shown = null;  // the request of the answer on the page: the lunation picture follows it
 
-function showBirth(view, request, rowsMissing) {
+function showBirth(view, request) {
   const listing = $('listing');
   listing.hidden = !view.listing;
   listing.textContent = view.listing ? view.listing.join('\n') : '';
   const result = $('result');
-  result.replaceChildren(line(`Рождение: ${view.birth}, ${placeShown()}, разница с гринвичем ` +
-    `${view.offset ?? 'не указана'}`, 'heading'));
+  result.replaceChildren(line(view.heading, 'heading'));
   for (const l of view.lines) {
     const p = line(l.text.trim(), 'result-line');
     p.style.fontSize = `${l.pointSize}pt`;
@@ -370,17 +298,13 @@ function showBirth(view, request, rowsMissing) {
     p.style.fontWeight = l.bold ? 'bold' : 'normal';
     result.append(p);
   }
-  if (view.boundary) {
-    const b = view.boundary;
-    result.append(line(`Внимание: лунный день меняется всего в ${b.minutes} мин от времени рождения — ` +
-      `${b.event === 'newMoon' ? 'новолуние' : 'восход Луны'} ${b.when}. Проверьте время рождения.`, 'warning'));
-  }
-  if (rowsMissing) {
-    result.append(line(`${view.lunarDay} лунный день`, 'result-line'),
-      line('Таблица гороскопа не загрузилась: нет связи с сайтом. Лунный день рассчитан; обновите страницу, когда связь будет.',
-        'warning'));
-  } else if (!view.found) {
-    showMessage('К сожалению соответствие не найдено, обратитесь к разработчику');
+  if (view.warning) result.append(line(view.warning, 'warning'));
+  // The table did not come: the lunar day alone, and why.
+  if (view.withoutTable) {
+    const [lunarDay, why] = view.withoutTable;
+    result.append(line(lunarDay, 'result-line'), line(why, 'warning'));
+  } else if (view.notFound) {
+    showMessage(view.notFound);
   }
   result.dataset.lunarDay = String(view.lunarDay);
   shown = view.hasLunation ? request : null;
@@ -401,8 +325,8 @@ async function computeBirth() {
     return;
   }
   let request = birthRequest();
-  let rowsMissing = false;
-  const waits = [loadRows().catch(() => { rowsMissing = true; })];
+  // Without the table the engine answers the lunar day alone.
+  const waits = [loadRows().catch(() => {})];
   if (request.zoneName) waits.push(loadZone(request.zoneName).catch(() => {}));
   await Promise.all(waits);
   // A place named by hand or picked may need parts of the atlas.
@@ -419,11 +343,11 @@ async function computeBirth() {
     }
   }
   if (view.error) {
-    showMessage(messageFor(view.error), FIELDS[view.error.field]);
+    showMessage(view.error.message, FIELDS[view.error.field]);
     return;
   }
   showMessage(null);
-  showBirth(view, request, rowsMissing);
+  showBirth(view, request);
 }
 
 form.addEventListener('submit', (event) => {
@@ -449,14 +373,11 @@ $('show-lunation').addEventListener('click', () => {
 
 // ---- The lunar calendar --------------------------------------------------------------
 
-const MONTHS = ['Январь', 'Февраль', 'Март', 'Апрель', 'Май', 'Июнь', 'Июль', 'Август', 'Сентябрь', 'Октябрь',
-  'Ноябрь', 'Декабрь'];
-const WEEKDAYS = ['Пн', 'Вт', 'Ср', 'Чт', 'Пт', 'Сб', 'Вс'];
 const two = (n) => String(n).padStart(2, '0');
 const monthText = (year, month) => `${String(year).padStart(4, '0')}-${two(month)}`;
 // The place of the calendar shown, and its month; refused: the message shown is the
 // calendar's own, to go when a month is shown.
-const calendar = { where: null, year: 0, month: 0, refused: false };
+const calendar = { where: null, year: 0, month: 0, fileName: '', refused: false };
 
 function localToday() {
   const now = new Date();
@@ -466,9 +387,9 @@ function localToday() {
 function monthTable(grid) {
   const table = document.createElement('table');
   table.id = 'month-grid';
-  table.createCaption().textContent = `${MONTHS[grid.month - 1]} ${grid.year}`;
+  table.createCaption().textContent = grid.title;
   const head = table.createTHead().insertRow();
-  for (const name of WEEKDAYS) {
+  for (const name of grid.weekdays) {
     const th = document.createElement('th');
     th.scope = 'col';
     th.textContent = name;
@@ -485,40 +406,29 @@ function monthTable(grid) {
     date.className = 'date';
     date.textContent = String(d.day);
     td.append(date);
-    for (const s of d.starts) {
-      if (s.newMoon) {
-        td.classList.add('new-moon');
-        // A soft hyphen: a phone's narrow cell breaks the word as Russian does.
-        td.append(Object.assign(document.createElement('span'), { textContent: `● ново\u00ADлуние ${s.time}` }));
-      }
-      td.append(Object.assign(document.createElement('span'), { textContent: `${s.number} — ${s.time}` }));
-    }
+    if (d.starts.some((s) => s.newMoon)) td.classList.add('new-moon');
+    for (const text of d.lines) td.append(Object.assign(document.createElement('span'), { textContent: text }));
     if (today.year === grid.year && today.month === grid.month && today.day === d.day) {
       td.classList.add('today');
-      td.title = 'сегодня';
-      td.append(Object.assign(document.createElement('span'), { className: 'visually-hidden', textContent: 'сегодня' }));
+      td.title = grid.todayMark;
+      td.append(Object.assign(document.createElement('span'), { className: 'visually-hidden', textContent: grid.todayMark }));
     }
   }
   while (row.cells.length < 7) row.insertCell();
   return table;
 }
 
-const isoShown = (iso) => {
-  const [date, time] = iso.split('T');
-  return `${date.split('-').reverse().join('.')} ${time}`;
-};
-
 function showToday() {
-  const now = JSON.parse(engine.today({ ...calendar.where, now: String(Math.floor(Date.now() / 1000)) }));
-  $('calendar-today').textContent = now.error ? '' :
-    `Сейчас ${now.lunarDay} лунный день: с ${isoShown(now.begins)} до ${isoShown(now.ends)}; ` +
-    `${now.nextLunarDay} лунный день начнется ${isoShown(now.nextBegins)}`;
+  const now = engine.today({ ...calendar.where, now: String(Math.floor(Date.now() / 1000)) });
+  $('calendar-today').textContent = now.error ? '' : now.text;
 }
 
 function showGrid(grid) {
   calendar.year = grid.year;
   calendar.month = grid.month;
-  $('calendar').replaceChildren(monthTable(grid));
+  calendar.fileName = grid.fileName;
+  const legend = Object.assign(document.createElement('p'), { id: 'month-legend', className: 'hint', textContent: grid.legend });
+  $('calendar').replaceChildren(monthTable(grid), legend);
   for (const id of ['previous-month', 'next-month', 'today', 'download-ics']) $(id).disabled = false;
 }
 
@@ -527,7 +437,7 @@ function turnMonth(step) {
   const index = calendar.year * 12 + calendar.month - 1 + step;
   const grid = engine.month({ ...calendar.where, span: monthText(Math.floor(index / 12), (index % 12) + 1) });
   if (grid.error) {
-    showMessage('Лунный календарь считается для годов от 1583 до 9999');
+    showMessage(grid.error.message);
     calendar.refused = true;
     return;
   }
@@ -539,12 +449,8 @@ function turnMonth(step) {
 async function openCalendar() {
   const lat = $('lat').value.trim();
   const lon = $('lon').value.trim();
-  if (!lat || !lon) {
-    showMessage('Для лунного календаря выберите место или введите широту и долготу', lat ? 'lon' : 'lat');
-    return;
-  }
   // The place's zone with its summer time when it was picked; else the offset typed.
-  let where = { lat, lon, asWindow: true };
+  let where = { lat, lon, asWindow: true, ...shownPlace() };
   if (place.zoneFromPlace) {
     where.zoneName = place.zoneName;
     await loadZone(place.zoneName).catch(() => {});
@@ -558,15 +464,12 @@ async function openCalendar() {
   const grid = asked.answer;
   where = asked.request;
   if (grid.error) {
-    showMessage(messageFor(grid.error), FIELDS[grid.error.field]);
+    showMessage(grid.error.message, FIELDS[grid.error.field]);
     return;
   }
   showMessage(null);
   calendar.where = where;
-  const p = place.picked;
-  const zone = grid.fixedOffset ? `разница с гринвичем ${grid.fixedOffset}` : `часовой пояс ${grid.zoneName}`;
-  $('calendar-place').textContent =
-    `${p && p.lat === lat && p.lon === lon ? `${p.label}, ` : ''}широта ${lat}, долгота ${lon}, ${zone}`;
+  $('calendar-place').textContent = grid.placeShown;
   showGrid(grid);
   showToday();
 }
@@ -591,12 +494,12 @@ $('download-ics').addEventListener('click', () => {
   const span = monthText(calendar.year, calendar.month);
   const ics = engine.ics({ ...calendar.where, span, now: String(Math.floor(Date.now() / 1000)) });
   if (typeof ics !== 'string') {
-    showMessage(messageFor(ics.error), FIELDS[ics.error.field]);
+    showMessage(ics.error.message, FIELDS[ics.error.field]);
     return;
   }
   const link = document.createElement('a');
   link.href = URL.createObjectURL(new Blob([ics], { type: 'text/calendar;charset=utf-8' }));
-  link.download = `лунный-календарь-${span}.ics`;
+  link.download = `${calendar.fileName}.ics`;
   document.body.append(link);
   link.click();
   link.remove();

@@ -78,31 +78,38 @@ export class Engine {
   // { places: [{ name, label, lat, lon, zone, own }] }, best first.
   search(text) { return this.#json('lunovid_search', { text }); }
   // What a name typed and not picked means: { kind: 'one' | 'several' | 'none', places,
-  // nearest }.
+  // nearest, message }.
   meaning(text) { return this.#json('lunovid_meaning', { text }); }
 
   // { zone, date, time } → { known, read, zone: { name, offset, offsetMinutes,
-  // summerTime, uncertain, kind } }.
+  // summerTime, uncertain, kind }, text }: text says it beside the offset.
   zoneOfPlace(request) { return this.#json('lunovid_zone_of_place', request); }
 
+  // A text of what only the page sees: { name: 'zoneTyped' | 'placeWithoutZone' |
+  // 'placeListNotLoaded' | 'placePartNotLoaded' | 'unknownZone' | 'zoneNotLoaded', zone }.
+  text(request) { return this.#json('lunovid_text', request).text; }
+
   // A birth's texts ({ date, time, zone, lat, lon, lunarDay, place, zoneName,
-  // decimalComma, asWindow, checkListing }) → { answer, birth, offset, lunarDay, found,
-  // lines, boundary, listing, hasLunation } or { error: { field, problem, typed, ... } }.
+  // decimalComma, asWindow, checkListing }, and the place as shown: shownLabel, shownLat,
+  // shownLon) → { answer, heading, lunarDay, lines, warning, withoutTable, notFound,
+  // listing, hasLunation } or { error: { field, problem, typed, ..., message } }.
   birth(request) { return this.#json('lunovid_birth', request); }
-  // The same texts → the numbers of the lunation's picture (null for a typed lunar day).
+  // The same texts → the numbers and texts of the lunation's picture (null for a typed
+  // lunar day).
   lunation(request) { return this.#json('lunovid_lunation', request); }
   // The same texts → the command line's --json answer, or the error, as text.
   answer(request) { return this.#text('lunovid_answer', request); }
 
   // A place ({ place } or { lat, lon } with { zone } or { zoneName }) and { span }:
   calendar(request) { return this.#text('lunovid_calendar', request); }  // --calendar --json
-  month(request) { return this.#json('lunovid_month', request); }        // the month's grid
+  month(request) { return this.#json('lunovid_month', request); }        // the month's grid and texts
   // With { now } (seconds since 1970): the iCalendar text, or { error }.
   ics(request) {
     const text = this.#text('lunovid_ics', request);
     return text.startsWith('{') ? JSON.parse(text) : text;
   }
-  today(request) { return this.#text('lunovid_today', request); }  // --today --json
+  // { text, today }: the lunar day now in words, and as --today --json.
+  today(request) { return this.#json('lunovid_today', request); }
 }
 
 // The module's bytes from the text the page carries them in: gzip, in base64 (the page

@@ -1,15 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The picture of the birth's lunation, drawn as the desktop draws it (the same bands,
-// marks, colours and legend), from the numbers the module gives: every position is the
-// module's, in days from the midnight of the new moon's date.
+// marks, colours and legend), from the numbers and texts the module gives: every position
+// is the module's, in days from the midnight of the new moon's date.
 const SVG = 'http://www.w3.org/2000/svg';
 const WIDTH = 1000;
 const HEIGHT = 360;
 const LEFT = 40;
 const RIGHT = WIDTH - 20;
 const FONT = '12px "DejaVu Sans", sans-serif';
-const LEGEND = ['новолуние', 'восход Луны: начало лунного дня', 'дата без восхода Луны', 'рождение',
-  'лунный день рождения'];
 const LINE_HEIGHT = 18;
 
 function element(name, attributes, text) {
@@ -19,16 +17,15 @@ function element(name, attributes, text) {
   return e;
 }
 
-// chart: the module's "lunation" of an answer.
 // The legend's entries, in as many lines as the width needs: where each begins.
-function legendPlaces() {
+function legendPlaces(texts) {
   const measure = document.createElement('canvas').getContext('2d');
   measure.font = FONT;
   const entryWidth = (text) => 20 + measure.measureText(text).width + 18;
   const places = [];
   let at = LEFT;
   let line = 0;
-  for (const text of LEGEND) {
+  for (const text of texts) {
     if (at > LEFT && at + entryWidth(text) - 18 > RIGHT) {
       ++line;
       at = LEFT;
@@ -51,8 +48,9 @@ const newMoon = (c) => element('circle', { cx: c.x, cy: c.y, r: 7, fill: 'rgb(30
 const birthLine = (top, bottom, x) => element('line', { x1: x, y1: top, x2: x, y2: bottom, stroke: 'rgb(210,0,0)',
   'stroke-width': 3, class: 'birth' });
 
+// chart: the module's "lunation" of an answer, with its title and legend.
 export function drawLunation(chart) {
-  const legend = legendPlaces();
+  const legend = legendPlaces(chart.legend);
   // Below the axis: the dates, then the legend.
   const legendTop = HEIGHT - 8 - (legend.at(-1).line + 1) * LINE_HEIGHT;
   const axis = legendTop - 60;
@@ -60,7 +58,7 @@ export function drawLunation(chart) {
   const svg = element('svg', { viewBox: `0 0 ${WIDTH} ${HEIGHT}`, role: 'img', class: 'lunation-picture',
     style: `font: ${FONT}` });
   svg.append(element('rect', { x: 0, y: 0, width: WIDTH, height: HEIGHT, fill: 'rgb(252,250,244)' }));
-  const title = `Лунация с новолуния ${chart.newMoon} — лунный день ${chart.lunarDay}`;
+  const { title } = chart;
   svg.append(element('title', {}, title));
   svg.append(element('text', { x: WIDTH / 2, y: 20, 'text-anchor': 'middle', fill: 'rgb(40,40,40)' }, title));
 
@@ -90,7 +88,7 @@ export function drawLunation(chart) {
   // The birth: a red line.
   const birth = x(chart.birthAt);
   svg.append(birthLine(40, axis, birth));
-  svg.append(element('text', { x: Math.min(birth + 5, RIGHT - 80), y: 90, fill: 'rgb(210,0,0)' }, 'рождение'));
+  svg.append(element('text', { x: Math.min(birth + 5, RIGHT - 80), y: 90, fill: 'rgb(210,0,0)' }, chart.birthLabel));
 
   // The legend: each mark with its meaning.
   const marks = [
@@ -100,7 +98,7 @@ export function drawLunation(chart) {
     (c) => [birthLine(c.y - 8, c.y + 6, c.x)],
     (c) => [element('rect', { x: c.x - 7, y: c.y - 7, width: 14, height: 14, fill: BIRTH_DAY_BAND })],
   ];
-  LEGEND.forEach((text, i) => {
+  chart.legend.forEach((text, i) => {
     const { at, line } = legend[i];
     const baseline = legendTop + (line + 1) * LINE_HEIGHT - 4;
     const legendMarks = marks[i]({ x: at + 8, y: baseline - 4 });
