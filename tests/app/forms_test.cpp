@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -208,7 +209,8 @@ private slots:
         p.start(empty.filePath("a/b/lunovid"), {});
         QVERIFY(p.waitForStarted());
         QByteArray said;
-        for (int i = 0; i < 100 && !said.contains("db/atlas.ini") && p.state() == QProcess::Running; ++i) {
+        const QDeadlineTimer hung(test::kHangMs);
+        while (!said.contains("db/atlas.ini") && p.state() == QProcess::Running && !hung.hasExpired()) {
             p.waitForReadyRead(100);
             said += p.readAllStandardError();
         }
@@ -574,11 +576,11 @@ private slots:
         QVERIFY(form_->SaveResultPdf(pdf));
         QProcess ppm;
         ppm.start("pdftoppm", {"-r", "20", "-png", pdf, dir_.filePath("result-page")});
-        QVERIFY(ppm.waitForFinished(20000));
+        QVERIFY(ppm.waitForFinished(test::kHangMs));
         QCOMPARE(ppm.exitCode(), 0);
         QProcess p;
         p.start("pdftotext", {pdf, "-"});
-        QVERIFY(p.waitForFinished(20000));
+        QVERIFY(p.waitForFinished(test::kHangMs));
         QCOMPARE(p.exitCode(), 0);
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(text.contains("11 лунный день"), qPrintable(text));
@@ -657,7 +659,7 @@ private slots:
         QVERIFY(form_->SaveResultPdf(pdf));
         QProcess p;
         p.start("pdftotext", {pdf, "-"});
-        QVERIFY(p.waitForFinished(20000));
+        QVERIFY(p.waitForFinished(test::kHangMs));
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(text.contains("08.03.1990 12:00"), qPrintable(text));
         QVERIFY(!text.contains("15.07.2001"));
@@ -859,7 +861,7 @@ private slots:
         QTest::mouseClick(view->findChild<QPushButton*>("saveMonthPdf"), Qt::LeftButton);
         QProcess p;
         p.start("pdftotext", {pdf, "-"});
-        QVERIFY(p.waitForFinished(20000));
+        QVERIFY(p.waitForFinished(test::kHangMs));
         QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains("Лунный календарь"));
 
         // Turned beyond the years the program computes: said, and the month shown stays.

@@ -2,6 +2,7 @@
 // lunovid-cli with a data folder: the horoscope table, the place list, time zones, the chart.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -187,7 +188,7 @@ TEST_F(CliWithData, FullDiskIsNeverSuccess) {
         QProcess p;
         p.setStandardOutputFile("/dev/full");
         p.start(LUNOVID_CLI_EXE, args);
-        ASSERT_TRUE(p.waitForFinished(10000));
+        ASSERT_TRUE(p.waitForFinished(test::kHangMs));
         EXPECT_EQ(p.exitCode(), 1) << args.join(' ').toStdString();
         EXPECT_TRUE(p.readAllStandardError().contains("cannot be written")) << args.join(' ').toStdString();
     }
@@ -198,17 +199,18 @@ TEST_F(CliWithData, FullDiskIsNeverSuccess) {
 TEST_F(CliWithData, BatchWritesEachChunkBeforeTheInputEnds) {
     QProcess p;
     p.start(LUNOVID_CLI_EXE, {"--batch", "-", "--no-horoscope"});
-    ASSERT_TRUE(p.waitForStarted(10000));
+    ASSERT_TRUE(p.waitForStarted(test::kHangMs));
     QByteArray input = "id,date,time,zone,lat,lon\n";
     for (int i = 1; i <= 5000; ++i) input += QByteArray::number(i) + ",08.03.1990,12:00,3,55.75,37.62\n";
     p.write(input);
     QByteArray output;
-    for (int waited = 0; output.count('\n') < 4097 && waited < 300; ++waited) {
+    const QDeadlineTimer hung(test::kHangMs);
+    while (output.count('\n') < 4097 && !hung.hasExpired()) {
         p.waitForReadyRead(100);
         output += p.readAllStandardOutput();
     }
     p.kill();
-    p.waitForFinished(10000);
+    p.waitForFinished(test::kHangMs);
     output += p.readAllStandardOutput();
     const QList<QByteArray> lines = output.split('\n');
     ASSERT_EQ(lines.size(), 4098) << "rows out: " << lines.size() - 2;  // header, 4096 rows, ""
@@ -605,7 +607,7 @@ TEST_F(CliWithData, PictureModuleOfTheRealProgram) {
                            "Москва", "--chart",    png,      "--data", dir_.path()};
     QProcess p;
     p.start(LUNOVID_CLI_EXE, args);
-    ASSERT_TRUE(p.waitForFinished(20000));
+    ASSERT_TRUE(p.waitForFinished(test::kHangMs));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_TRUE(p.readAllStandardOutput().contains("lunar day: 11"));
     EXPECT_FALSE(QImage(png).isNull());
@@ -615,7 +617,7 @@ TEST_F(CliWithData, PictureModuleOfTheRealProgram) {
     QFile::setPermissions(alone, QFile::ReadOwner | QFile::ExeOwner);
     QProcess q;
     q.start(alone, args);
-    ASSERT_TRUE(q.waitForFinished(20000));
+    ASSERT_TRUE(q.waitForFinished(test::kHangMs));
     EXPECT_EQ(q.exitCode(), 2);
     EXPECT_TRUE(q.readAllStandardError().contains("picture module lunovid-chart.so cannot be loaded"));
 }

@@ -28,6 +28,9 @@ using lunovid::desktop::PdfViewer;
 using lunovid::start::TForm1;
 
 namespace {
+// How long a test waits for a program that answers within a second or two: only a hang
+// takes this long, however busy the machine.
+constexpr int kHangMs = 120000;
 bool Alive(qint64 pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0; }
 }  // namespace
 
@@ -387,12 +390,12 @@ private slots:
             QProcess ppm;
             QTemporaryDir out;
             ppm.start("pdftoppm", {"-r", "20", "-png", path, out.path() + "/page"});
-            QVERIFY(ppm.waitForFinished(30000));
+            QVERIFY(ppm.waitForFinished(kHangMs));
             QVERIFY2(ppm.exitCode() == 0, qPrintable(name + ppm.readAllStandardError()));
             QVERIFY(!QDir(out.path()).entryList({"page*.png"}).isEmpty());
             QProcess text;
             text.start("pdftotext", {path, "-"});
-            QVERIFY(text.waitForFinished(30000));
+            QVERIFY(text.waitForFinished(kHangMs));
             const QString content = QString::fromUtf8(text.readAllStandardOutput());
             const int words = content.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts).size();
             QVERIFY2(words > 250, qPrintable(QString("%1: %2 words").arg(name).arg(words)));
