@@ -10,11 +10,14 @@
 
 namespace lunovid::base {
 
+// A file that could not be read: which, and why (by kind, so that each front end can word
+// it in its own language).
 struct FileProblem {
     enum class Kind { CannotOpen, NotARegularFile, TooBig, TooManyLines, ReadFailed };
     Kind kind = Kind::CannotOpen;
     int error = 0;          // errno for CannotOpen and ReadFailed
     std::size_t limit = 0;  // bytes for TooBig, lines for TooManyLines
+    std::string path;
 };
 
 // The whole file when it is a regular file of at most maxBytes. A FIFO, a device or a

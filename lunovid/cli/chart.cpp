@@ -21,13 +21,14 @@ namespace lunovid::cli {
 Picture RenderChart(const birth::Answer& a, ChartFormat format) {
     const lunar::BirthInput& in = a.birth.Input();
     const QImage image = report::DrawLunation(in, a.result);
-    if (image.isNull()) return {false, {}, "no lunation was found for this birth"};
+    if (image.isNull()) return base::Failure{"the lunation picture", "no lunation was found for this birth"};
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     switch (format) {
         case ChartFormat::Png:
-            if (!image.save(&buffer, "PNG")) return {false, {}, "the picture cannot be encoded as PNG"};
+            if (!image.save(&buffer, "PNG"))
+                return base::Failure{"the lunation picture", "the picture cannot be encoded as PNG"};
             break;
         case ChartFormat::Pdf: {
             // One page of the picture's size, a point to a pixel of the PNG.
@@ -37,7 +38,7 @@ Picture RenderChart(const birth::Answer& a, ChartFormat format) {
             pdf.setResolution(72);
             pdf.setPageMargins(QMarginsF(0, 0, 0, 0));
             if (!pdf.setPageSize(QPageSize(image.size(), QPageSize::Unit::Point, {}, QPageSize::ExactMatch))) {
-                return {false, {}, "the picture cannot be written as PDF"};
+                return base::Failure{"the lunation picture", "the picture cannot be written as PDF"};
             }
             report::PaintLunation(&pdf, in, a.result);
             break;
@@ -54,8 +55,8 @@ Picture RenderChart(const birth::Answer& a, ChartFormat format) {
             break;
         }
     }
-    if (bytes.isEmpty()) return {false, {}, "the picture cannot be written"};
-    return {true, bytes.toStdString(), {}};
+    if (bytes.isEmpty()) return base::Failure{"the lunation picture", "the picture cannot be written"};
+    return bytes.toStdString();
 }
 
 int RunWithPictures(int argc, char** argv) {

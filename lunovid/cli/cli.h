@@ -8,8 +8,10 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "lunovid/base/failure.h"
 #include "lunovid/birth/birth.h"
 
 namespace lunovid::cli {
@@ -20,11 +22,7 @@ enum class ChartFormat { Png, Pdf, Svg };
 std::optional<ChartFormat> ChartFormatOf(const std::string& path);
 
 // The lunation picture of an answer as the bytes of a file, or why it cannot be drawn.
-struct Picture {
-    bool drawn = false;
-    std::string bytes;
-    std::string error;
-};
+using Picture = std::variant<std::string, base::Failure>;
 using ChartRenderer = std::function<Picture(const birth::Answer&, ChartFormat)>;
 
 // Now, in seconds since 1970-01-01 UTC.

@@ -21,18 +21,18 @@ std::string Text(sqlite3_stmt* s, int column) {
 
 }  // namespace
 
-std::variant<std::unique_ptr<SqliteTable>, std::string> SqliteTable::Open(const std::string& path) {
+std::variant<std::unique_ptr<SqliteTable>, base::Failure> SqliteTable::Open(const std::string& path) {
     auto opened = base::SqliteFile::Open(path, kMaxValueBytes);
     if (auto* problem = std::get_if<base::SqliteFile::Problem>(&opened)) {
-        return path + ": " + (problem->noFile ? "" : "table t cannot be read: the file cannot be opened: ") +
-               problem->why;
+        return base::Failure{
+            path, (problem->noFile ? "" : "table t cannot be read: the file cannot be opened: ") + problem->why};
     }
     std::unique_ptr<base::SqliteFile> file = std::move(std::get<std::unique_ptr<base::SqliteFile>>(opened));
     sqlite3* db = file->Db();
     sqlite3_stmt* s = nullptr;
-    auto fail = [&](const std::string& why) -> std::variant<std::unique_ptr<SqliteTable>, std::string> {
+    auto fail = [&](const std::string& why) -> std::variant<std::unique_ptr<SqliteTable>, base::Failure> {
         sqlite3_finalize(s);
-        return path + ": table t cannot be read: " + why;
+        return base::Failure{path, "table t cannot be read: " + why};
     };
     file->NewBudget();
     if (sqlite3_prepare_v2(db, "SELECT Mont, Day, Mir, Krug FROM t ORDER BY rowid", -1, &s, nullptr) != SQLITE_OK) {
@@ -68,15 +68,17 @@ PictureBytes SqliteTable::Picture(PictureField field) const {
     const std::string sql = std::string("SELECT \"") + FieldName(field) + "\" FROM t ORDER BY rowid LIMIT 1";
     sqlite3_stmt* s = nullptr;
     file_->NewBudget();
-    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) return {false, {}, file_->Why()};
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
+        return base::Failure{FieldName(field), file_->Why()};
+    }
     const int step = sqlite3_step(s);
-    PictureBytes out{true, {}, {}};
+    PictureBytes out = std::string();
     if (step == SQLITE_ROW) {
         const void* blob = sqlite3_column_blob(s, 0);
         const int size = sqlite3_column_bytes(s, 0);
-        if (blob && size > 0) out.bytes.assign(static_cast<const char*>(blob), static_cast<std::size_t>(size));
+        if (blob && size > 0) out = std::string(static_cast<const char*>(blob), static_cast<std::size_t>(size));
     } else if (step != SQLITE_DONE) {
-        out = {false, {}, file_->Why()};
+        out = base::Failure{FieldName(field), file_->Why()};
     }
     sqlite3_finalize(s);
     return out;

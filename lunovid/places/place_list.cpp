@@ -223,7 +223,7 @@ std::variant<PlaceList, base::FileProblem> LoadPlaceList(const std::string& path
     auto bytes = base::ReadRegularFile(path, kMaxPlaceListBytes);
     if (auto* problem = std::get_if<base::FileProblem>(&bytes)) return *problem;
     if (base::CountLines(std::get<std::string>(bytes)) > kMaxPlaceListLines) {
-        return base::FileProblem{base::FileProblem::Kind::TooManyLines, 0, kMaxPlaceListLines};
+        return base::FileProblem{base::FileProblem::Kind::TooManyLines, 0, kMaxPlaceListLines, path};
     }
     return ReadPlaceList(std::get<std::string>(bytes));
 }

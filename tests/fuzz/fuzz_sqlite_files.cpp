@@ -24,8 +24,6 @@ const std::string& FilePath() {
     return file.path;
 }
 
-bool Names(const std::string& error, const std::string& path) { return error.rfind(path + ": ", 0) == 0; }
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -34,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 #if defined(LUNOVID_FUZZ_TABLE)
     using namespace lunovid::horoscope;
     auto opened = SqliteTable::Open(path);
-    if (auto* error = std::get_if<std::string>(&opened)) {
-        if (!Names(*error, path)) __builtin_trap();
+    if (auto* failure = std::get_if<lunovid::base::Failure>(&opened)) {
+        if (failure->what != path) __builtin_trap();
         return 0;
     }
     const SqliteTable& table = *std::get<std::unique_ptr<SqliteTable>>(opened);
@@ -45,17 +43,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (PictureField f : {PictureField::Period, PictureField::Massage, PictureField::Gymnastics,
                            PictureField::AmuletMale, PictureField::AmuletFemale}) {
         const PictureBytes picture = table.Picture(f);
-        if (picture.read == !picture.error.empty()) __builtin_trap();
+        if (const auto* failure = std::get_if<lunovid::base::Failure>(&picture); failure && failure->why.empty())
+            __builtin_trap();
     }
 #else
     using namespace lunovid::places;
-    std::string error;
-    auto atlas = SqliteAtlasSource::Open(path, &error);
-    if (!atlas) {
-        if (!Names(error, path)) __builtin_trap();
+    auto opened = SqliteAtlasSource::Open(path);
+    if (auto* failure = std::get_if<lunovid::base::Failure>(&opened)) {
+        if (failure->what != path) __builtin_trap();
         return 0;
     }
-    AtlasSearch search(*atlas);
+    AtlasSearch search(*std::get<std::unique_ptr<SqliteAtlasSource>>(opened));
     for (const char* typed : {"мо", "москва", "нью й", "or"}) {
         const SearchResult found = search.Find(typed);
         if (!found.error.empty() && !found.matches.empty()) __builtin_trap();

@@ -90,17 +90,18 @@ protected:
                  std::to_string(::getpid()) + ".sqlite"))
                    .string();
         const auto places = FixturePlaces();
-        std::string error;
-        ASSERT_TRUE(WriteSqliteAtlas(path, BuildParts(places), static_cast<long>(places.size()), &error)) << error;
+        const auto failure = WriteSqliteAtlas(path, BuildParts(places), static_cast<long>(places.size()));
+        ASSERT_FALSE(failure) << lunovid::base::Describe(*failure);
     }
     void TearDown() override { std::remove(path.c_str()); }
     std::string path;
 };
 
 TEST_F(SqliteAtlas, GivesWhatTheHandedInPartsGive) {
-    std::string error;
-    auto file = SqliteAtlasSource::Open(path, &error);
-    ASSERT_TRUE(file) << error;
+    auto opened = SqliteAtlasSource::Open(path);
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SqliteAtlasSource>>(opened))
+        << lunovid::base::Describe(std::get<lunovid::base::Failure>(opened));
+    auto& file = std::get<std::unique_ptr<SqliteAtlasSource>>(opened);
     EXPECT_EQ(file->PlaceCount(), 14);
     MemoryAtlasSource memory;
     for (auto& [key, bytes] : BuildParts(FixturePlaces())) memory.Add(key, bytes);
@@ -132,9 +133,11 @@ TEST_F(SqliteAtlas, FilesThatAreNoAtlasAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        std::string error;
-        EXPECT_FALSE(SqliteAtlasSource::Open(c.file, &error));
-        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        const auto opened = SqliteAtlasSource::Open(c.file);
+        ASSERT_TRUE(std::holds_alternative<lunovid::base::Failure>(opened));
+        const lunovid::base::Failure& f = std::get<lunovid::base::Failure>(opened);
+        EXPECT_EQ(f.what, c.file);
+        EXPECT_NE(f.why.find(c.why), std::string::npos) << f.why;
     }
     std::remove(other.c_str());
     std::remove((path + ".text").c_str());
@@ -173,23 +176,25 @@ TEST_F(SqliteAtlas, HostileFilesEnd) {
         ASSERT_EQ(sqlite3_open(hostile.c_str(), &db), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(db, c.sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
         sqlite3_close(db);
-        std::string error;
-        auto file = SqliteAtlasSource::Open(hostile, &error);
+        auto opened = SqliteAtlasSource::Open(hostile);
         if (*c.openWhy) {
-            EXPECT_FALSE(file);
-            EXPECT_EQ(error.rfind(hostile + ": ", 0), 0u) << error;
-            EXPECT_NE(error.find(c.openWhy), std::string::npos) << error;
+            ASSERT_TRUE(std::holds_alternative<lunovid::base::Failure>(opened));
+            const lunovid::base::Failure& f = std::get<lunovid::base::Failure>(opened);
+            EXPECT_EQ(f.what, hostile);
+            EXPECT_NE(f.why.find(c.openWhy), std::string::npos) << f.why;
         } else {
-            ASSERT_TRUE(file) << error;
-            const SearchResult found = AtlasSearch(*file).Find("москва");
+            ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SqliteAtlasSource>>(opened))
+                << lunovid::base::Describe(std::get<lunovid::base::Failure>(opened));
+            const SearchResult found =
+                AtlasSearch(*std::get<std::unique_ptr<SqliteAtlasSource>>(opened)).Find("москва");
             EXPECT_TRUE(found.matches.empty());
             EXPECT_NE(found.error.find(c.partWhy), std::string::npos) << found.error;
         }
         std::remove(hostile.c_str());
     }
-    std::string error;
-    EXPECT_FALSE(SqliteAtlasSource::Open(fifo, &error));  // never opened: it would wait for a writer
-    EXPECT_EQ(error, fifo + ": not a regular file");
+    const auto fromFifo = SqliteAtlasSource::Open(fifo);  // never opened: it would wait for a writer
+    ASSERT_TRUE(std::holds_alternative<lunovid::base::Failure>(fromFifo));
+    EXPECT_EQ(lunovid::base::Describe(std::get<lunovid::base::Failure>(fromFifo)), fifo + ": not a regular file");
     std::remove(fifo.c_str());
 }
 
@@ -219,10 +224,10 @@ TEST_F(SqliteAtlas, NothingIsCreatedBesideAWalModeFile) {
     fs::remove(wal + "-shm");
     const auto before = fs::last_write_time(wal);
     {
-        std::string error;
-        auto file = SqliteAtlasSource::Open(wal, &error);
-        ASSERT_TRUE(file) << error;
-        AtlasSearch search(*file);
+        auto opened = SqliteAtlasSource::Open(wal);
+        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SqliteAtlasSource>>(opened))
+            << lunovid::base::Describe(std::get<lunovid::base::Failure>(opened));
+        AtlasSearch search(*std::get<std::unique_ptr<SqliteAtlasSource>>(opened));
         EXPECT_FALSE(search.Find("москва").matches.empty());
         EXPECT_FALSE(fs::exists(wal + "-wal"));
         EXPECT_FALSE(fs::exists(wal + "-shm"));

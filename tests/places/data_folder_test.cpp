@@ -30,6 +30,7 @@ TEST(LoadPlaceList, OnlyRegularFilesOfBoundedSize) {
     const auto refused = LoadPlaceList(fifo);
     ASSERT_TRUE(std::holds_alternative<base::FileProblem>(refused));
     EXPECT_EQ(std::get<base::FileProblem>(refused).kind, base::FileProblem::Kind::NotARegularFile);
+    EXPECT_EQ(std::get<base::FileProblem>(refused).path, fifo);  // what failed, for the message
     EXPECT_EQ(std::get<base::FileProblem>(LoadPlaceList(dir.string())).kind, base::FileProblem::Kind::NotARegularFile);
     EXPECT_EQ(std::get<base::FileProblem>(LoadPlaceList((dir / "missing").string())).kind,
               base::FileProblem::Kind::CannotOpen);
@@ -61,8 +62,9 @@ TEST(LoadPlaceList, OnlyRegularFilesOfBoundedSize) {
         ASSERT_TRUE(std::holds_alternative<base::FileProblem>(read));
         EXPECT_EQ(std::get<base::FileProblem>(read).kind, *b.refused);
         EXPECT_EQ(std::get<base::FileProblem>(read).limit, b.limit);
+        EXPECT_EQ(std::get<base::FileProblem>(read).path, file);
     }
-    EXPECT_EQ(base::Describe({base::FileProblem::Kind::TooManyLines, 0, 200000}), "has more than 200000 lines");
+    EXPECT_EQ(base::Describe({base::FileProblem::Kind::TooManyLines, 0, 200000, file}), "has more than 200000 lines");
     std::filesystem::remove_all(dir);
 }
 

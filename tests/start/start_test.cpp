@@ -25,7 +25,7 @@
 #include "lunovid/desktop/pdf_viewer.h"
 
 using lunovid::desktop::PdfViewer;
-using lunovid::start::TForm1;
+using lunovid::start::Launcher;
 
 namespace {
 // How long a test waits for a program that answers within a second or two: only a hang
@@ -66,7 +66,7 @@ private slots:
     }
 
     void eachButtonOpensItsDocument() {
-        TForm1 form(dist_);
+        Launcher form(dist_);
         QStringList opened;
         form.openDocument = [&](const QString& path) {
             opened << QFileInfo(path).fileName();
@@ -82,7 +82,7 @@ private slots:
 
     // A click or a double click on the picture opens document 8 once.
     void pictureOpensDocument8OnClickAndDoubleClick() {
-        TForm1 form(dist_);
+        Launcher form(dist_);
         QStringList opened;
         form.openDocument = [&](const QString& path) {
             opened << QFileInfo(path).fileName();
@@ -103,7 +103,7 @@ private slots:
 
     // The launcher's own document window: one per document, raised when asked for again.
     void oneWindowPerDocument() {
-        TForm1 form(dist_);
+        Launcher form(dist_);
         form.openDocument = [](const QString&) { return false; };
         auto* image = form.findChild<QWidget*>("Image1");
         DoubleClick(image);
@@ -119,7 +119,7 @@ private slots:
 
     // Reading keys scroll the pages wherever the focus is; Ctrl and the wheel zoom.
     void documentWindowScrollsWithTheKeys() {
-        TForm1 form(dist_);
+        Launcher form(dist_);
         form.openDocument = [](const QString&) { return false; };
         QTest::mouseClick(form.findChild<QPushButton*>("Button9"), Qt::LeftButton);
         PdfViewer* viewer = form.DocumentWindow(dist_ + "/db/01-nachalo.pdf");
@@ -170,7 +170,7 @@ private slots:
         const QString first = QFileInfo(dist_ + "/db/01-nachalo.pdf").canonicalFilePath();
         {
             FakeDesktop desktop({}, {});
-            TForm1 form(dist_);
+            Launcher form(dist_);
             QStringList shown;
             form.showMessage = [&](const QString& m) { shown << m; };
             QTest::mouseClick(form.findChild<QPushButton*>("Button9"), Qt::LeftButton);
@@ -181,7 +181,7 @@ private slots:
         }
         {
             FakeDesktop desktop("org.gnome.Evince.desktop", {});
-            TForm1 form(dist_);
+            Launcher form(dist_);
             QTest::mouseClick(form.findChild<QPushButton*>("Button9"), Qt::LeftButton);
             QCOMPARE(desktop.Opened(1), QStringList{first});
             QVERIFY(!form.DocumentWindow(first));
@@ -190,7 +190,7 @@ private slots:
 
     // Enter on a focused button presses it, as Space does.
     void enterPressesTheFocusedButton() {
-        TForm1 form(dist_);
+        Launcher form(dist_);
         QStringList opened;
         form.openDocument = [&](const QString& path) {
             opened << QFileInfo(path).fileName();
@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(lunovid::start::CalculatorPath(dist_), QDir(dist_).absoluteFilePath("Lunovid/lunovid"));
         const QString previous = QDir::currentPath();
         QDir::setCurrent(dir.path());  // the launcher started from that folder
-        TForm1 form(dir.path());
+        Launcher form(dir.path());
         QStringList shown;
         form.showMessage = [&](const QString& m) { shown << m; };
         QTest::mouseClick(form.findChild<QPushButton*>("Button4"), Qt::LeftButton);
@@ -267,7 +267,7 @@ private slots:
         QSettings list(dir.filePath("db/documents.ini"), QSettings::IniFormat);
         list.setValue("1/file", file);
         list.sync();
-        TForm1 form(dir.path());
+        Launcher form(dir.path());
         QStringList shown, opened;
         form.showMessage = [&](const QString& m) { shown << m; };
         form.openDocument = [&](const QString& path) {
@@ -288,7 +288,7 @@ private slots:
         QDir(dir.path()).mkpath("db");
         QFile::copy(dist_ + "/db/documents.ini", dir.path() + "/db/documents.ini");
         QFile::copy(dist_ + "/db/01-nachalo.pdf", dir.path() + "/db/01-nachalo.pdf");
-        TForm1 form(dir.path());
+        Launcher form(dir.path());
         QStringList shown;
         form.showMessage = [&](const QString& m) { shown << m; };
         form.openDocument = [](const QString&) { return false; };  // no PDF viewer here
@@ -317,7 +317,7 @@ private slots:
         for (const char* name : {"db/launcher-kolovrat.png", "db/launcher-moon.png", "db/01-nachalo.pdf"}) {
             QVERIFY(::mkfifo(dir.filePath(name).toLocal8Bit().constData(), 0600) == 0);
         }
-        TForm1 form(dir.path());
+        Launcher form(dir.path());
         QStringList shown;
         form.showMessage = [&](const QString& m) { shown << m; };
         int opened = 0;
@@ -331,7 +331,7 @@ private slots:
         QTemporaryDir dir;
         QDir(dir.path()).mkpath("db");
         QFile::copy(dist_ + "/db/documents.ini", dir.path() + "/db/documents.ini");
-        TForm1 form(dir.path());
+        Launcher form(dir.path());
         QStringList shown;
         form.showMessage = [&](const QString& m) { shown << m; };
         int opened = 0;
@@ -351,7 +351,7 @@ private slots:
         QFile::copy(dist_ + "/db/02-lunnye-dni.pdf", dir.path() + "/db/real.pdf");
         QFile::link(dir.path() + "/db/real.pdf", dir.path() + "/db/01-nachalo.pdf");
         QFile::link("/etc/passwd", dir.path() + "/db/02-lunnye-dni.pdf");
-        TForm1 form(dir.path());
+        Launcher form(dir.path());
         form.showMessage = [](const QString&) {};
         QStringList opened;
         form.openDocument = [&](const QString& path) {
@@ -364,7 +364,7 @@ private slots:
     }
 
     void startsTheCalculatorWhichOutlivesTheLauncher() {
-        auto* form = new TForm1(dist_, nullptr, dist_);
+        auto* form = new Launcher(dist_, nullptr, dist_);
         form->show();
         QTest::mouseClick(form->findChild<QPushButton*>("Button4"), Qt::LeftButton);
         const qint64 pid = form->LastStartedPid();
