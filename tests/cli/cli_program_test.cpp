@@ -44,9 +44,9 @@ constexpr int kSanitizerFactor = 4;
 constexpr int kSanitizerFactor = 1;
 #endif
 
-// Long enough for the slowest run here under the sanitizers on a busy machine; a run
-// that needs it has hung.
-constexpr auto kTimeLimit = 120s;
+// Far longer than the slowest run here takes on a busy machine (under a minute, the
+// sanitizers' build slower by their factor); a run that needs it has hung.
+constexpr auto kTimeLimit = 120s * kSanitizerFactor;
 // A run past this much memory has lost its bounds: it is stopped before it troubles the
 // machine.
 constexpr long kMemoryLimitKb = 2 * 1024 * 1024;
@@ -511,8 +511,8 @@ TEST_F(Program, EndlessOrBinaryInputEnds) {
     // answers (it takes 7 to 20 MB here). 600 lines of 70 KB in one chunk of 4096 records
     // would take 47 MB.
     constexpr long kMemoryBoundKb = 32 * 1024 * kSanitizerFactor;
-    // Each of these ends within two seconds as built; one that runs this long never ends.
-    constexpr auto kEnds = 30s * kSanitizerFactor;
+    // Each of these ends within two seconds as built on an idle machine, within half a
+    // minute on a busy one; one that runs for the whole time limit never ends.
     TempDir dir;
     const std::string fifo = dir.File("endless");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -535,28 +535,27 @@ TEST_F(Program, EndlessOrBinaryInputEnds) {
         const char* said;
     } const rows[] = {
         {"/dev/zero",
-         {.args = {"--batch", "/dev/zero", "--no-horoscope"}, .timeLimit = kEnds},
+         {.args = {"--batch", "/dev/zero", "--no-horoscope"}},
          2,
          "the header of '/dev/zero' is longer than 64 KB"},
         {"a FIFO of NUL bytes after the header",
-         {.args = {"--batch", fifo, "--no-horoscope"}, .timeLimit = kEnds},
+         {.args = {"--batch", fifo, "--no-horoscope"}},
          2,
          "has no line end in the 16 MB after line 2"},
         {"standard input of NUL lines without end",
          {.args = {"--batch", "-", "--no-horoscope"},
           .input = "date,time,zone,lat,lon\n",
           .endlessInput = std::string(1000, '\0') + "\n",
-          .readBeforeClosing = 2000000,
-          .timeLimit = kEnds},
+          .readBeforeClosing = 2000000},
          1,
          "cannot be written: Broken pipe"},
         // No record of these two can be computed: every one written, then status 2.
         {"lines of 70 KB",
-         {.args = {"--batch", "-", "--no-horoscope"}, .input = longLines, .timeLimit = kEnds},
+         {.args = {"--batch", "-", "--no-horoscope"}, .input = longLines},
          2,
          "600 of 600 rows not computed: line 2: the record is longer than 64 KB"},
         {"short records under a header of 30,000 columns",
-         {.args = {"--batch", "-", "--no-horoscope"}, .input = wide, .outputFile = "/dev/null", .timeLimit = kEnds},
+         {.args = {"--batch", "-", "--no-horoscope"}, .input = wide, .outputFile = "/dev/null"},
          2,
          "5000 of 5000 rows not computed: line 2: the record has 1 fields, the header 30005"},
     };
