@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "lunovid/places/atlas_sqlite.h"
 #include "temp_dir.h"
 
 namespace {
@@ -655,7 +656,8 @@ TEST_F(Program, HostileDataFoldersEnd) {
         << Shown(fifo);
     EXPECT_NE(fifo.out.find("circle: Огненному"), std::string::npos) << fifo.out;
 
-    make(atlas, "CREATE TABLE atlas(format, places); INSERT INTO atlas VALUES (2, 1); CREATE VIEW parts AS " + endless +
+    make(atlas, "CREATE TABLE atlas(format, places); INSERT INTO atlas VALUES (" +
+                    std::to_string(lunovid::places::kAtlasFormat) + ", 1); CREATE VIEW parts AS " + endless +
                     "SELECT 'мо' AS key, zeroblob(10) AS data FROM r WHERE n < 0");
     const Finished parts = RunProgram({.args = {"--places", "мо", "--data", dir.Path()}});
     EXPECT_EQ(parts.status, 0) << Shown(parts);
