@@ -242,6 +242,29 @@ TEST(Documents, ListOnlyQuotesTheyHave) {
     }
 }
 
+// Paths, options, settings and program names are set as code (`…`), which the
+// typesetter sets monospaced and never breaks; a message quoted in «…» keeps its words.
+TEST(Documents, SetNamesAsCode) {
+    static const QRegularExpression name(QStringLiteral(
+        "(?<![\\w./~-])(~?[\\w./-]*[\\w-]\\.(ini|sqlite|conf|pdf|md|png|desktop|so|csv|ics)|/usr/[\\w./-]*[\\w-]|~/"
+        "[\\w./-]*|--[a-z][a-z-]*[a-z]|lunovid(-cli|-start)?|start|[a-z]+/[a-z]+|[A-Z][a-z]+/"
+        "[A-Za-z_]+|db)(?![\\w-])"));
+    static const QRegularExpression setApart(QStringLiteral("`[^`]*`|«[^«»]*(«[^«»]*»[^«»]*)*»|\\]\\([^)]*\\)"));
+    int lines = 0;
+    for (const Document& d : Documents()) {
+        SCOPED_TRACE(d.name.toStdString());
+        for (const QString& line : d.text.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("    "))) continue;  // a code block
+            ++lines;
+            const QString prose = QString(line).replace(setApart, QStringLiteral(" "));
+            const auto m = name.match(prose);
+            EXPECT_FALSE(m.hasMatch()) << m.captured().toStdString()
+                                       << " is not set as code in: " << line.toStdString();
+        }
+    }
+    EXPECT_GT(lines, 100);
+}
+
 TEST(Documents, MatchGapsOfBothSides) {
     const struct {
         const char* quote;
