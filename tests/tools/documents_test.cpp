@@ -225,10 +225,36 @@ TEST(Documents, QuoteWhatTheProgramsShow) {
         for (const QString& q : Quotes(d.text)) {
             if (NotAProgramText(q)) continue;
             ++checked;
-            EXPECT_TRUE(ProgramShows(q)) << "«" << q.toStdString() << "» is no text of the programs";
+            // A quote inside the quote is set „…“, as Russian typography asks, where the
+            // program's own text has «…».
+            const QString asShown =
+                QString(q).replace(QChar(0x201E), QChar(0x00AB)).replace(QChar(0x201C), QChar(0x00BB));
+            EXPECT_TRUE(ProgramShows(asShown)) << "«" << q.toStdString() << "» is no text of the programs";
         }
     }
     EXPECT_GT(checked, 40);
+}
+
+// «…» with „…“ inside, never «…«…»…»; the calculation spelled with ё outside the
+// window's own words.
+TEST(Documents, QuoteAndSpellTheRussianWay) {
+    static const QRegularExpression unspelled(QStringLiteral("(?<![\\w])[Рр]асчет"));
+    for (const Document& d : Documents()) {
+        SCOPED_TRACE(d.name.toStdString());
+        int depth = 0;
+        for (const QChar c : d.text) {
+            if (c == QChar(0x00AB)) {
+                EXPECT_EQ(depth++, 0) << "«…» inside «…»";
+            } else if (c == QChar(0x00BB)) {
+                --depth;
+            }
+        }
+        QString prose = d.text;
+        prose.remove(QRegularExpression(QStringLiteral("«[^«»]*»|`[^`]*`")));
+        const auto m = unspelled.match(prose);
+        EXPECT_FALSE(m.hasMatch()) << "расчет without ё: "
+                                   << prose.mid(std::max<qsizetype>(0, m.capturedStart() - 30), 60).toStdString();
+    }
 }
 
 TEST(Documents, ListOnlyQuotesTheyHave) {
