@@ -7,7 +7,8 @@ bash scripts/install-deps.sh
 command -v Xvfb >/dev/null || { sudo=""; [ "$(id -u)" -ne 0 ] && sudo=sudo; $sudo apt-get install -y -qq xvfb; }
 cmake -S . -B build -G Ninja
 cmake --build build -j "$(nproc)"
-display=:97
+# Another display where several screenshots are taken at once on one machine.
+display=${LUNOVID_DISPLAY:-:97}
 Xvfb $display -screen 0 1280x1100x24 >/dev/null 2>&1 &
 xvfb=$!
 trap 'kill $xvfb' EXIT

@@ -4,71 +4,62 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QMessageBox>
-#include <QMouseEvent>
-#include <QMovie>
 #include <QProcess>
 #include <QPushButton>
-#include <QSettings>
 #include <QUrl>
 
 #include <iostream>
 
 #include "lunovid/desktop/buttons.h"
 #include "lunovid/desktop/documents.h"
+#include "lunovid/desktop/form_font.h"
 #include "lunovid/desktop/window_fit.h"
 
 namespace lunovid::start {
 
 namespace {
 
-QString FontFamily() {
-    const QStringList families = QFontDatabase::families();
-    for (const QString& f :
-         {QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
-          QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")}) {
-        if (families.contains(f)) return f;
-    }
-    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+// The page of fixed controls (the window of 870 x 539 less its frame), and where the
+// frame goes where the screen holds it.
+constexpr QSize kPage(862, 512);
+constexpr QPoint kFrameTopLeft(192, 103);
+
+// Places on the page, in pixels, as the form was drawn; font sizes in pixels.
+struct ButtonPlace {
+    const char* name;
+    QRect at;
+};
+constexpr std::array<ButtonPlace, kDocuments - 1> kDocumentButtons{{
+    {"Button9", {240, 96, 370, 60}},
+    {"Button2", {16, 172, 370, 60}},
+    {"Button5", {480, 172, 370, 60}},
+    {"Button3", {16, 252, 370, 60}},
+    {"Button7", {480, 252, 370, 60}},
+    {"Button8", {16, 332, 370, 60}},
+    {"Button6", {480, 332, 370, 60}},
+}};
+constexpr QRect kCalculatorButton(240, 407, 370, 60);
+constexpr int kButtonFontPx = 20;
+constexpr QRect kQuitButton(16, 461, 193, 41);
+constexpr int kQuitFontPx = 16;
+constexpr QRect kAboutPicture(664, 8, 153, 145);
+constexpr QRect kMoonPicture(64, 8, 109, 109);
+constexpr QRect kPdfNote(340, 491, 515, 16);
+constexpr int kPdfNoteFontPx = 13;
+constexpr QRect kHeading(128, 16, 568, 58);
+constexpr int kHeadingFontPx = 25;
+
+QFont FontOf(const QString& family, int pixels, bool bold = false) {
+    QFont f(family);
+    f.setPixelSize(pixels);
+    if (bold) f.setBold(true);
+    return f;
 }
 
 }  // namespace
 
-QVector<DocumentEntry> LoadDocumentList(const QString& path) {
-    QVector<DocumentEntry> entries(8);
-    if (!QFileInfo(path).isFile()) {
-        std::cerr << "start: the document list " << path.toStdString() << " is missing\n";
-        return entries;
-    }
-    QSettings ini(path, QSettings::IniFormat);
-    for (int i = 0; i < 8; ++i) {
-        ini.beginGroup(QString::number(i + 1));
-        entries[i] = {ini.value(QStringLiteral("caption")).toString(), ini.value(QStringLiteral("hint")).toString(),
-                      ini.value(QStringLiteral("file")).toString()};
-        ini.endGroup();
-    }
-    return entries;
-}
-
-void ClickableLabel::mousePressEvent(QMouseEvent* e) {
-    pressed_ = e->button() == Qt::LeftButton;
-    QLabel::mousePressEvent(e);
-}
-
-void ClickableLabel::mouseReleaseEvent(QMouseEvent* e) {
-    if (pressed_ && e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) emit clicked();
-    pressed_ = false;
-    QLabel::mouseReleaseEvent(e);
-}
-
-void ClickableLabel::mouseDoubleClickEvent(QMouseEvent* e) {
-    // The second press of a double click: its first click has opened the document already.
-    pressed_ = false;
-    e->accept();
-}
-
-TForm1::TForm1(const QString& folder, QWidget* parent, const QString& programFolder, const QString& slotFolder)
+Launcher::Launcher(const QString& folder, QWidget* parent, const QString& programFolder, const QString& slotFolder)
     : QWidget(parent),
       folder_(folder),
       programFolder_(programFolder.isEmpty() ? QCoreApplication::applicationDirPath() : programFolder),
@@ -77,100 +68,92 @@ TForm1::TForm1(const QString& folder, QWidget* parent, const QString& programFol
     setWindowTitle(QStringLiteral("Составление Славянского гороскопа в Мире Прави"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
-    // 870 x 539 with the frame at (192, 103) where the screen holds it.
-    QWidget* page = desktop::MakeScrollingPage(this, QSize(862, 512));
-    const QString family = FontFamily();
-    setFont(QFont(family));
+    QWidget* page = desktop::MakeScrollingPage(this, kPage);
+    setFont(QFont(desktop::FormFontFamily()));
 
     openDocument = [](const QString& path) { return desktop::OpenThroughDesktop(QUrl::fromLocalFile(path)); };
     showMessage = [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("Луновид"), text); };
 
-    auto button = [&](const char* name, int x, int y, int w, int h, int pixels) {
+    BuildControls(page);
+    for (int i = 0; i < kDocuments - 1; ++i) {
+        connect(documentButtons_[i], &QPushButton::clicked, this, [this, i] { OpenDocument(i + 1); });
+    }
+    connect(aboutPicture_, &ClickableLabel::clicked, this, [this] { OpenDocument(kDocuments); });
+    connect(calculatorButton_, &QPushButton::clicked, this, &Launcher::StartCalculator);
+    connect(quitButton_, &QPushButton::clicked, this, &QWidget::close);
+    desktop::PressWithEnter(this);
+    desktop::FitPage(this, kFrameTopLeft, slot_.Offset());
+    LoadDocuments();
+}
+
+Launcher::~Launcher() = default;
+
+void Launcher::BuildControls(QWidget* page) {
+    const QString family = desktop::FormFontFamily();
+    auto button = [&](const char* name, const QRect& at, int pixels) {
         auto* b = new QPushButton(page);
         b->setObjectName(QString::fromLatin1(name));
-        b->setGeometry(x, y, w, h);
-        QFont f(family);
-        f.setPixelSize(pixels);
-        b->setFont(f);
+        b->setGeometry(at);
+        b->setFont(FontOf(family, pixels));
         return b;
     };
-    Button9 = button("Button9", 240, 96, 370, 60, 20);
-    Button2 = button("Button2", 16, 172, 370, 60, 20);
-    Button5 = button("Button5", 480, 172, 370, 60, 20);
-    Button3 = button("Button3", 16, 252, 370, 60, 20);
-    Button7 = button("Button7", 480, 252, 370, 60, 20);
-    Button8 = button("Button8", 16, 332, 370, 60, 20);
-    Button6 = button("Button6", 480, 332, 370, 60, 20);
-    Button4 = button("Button4", 240, 407, 370, 60, 20);
-    Button4->setText(QStringLiteral("Расчет гороскопа"));
-    Button1 = button("Button1", 16, 461, 193, 41, 16);
-    Button1->setText(QStringLiteral("Выход"));
-
-    Image1 = new ClickableLabel(page);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setGeometry(664, 8, 153, 145);
-    Image1->setScaledContents(true);
-    Image1->setCursor(Qt::PointingHandCursor);
-    Image1->setToolTip(QStringLiteral("Щелкните, чтобы узнать больше"));
-
-    RxGIFAnimator1 = new QLabel(page);
-    RxGIFAnimator1->setObjectName(QStringLiteral("RxGIFAnimator1"));
-    RxGIFAnimator1->setGeometry(64, 8, 109, 109);
-    RxGIFAnimator1->setAttribute(Qt::WA_TranslucentBackground);
-
-    Label1 = new QLabel(page);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(340, 491, 515, 16);
-    QFont small(family);
-    small.setPixelSize(13);
-    Label1->setFont(small);
-    Label1->setText(QStringLiteral("для посмотра материала требуется программа, поддерживающая формат PDF"));
-
-    Label2 = new QLabel(page);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setGeometry(128, 16, 568, 58);
-    QFont heading(family);
-    heading.setPixelSize(25);
-    heading.setBold(true);
-    Label2->setFont(heading);
-    Label2->setAlignment(Qt::AlignCenter);
-    Label2->setWordWrap(true);
-    QPalette pal = Label2->palette();
-    pal.setColor(QPalette::WindowText, palette().color(QPalette::Highlight));
-    Label2->setPalette(pal);
-    Label2->setText(QStringLiteral("Славянский гороскоп по лунному дню рождения"));
-
-    QPushButton* order[] = {Button9, Button2, Button5, Button3, Button7, Button8, Button6, Button4, Button1};
-    for (int i = 0; i + 1 < 9; ++i) setTabOrder(order[i], order[i + 1]);
-
-    QPushButton* documentButtons[] = {Button9, Button2, Button5, Button3, Button7, Button8, Button6};
-    for (int i = 0; i < 7; ++i) {
-        connect(documentButtons[i], &QPushButton::clicked, this, [this, i] { OpenDocument(i + 1); });
+    for (int i = 0; i < kDocuments - 1; ++i) {
+        documentButtons_[i] = button(kDocumentButtons[i].name, kDocumentButtons[i].at, kButtonFontPx);
     }
-    connect(Image1, &ClickableLabel::clicked, this, [this] { OpenDocument(8); });
-    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    desktop::PressWithEnter(this);
-    desktop::FitPage(this, QPoint(192, 103), slot_.Offset());
-    FormCreate();
+    calculatorButton_ = button("Button4", kCalculatorButton, kButtonFontPx);
+    calculatorButton_->setText(QStringLiteral("Расчет гороскопа"));
+    quitButton_ = button("Button1", kQuitButton, kQuitFontPx);
+    quitButton_->setText(QStringLiteral("Выход"));
+
+    aboutPicture_ = new ClickableLabel(page);
+    aboutPicture_->setObjectName(QStringLiteral("Image1"));
+    aboutPicture_->setGeometry(kAboutPicture);
+    aboutPicture_->setScaledContents(true);
+    aboutPicture_->setCursor(Qt::PointingHandCursor);
+    aboutPicture_->setToolTip(QStringLiteral("Щелкните, чтобы узнать больше"));
+
+    moonPicture_ = new QLabel(page);
+    moonPicture_->setObjectName(QStringLiteral("RxGIFAnimator1"));
+    moonPicture_->setGeometry(kMoonPicture);
+    moonPicture_->setAttribute(Qt::WA_TranslucentBackground);
+
+    pdfNote_ = new QLabel(page);
+    pdfNote_->setObjectName(QStringLiteral("Label1"));
+    pdfNote_->setGeometry(kPdfNote);
+    pdfNote_->setFont(FontOf(family, kPdfNoteFontPx));
+    pdfNote_->setText(QStringLiteral("для посмотра материала требуется программа, поддерживающая формат PDF"));
+
+    heading_ = new QLabel(page);
+    heading_->setObjectName(QStringLiteral("Label2"));
+    heading_->setGeometry(kHeading);
+    heading_->setFont(FontOf(family, kHeadingFontPx, true));
+    heading_->setAlignment(Qt::AlignCenter);
+    heading_->setWordWrap(true);
+    QPalette pal = heading_->palette();
+    pal.setColor(QPalette::WindowText, palette().color(QPalette::Highlight));
+    heading_->setPalette(pal);
+    heading_->setText(QStringLiteral("Славянский гороскоп по лунному дню рождения"));
+
+    QWidget* previous = documentButtons_.front();
+    for (QWidget* next : {documentButtons_[1], documentButtons_[2], documentButtons_[3], documentButtons_[4],
+                          documentButtons_[5], documentButtons_[6], calculatorButton_, quitButton_}) {
+        setTabOrder(previous, next);
+        previous = next;
+    }
 }
 
-TForm1::~TForm1() = default;
-
-void TForm1::FormCreate() {
+void Launcher::LoadDocuments() {
     const QDir dir(folder_);
     documents_ = LoadDocumentList(dir.filePath(QStringLiteral("db/documents.ini")));
-    QPushButton* documentButtons[] = {Button9, Button2, Button5, Button3, Button7, Button8, Button6};
-    for (int i = 0; i < 7; ++i) {
-        documentButtons[i]->setText(documents_[i].caption);
-        documentButtons[i]->setToolTip(documents_[i].hint);
+    for (int i = 0; i < kDocuments - 1; ++i) {
+        documentButtons_[i]->setText(documents_[i].caption);
+        documentButtons_[i]->setToolTip(documents_[i].hint);
     }
     // The launcher's own pictures live beside the documents.
-    Image1->setPixmap(QPixmap(dir.filePath(QStringLiteral("db/launcher-kolovrat.png"))));
-    RxGIFAnimator1->setPixmap(QPixmap(dir.filePath(QStringLiteral("db/launcher-moon.png"))));
+    aboutPicture_->setPixmap(QPixmap(dir.filePath(QStringLiteral("db/launcher-kolovrat.png"))));
+    moonPicture_->setPixmap(QPixmap(dir.filePath(QStringLiteral("db/launcher-moon.png"))));
 }
-
-void TForm1::OpenDocument(int entry) {
+void Launcher::OpenDocument(int entry) {
     const DocumentEntry& d = documents_.value(entry - 1);
     // Only a plain file name inside db/ is opened, whatever the list says.
     const QString name = QFileInfo(d.file).fileName();
@@ -214,7 +197,7 @@ QString CalculatorPath(const QString& programFolder) {
     return {};
 }
 
-void TForm1::Button4Click() {
+void Launcher::StartCalculator() {
     const QString program = CalculatorPath(programFolder_);
     if (program.isEmpty()) {
         const QString expected = QDir(programFolder_).absoluteFilePath(QStringLiteral("Lunovid/lunovid"));
@@ -229,7 +212,5 @@ void TForm1::Button4Click() {
         showMessage(QStringLiteral("Не удалось запустить программу расчета %1").arg(program));
     }
 }
-
-void TForm1::Button1Click() { close(); }
 
 }  // namespace lunovid::start

@@ -1,63 +1,40 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The launcher's window: document buttons, the calculator button and the exit.
+// The launcher's window: the document buttons and the picture that open the documents of
+// db/documents.ini, the button that starts the calculator, and the exit. Each control
+// keeps the objectName of the form it comes from (Button9, Image1, ...), which the tests
+// and screen readers use.
 #pragma once
 
-#include <QLabel>
 #include <QString>
 #include <QVector>
 #include <QWidget>
 
+#include <array>
 #include <functional>
-#include <memory>
 
+#include "clickable_label.h"
+#include "document_list.h"
 #include "lunovid/desktop/pdf_viewer.h"
 #include "lunovid/desktop/window_slot.h"
 
+class QLabel;
 class QPushButton;
 
 namespace lunovid::start {
-
-struct DocumentEntry {
-    QString caption;
-    QString hint;
-    QString file;  // a file name in db/
-};
-
-// The eight entries of db/documents.ini (UTF-8): groups [1] to [8] with the keys
-// caption, hint and file. Missing entries come back empty.
-QVector<DocumentEntry> LoadDocumentList(const QString& path);
-
-// A picture that reports a click: a press and its release on it. A double click is one
-// click, not two.
-class ClickableLabel : public QLabel {
-    Q_OBJECT
-public:
-    using QLabel::QLabel;
-signals:
-    void clicked();
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-    void mouseReleaseEvent(QMouseEvent* e) override;
-    void mouseDoubleClickEvent(QMouseEvent* e) override;
-
-private:
-    bool pressed_ = false;
-};
 
 // The calculator that this launcher starts: the one of its own assembled folder
 // (programFolder/Lunovid/lunovid) or the one installed beside it (programFolder/lunovid),
 // never one found through the data folder. Empty when there is none.
 QString CalculatorPath(const QString& programFolder);
 
-class TForm1 : public QWidget {
+class Launcher : public QWidget {
     Q_OBJECT
 public:
     // folder holds db/ (the launcher's current directory); the calculator is looked for
     // in programFolder, the launcher's own.
-    explicit TForm1(const QString& folder, QWidget* parent = nullptr, const QString& programFolder = {},
-                    const QString& slotFolder = desktop::RuntimeFolder());
-    ~TForm1() override;
+    explicit Launcher(const QString& folder, QWidget* parent = nullptr, const QString& programFolder = {},
+                      const QString& slotFolder = desktop::RuntimeFolder());
+    ~Launcher() override;
 
     // How a document reaches the desktop's PDF viewer: false when the desktop has none
     // (the launcher then shows it itself). Tests record it instead.
@@ -70,12 +47,14 @@ public:
     desktop::PdfViewer* DocumentWindow(const QString& path) const { return pdfWindows_.Find(path); }
 
 public slots:
-    void FormCreate();
     void OpenDocument(int entry);  // 1 to 8
-    void Button4Click();
-    void Button1Click();
+    void StartCalculator();
 
 private:
+    void BuildControls(QWidget* page);
+    // The captions and hints of the list, and the pictures, from db/.
+    void LoadDocuments();
+
     QString folder_;
     QString programFolder_;
     desktop::WindowSlot slot_;
@@ -83,19 +62,14 @@ private:
     QVector<DocumentEntry> documents_;
     qint64 lastStartedPid_ = 0;
 
-    QPushButton* Button9;
-    QPushButton* Button2;
-    QPushButton* Button5;
-    QPushButton* Button3;
-    QPushButton* Button7;
-    QPushButton* Button8;
-    QPushButton* Button6;
-    QPushButton* Button4;
-    QPushButton* Button1;
-    ClickableLabel* Image1;
-    QLabel* RxGIFAnimator1;
-    QLabel* Label1;
-    QLabel* Label2;
+    // Documents 1 to 7 (Button9, Button2, Button5, Button3, Button7, Button8, Button6).
+    std::array<QPushButton*, kDocuments - 1> documentButtons_;
+    QPushButton* calculatorButton_;  // Button4
+    QPushButton* quitButton_;        // Button1
+    ClickableLabel* aboutPicture_;   // Image1: document 8
+    QLabel* moonPicture_;            // RxGIFAnimator1
+    QLabel* pdfNote_;                // Label1
+    QLabel* heading_;                // Label2
 };
 
 }  // namespace lunovid::start

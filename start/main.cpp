@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
         QDir::currentPath().toStdString(), lunovid::base::ProgramFolder(), lunovid::base::InstalledDataFolder());
     const QString folder = data.folder ? QString::fromStdString(*data.folder) : QCoreApplication::applicationDirPath();
     QDir::setCurrent(folder);
-    lunovid::start::TForm1 form(folder);
+    lunovid::start::Launcher form(folder);
     form.show();
 
     // --screenshot FILE: a picture of the window for the documentation, then the end.

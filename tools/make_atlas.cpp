@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,23 +33,18 @@ std::string Hex(const std::string& key) {
     return out;
 }
 
-bool WriteWebParts(const std::map<std::string, std::string>& parts, const std::string& folder, std::string* error) {
+std::optional<lunovid::base::Failure> WriteWebParts(const std::map<std::string, std::string>& parts,
+                                                    const std::string& folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
-    if (ec) {
-        *error = folder + ": " + ec.message();
-        return false;
-    }
+    if (ec) return lunovid::base::Failure{folder, ec.message()};
     for (const auto& [key, bytes] : parts) {
         const std::string path = folder + "/" + Hex(key) + ".bin";
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            *error = path + ": cannot be written";
-            return false;
-        }
+        if (!out.flush()) return lunovid::base::Failure{path, "cannot be written"};
     }
-    return true;
+    return std::nullopt;
 }
 
 void PrintFindable(const std::vector<AtlasPlace>& places, const std::map<std::string, std::string>& parts) {
@@ -110,10 +106,10 @@ int main(int argc, char** argv) {
     }
     TellApart(source.places);
     const auto parts = BuildParts(source.places);
-    std::string error;
-    if (!WriteSqliteAtlas(positional[1], parts, static_cast<long>(source.places.size()), &error) ||
-        (!web.empty() && !WriteWebParts(parts, web, &error))) {
-        std::fprintf(stderr, "make_atlas: %s\n", error.c_str());
+    auto failure = WriteSqliteAtlas(positional[1], parts, static_cast<long>(source.places.size()));
+    if (!failure && !web.empty()) failure = WriteWebParts(parts, web);
+    if (failure) {
+        std::fprintf(stderr, "make_atlas: %s\n", lunovid::base::Describe(*failure).c_str());
         return 1;
     }
     if (findable) PrintFindable(source.places, parts);

@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     if (argc != 2) return 2;
     const QDir out(QString::fromLocal8Bit(argv[1]));
-    lunovid::app::TForm1 form(QDir::currentPath());
+    lunovid::app::CalculatorWindow form(QDir::currentPath());
     if (!form.Ready()) return 1;
     form.show();
     form.findChild<QComboBox*>("ComboBox1")->setCurrentIndex(0);  // Москва

@@ -10,6 +10,13 @@
 
 namespace lunovid::app {
 
+namespace {
+
+// The calendar button beside the date: an arrow's width, in pixels.
+constexpr int kButtonWidthPx = 16;
+
+}  // namespace
+
 DateField::DateField(QWidget* parent) : QWidget(parent) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -25,7 +32,7 @@ DateField::DateField(QWidget* parent) : QWidget(parent) {
     button_->setToolTip(QStringLiteral("Выбрать дату в календаре"));
     button_->setAccessibleName(QStringLiteral("Календарь"));
     button_->setFocusPolicy(Qt::NoFocus);
-    button_->setFixedWidth(16);
+    button_->setFixedWidth(kButtonWidthPx);
     layout->addWidget(button_);
     setFocusProxy(edit_);
     connect(edit_, &QLineEdit::textChanged, this, [this] {

@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
         QMessageBox::warning(nullptr, QStringLiteral("Луновид"), QStringLiteral("Вначале запускается start"));
         return 1;
     }
-    lunovid::app::TForm1 form(QString::fromStdString(*data.folder));
+    lunovid::app::CalculatorWindow form(QString::fromStdString(*data.folder));
     if (!form.Ready()) return 1;
     form.show();
     return app.exec();

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "month_view.h"
 
-#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,13 +10,13 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
-#include <QStandardPaths>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include "lunovid/app/controls.h"
+#include "lunovid/app/pdf_saving.h"
 #include "lunovid/desktop/buttons.h"
-#include "lunovid/desktop/documents.h"
 #include "lunovid/desktop/save_dialog.h"
 #include "lunovid/lunar/limits.h"
 #include "lunovid/wording/calendar.h"
@@ -27,7 +26,10 @@ namespace lunovid::app {
 
 namespace {
 
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+// The window's size where the screen has room: seven days across, six weeks down; the
+// grid's least, where each day still shows its lines.
+constexpr QSize kSize(842, 618);
+constexpr QSize kLeastGrid(420, 270);
 
 QPushButton* Button(QWidget* parent, const char* name, const QString& text, const QString& hint) {
     auto* b = new QPushButton(text, parent);
@@ -55,7 +57,7 @@ MonthView::MonthView(std::function<QDateTime()> now, std::function<std::unique_p
     setTabOrder(print, pdf);
     setTabOrder(pdf, close);
     desktop::PressWithEnter(this);
-    resize(842, 618);
+    resize(kSize);
     UseDialogs();
 }
 
@@ -107,7 +109,7 @@ void MonthView::AddGrid(QVBoxLayout* layout) {
     grid_->setWordWrap(true);
     grid_->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    grid_->setMinimumSize(420, 270);
+    grid_->setMinimumSize(kLeastGrid);
     layout->addWidget(grid_, 1);
     auto* legend = new QLabel(report::MonthLegend(), this);
     legend->setObjectName(QStringLiteral("monthLegend"));
@@ -197,20 +199,9 @@ void MonthView::PrintMonth() {
 }
 
 void MonthView::SaveMonthPdf() {
-    const auto settings = settings_();
-    const QString folder =
-        settings
-            ->value(QStringLiteral("paths/save"), QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-            .toString();
     const QString name = Q(wording::CalendarFileName(year_, month_)) + QStringLiteral(".pdf");
-    const QString chosen = askSavePath(QDir(folder).filePath(name));
-    if (chosen.isEmpty()) return;
-    const QString path = desktop::PdfTarget(chosen, confirmReplace);
-    if (path.isEmpty()) return;
-    settings->setValue(QStringLiteral("paths/save"), QFileInfo(path).absolutePath());
-    if (const auto error = report::WriteMonthPdf(Html(), path)) {
-        showMessage(QStringLiteral("Не удалось сохранить файл %1: %2").arg(path, *error));
-    }
+    SavePdf({settings_, askSavePath, confirmReplace, showMessage}, name,
+            [this](const QString& path) { return report::WriteMonthPdf(Html(), path); });
 }
 
 }  // namespace lunovid::app

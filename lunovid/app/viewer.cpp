@@ -19,33 +19,36 @@ namespace {
 constexpr QSize kA4(794, 1123);
 constexpr QSize kA5(559, 794);
 constexpr int kMarginPx = 4;  // about 1 mm
+// Where the window first opens, and its first size, in pixels.
+constexpr QPoint kFirstPlace(229, 108);
+constexpr QSize kFirstSize(567, 821);
 }  // namespace
 
-TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window) {
+PictureViewer::PictureViewer(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("Form2"));
     setWindowFlags(Qt::Window | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     setToolTip(QStringLiteral("по ESC можно закрыть рисунок"));
-    move(229, 108);
-    resize(567, 821);
+    move(kFirstPlace);
+    resize(kFirstSize);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    QRImage1 = new QLabel(this);
-    QRImage1->setObjectName(QStringLiteral("QRImage1"));
-    QRImage1->setToolTip(QStringLiteral("по ESC можно закрыть рисунок"));
-    QRImage1->setAlignment(Qt::AlignCenter);
-    QRImage1->setStyleSheet(QStringLiteral("background: white"));
-    layout->addWidget(QRImage1);
+    page_ = new QLabel(this);
+    page_->setObjectName(QStringLiteral("QRImage1"));
+    page_->setToolTip(QStringLiteral("по ESC можно закрыть рисунок"));
+    page_->setAlignment(Qt::AlignCenter);
+    page_->setStyleSheet(QStringLiteral("background: white"));
+    layout->addWidget(page_);
     printButton_ = new QPushButton(QStringLiteral("Печать..."), this);
     printButton_->setObjectName(QStringLiteral("PrintButton"));
-    connect(printButton_, &QPushButton::clicked, this, &TForm2::PrintPage);
+    connect(printButton_, &QPushButton::clicked, this, &PictureViewer::PrintPage);
     layout->addWidget(printButton_);
     desktop::PressWithEnter(this);
 }
 
-QSize TForm2::PageSize() const { return paper_ == PaperSize::A4 ? kA4 : kA5; }
+QSize PictureViewer::PageSize() const { return paper_ == PaperSize::A4 ? kA4 : kA5; }
 
-bool TForm2::ShowPicture(const QByteArray& jpeg, const QString& caption, PaperSize paper) {
+bool PictureViewer::ShowPicture(const QByteArray& jpeg, const QString& caption, PaperSize paper) {
     if (jpeg.size() < 2 || static_cast<unsigned char>(jpeg[0]) != 0xFF || static_cast<unsigned char>(jpeg[1]) != 0xD8) {
         return false;
     }
@@ -60,7 +63,7 @@ bool TForm2::ShowPicture(const QByteArray& jpeg, const QString& caption, PaperSi
     return true;
 }
 
-void TForm2::Layout() {
+void PictureViewer::Layout() {
     const QSize page = PageSize();
     QPixmap canvas(page);
     canvas.fill(Qt::white);
@@ -77,15 +80,15 @@ void TForm2::Layout() {
     const QSize room = area.size().shrunkBy(desktop::FrameMargins(this)) - QSize(0, printButton_->sizeHint().height());
     QSize shown = page;
     if (shown.width() > room.width() || shown.height() > room.height()) shown.scale(room, Qt::KeepAspectRatio);
-    QRImage1->setPixmap(shown == page ? canvas : canvas.scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    QRImage1->setFixedSize(shown);
+    page_->setPixmap(shown == page ? canvas : canvas.scaled(shown, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+    page_->setFixedSize(shown);
     adjustSize();
     setFixedSize(sizeHint());
     // Where it was, unless that puts part of it off the screen: then inside.
     move(desktop::Inside(desktop::FrameRect(this), area).topLeft());
 }
 
-void TForm2::PrintPage() {
+void PictureViewer::PrintPage() {
     QPrinter printer(QPrinter::HighResolution);
     printer.setPageSize(paper_ == PaperSize::A4 ? QPageSize(QPageSize::A4) : QPageSize(QPageSize::A5));
     QPrintDialog dialog(&printer, this);
@@ -97,12 +100,8 @@ void TForm2::PrintPage() {
                 picture_);
 }
 
-void TForm2::FormKeyPress(int key) {
-    if (key == Qt::Key_Escape) hide();
-}
-
-void TForm2::keyPressEvent(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) return FormKeyPress(e->key());
+void PictureViewer::keyPressEvent(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) return hide();
     QWidget::keyPressEvent(e);
 }
 

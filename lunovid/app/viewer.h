@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The picture viewer: one picture on a page of A4 or A5 proportions at 100 %.
+// The picture viewer (Form2): one picture on a page of A4 or A5 proportions at 100 %.
 #pragma once
 
 #include <QImage>
@@ -12,10 +12,10 @@ namespace lunovid::app {
 
 enum class PaperSize { A4, A5 };
 
-class TForm2 : public QWidget {
+class PictureViewer : public QWidget {
     Q_OBJECT
 public:
-    explicit TForm2(QWidget* parent = nullptr);
+    explicit PictureViewer(QWidget* parent = nullptr);
 
     // False, with the picture unchanged, when the bytes are not a JPEG picture.
     bool ShowPicture(const QByteArray& jpeg, const QString& caption, PaperSize paper);
@@ -26,15 +26,15 @@ public:
 
 public slots:
     void PrintPage();
-    void FormKeyPress(int key);  // Esc hides the viewer
 
 protected:
+    // Esc hides the viewer.
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void Layout();
 
-    QLabel* QRImage1;
+    QLabel* page_;  // QRImage1
     QPushButton* printButton_;
     QImage picture_;
     PaperSize paper_ = PaperSize::A5;

@@ -9,6 +9,10 @@
 
 namespace lunovid::astro {
 
+double MjdOfUnixSeconds(std::int64_t seconds) { return static_cast<double>(seconds) / 86400.0 + kUnixEpochMjd; }
+
+std::int64_t UnixMillisecondsOfMjd(double mjdUT) { return std::llround((mjdUT - kUnixEpochMjd) * 86400000.0); }
+
 double CalendarToMjd(int year, int month, int day, int hour, int minute, double second) {
     int y = year;
     int m = month;

@@ -4,6 +4,8 @@
 // Every double-to-int conversion here truncates toward zero.
 #pragma once
 
+#include <cstdint>
+
 namespace lunovid::astro {
 
 // Mean sidereal time gained per unit of mean solar (UT1) time: the IAU 1982 ratio
@@ -16,6 +18,11 @@ inline constexpr double kSiderealPerSolar = 1.0027379093;
 // The Unix epoch, 1970-01-01 00:00 UTC, as a Modified Julian Date (JD 2440587.5 less
 // 2400000.5). Unix time in days plus this is the MJD of UTC.
 inline constexpr double kUnixEpochMjd = 40587.0;
+
+// Unix time (seconds from that epoch, leap seconds not counted) as the MJD of UTC, and
+// the MJD of UTC as Unix time in milliseconds, to the nearest.
+double MjdOfUnixSeconds(std::int64_t seconds);
+std::int64_t UnixMillisecondsOfMjd(double mjdUT);
 
 // Days since 1858-11-17 00:00 (Julian Date - 2400000.5); the fraction is the time of day.
 double CalendarToMjd(int year, int month, int day, int hour, int minute, double second);

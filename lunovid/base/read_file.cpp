@@ -12,18 +12,20 @@
 namespace lunovid::base {
 
 std::variant<std::string, FileProblem> ReadRegularFile(const std::string& path, std::size_t maxBytes) {
+    const auto problem = [&](FileProblem::Kind kind, int error, std::size_t limit) {
+        return FileProblem{kind, error, limit, path};
+    };
     // Not blocking: opening a FIFO without a writer would wait for one.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return FileProblem{FileProblem::Kind::CannotOpen, errno, 0};
+    if (fd < 0) return problem(FileProblem::Kind::CannotOpen, errno, 0);
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
     struct stat st {};
-    if (::fstat(fd, &st) != 0) return FileProblem{FileProblem::Kind::ReadFailed, errno, 0};
-    if (!S_ISREG(st.st_mode)) return FileProblem{FileProblem::Kind::NotARegularFile, 0, 0};
-    if (static_cast<unsigned long long>(st.st_size) > maxBytes)
-        return FileProblem{FileProblem::Kind::TooBig, 0, maxBytes};
+    if (::fstat(fd, &st) != 0) return problem(FileProblem::Kind::ReadFailed, errno, 0);
+    if (!S_ISREG(st.st_mode)) return problem(FileProblem::Kind::NotARegularFile, 0, 0);
+    if (static_cast<unsigned long long>(st.st_size) > maxBytes) return problem(FileProblem::Kind::TooBig, 0, maxBytes);
     std::string bytes;
     bytes.resize(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
@@ -36,12 +38,12 @@ std::variant<std::string, FileProblem> ReadRegularFile(const std::string& path, 
         const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
         if (n < 0) {
             if (errno == EINTR) continue;
-            return FileProblem{FileProblem::Kind::ReadFailed, errno, 0};
+            return problem(FileProblem::Kind::ReadFailed, errno, 0);
         }
         if (n == 0) break;
         got += static_cast<std::size_t>(n);
     }
-    if (got > maxBytes) return FileProblem{FileProblem::Kind::TooBig, 0, maxBytes};
+    if (got > maxBytes) return problem(FileProblem::Kind::TooBig, 0, maxBytes);
     bytes.resize(got);
     return bytes;
 }

@@ -9,11 +9,14 @@
 
 namespace lunovid::base {
 
+// A file that could not be read: which, and why (by kind, so that each front end can word
+// it in its own language).
 struct FileProblem {
     enum class Kind { CannotOpen, NotARegularFile, TooBig, ReadFailed };
     Kind kind = Kind::CannotOpen;
     int error = 0;          // errno for CannotOpen and ReadFailed
     std::size_t limit = 0;  // bytes, for TooBig
+    std::string path;
 };
 
 // The whole file when it is a regular file of at most maxBytes. A FIFO, a device or a

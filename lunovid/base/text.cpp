@@ -18,19 +18,6 @@ constexpr std::array<char16_t, 64> kCp1251From80{
     0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456,
     0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457};
 
-void EncodeUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 // One code point from UTF-8 at text[i]; invalid bytes give U+FFFD and one byte.
 char32_t NextCodePoint(std::string_view text, std::size_t& i) {
     const auto c = static_cast<unsigned char>(text[i]);
@@ -90,9 +77,9 @@ std::string Cp1251ToUtf8(std::string_view text) {
         if (c < 0x80) {
             out += ch;
         } else if (c >= 0xC0) {
-            EncodeUtf8(out, 0x0410 + (c - 0xC0));  // А..я
+            AppendUtf8(out, 0x0410 + (c - 0xC0));  // А..я
         } else {
-            EncodeUtf8(out, kCp1251From80[c - 0x80]);
+            AppendUtf8(out, kCp1251From80[c - 0x80]);
         }
     }
     return out;
@@ -152,14 +139,21 @@ std::u32string ToCodePoints(std::string_view text) {
 
 void AppendUtf8(std::string& out, char32_t c) {
     if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = 0xFFFD;
-    if (c < 0x10000) {
-        EncodeUtf8(out, c);
-        return;
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
     }
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
 }
 
 int EditDistance(std::string_view a, std::string_view b) {

@@ -44,7 +44,8 @@ int EditDistance(std::string_view a, std::string_view b);
 // file never floods a terminal or a message.
 std::string Excerpt(std::string_view text, std::size_t limit = 60);
 
-// Code points of UTF-8 text (invalid bytes as U+FFFD) and back.
+// Code points of UTF-8 text (invalid bytes as U+FFFD) and back: the programs' one UTF-8
+// encoder, which writes U+FFFD for a surrogate or a number past U+10FFFF.
 std::u32string ToCodePoints(std::string_view text);
 void AppendUtf8(std::string& out, char32_t c);
 

@@ -187,13 +187,13 @@ std::string CalendarJson(const CalendarWhere& where, const lunar::LocalDateTime&
 }
 
 lunar::LocalDateTime LocalNow(const CalendarWhere& where, std::int64_t unixSeconds) {
-    const double mjd = static_cast<double>(unixSeconds) / 86400.0 + astro::kUnixEpochMjd;
+    const double mjd = astro::MjdOfUnixSeconds(unixSeconds);
     const lunar::DateTimeFields f = lunar::RoundedDateTime(mjd + where.where.zone(mjd) / 24.0 - 0.5 / 1440.0);
     return {f.year, f.month, f.day, f.hour, f.minute};
 }
 
 std::optional<lunar::LunarDayNow> LunarDayAtNow(const CalendarWhere& where, std::int64_t unixSeconds) {
-    return lunar::LunarDayAt(where.where, static_cast<double>(unixSeconds) / 86400.0 + astro::kUnixEpochMjd);
+    return lunar::LunarDayAt(where.where, astro::MjdOfUnixSeconds(unixSeconds));
 }
 
 std::string TodayJson(const CalendarWhere& where, std::int64_t unixSeconds, const lunar::LunarDayNow& day) {

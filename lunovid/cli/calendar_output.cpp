@@ -18,8 +18,6 @@ namespace {
 
 std::string Iso(const lunar::LocalDateTime& t) { return lunar::IsoText(t); }
 
-double MjdOfUnix(std::int64_t seconds) { return static_cast<double>(seconds) / 86400.0 + astro::kUnixEpochMjd; }
-
 int Today(const Options& o, const birth::CalendarWhere& w, std::int64_t nowSeconds, std::ostream& out,
           std::ostream& err) {
     const lunar::LocalDateTime now = birth::LocalNow(w, nowSeconds);
@@ -98,10 +96,10 @@ int RunCalendar(const Options& o, const Data& data, std::int64_t now, std::ostre
     }
     const std::vector<lunar::LunarDaySpan> days = lunar::LunarDaysOfSpan(w.where, span->first, span->second);
     if (o.ics) {
-        const std::string text =
-            birth::IcsText(days, birth::IcsCalendarName(w), birth::PlaceKey(w), birth::UtcStamp(MjdOfUnix(now)));
-        if (auto e = files::WriteFileWhole(*o.ics, text)) {
-            err << "lunovid-cli: --ics: " << *e << '\n';
+        const std::string text = birth::IcsText(days, birth::IcsCalendarName(w), birth::PlaceKey(w),
+                                                birth::UtcStamp(astro::MjdOfUnixSeconds(now)));
+        if (const auto problem = files::WriteWhole(*o.ics, text)) {
+            err << "lunovid-cli: --ics: " << files::Describe(*problem, *o.ics) << '\n';
             return 1;
         }
     }

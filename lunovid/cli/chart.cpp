@@ -15,12 +15,13 @@ namespace lunovid::cli {
 
 Picture RenderChart(const birth::Answer& a) {
     const QImage image = report::DrawLunation(a.birth.Input(), a.result);
-    if (image.isNull()) return {false, {}, "no lunation was found for this birth"};
+    if (image.isNull()) return base::Failure{"the lunation picture", "no lunation was found for this birth"};
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) return {false, {}, "the picture cannot be encoded as PNG"};
-    return {true, png.toStdString(), {}};
+    if (!image.save(&buffer, "PNG"))
+        return base::Failure{"the lunation picture", "the picture cannot be encoded as PNG"};
+    return png.toStdString();
 }
 
 int RunWithPictures(int argc, char** argv) {

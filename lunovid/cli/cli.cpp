@@ -41,12 +41,12 @@ int RunSingle(const Options& o, const Data& data, std::ostream& out, std::ostrea
             return 2;
         }
         const Picture picture = chart(a);
-        if (!picture.drawn) {
-            err << "lunovid-cli: --chart: " << picture.error << '\n';
+        if (const auto* failure = std::get_if<base::Failure>(&picture)) {
+            err << "lunovid-cli: --chart: " << failure->why << '\n';
             return 1;
         }
-        if (auto e = files::WriteFileWhole(*o.chart, picture.png)) {
-            err << "lunovid-cli: --chart: " << *e << '\n';
+        if (const auto problem = files::WriteWhole(*o.chart, std::get<std::string>(picture))) {
+            err << "lunovid-cli: --chart: " << files::Describe(*problem, *o.chart) << '\n';
             return 1;
         }
     }
@@ -113,19 +113,19 @@ std::optional<int> OpenData(const Options& o, const std::string& programDir, Dat
     }
     if (!folder) return std::nullopt;
     if (wantTable) {
-        if (auto e = OpenTable(*folder, data)) {
-            err << "lunovid-cli: " << *e
+        if (auto failure = OpenTable(*folder, data)) {
+            err << "lunovid-cli: " << base::Describe(*failure)
                 << "\nlunovid-cli: give --data DIR, or --no-horoscope for the lunar day alone\n";
             return 2;
         }
     }
     if (wantPlaces || o.batch) {
-        if (auto e = OpenPlaces(*folder, data, err); e && wantPlaces) {
+        if (auto problem = OpenPlaces(*folder, data, err); problem && wantPlaces) {
             err << "lunovid-cli: "
                 << (o.places    ? "--places"
                     : o.placeId ? "--place-id"
                                 : "--place")
-                << ": " << *e << '\n';
+                << ": " << problem->path << ' ' << base::Describe(*problem) << '\n';
             return 2;
         }
     }

@@ -7,18 +7,16 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "lunovid/base/failure.h"
 #include "lunovid/birth/birth.h"
 
 namespace lunovid::cli {
 
 // The lunation picture of an answer as PNG bytes, or why it cannot be drawn.
-struct Picture {
-    bool drawn = false;
-    std::string png;
-    std::string error;
-};
+using Picture = std::variant<std::string, base::Failure>;
 using ChartRenderer = std::function<Picture(const birth::Answer&)>;
 
 // Now, in seconds since 1970-01-01 UTC.

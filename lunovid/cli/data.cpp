@@ -10,20 +10,17 @@
 
 namespace lunovid::cli {
 
-std::optional<std::string> OpenTable(const std::string& folder, Data& data) {
+std::optional<base::Failure> OpenTable(const std::string& folder, Data& data) {
     auto opened = horoscope::SqliteTable::Open(folder + "/db/bd.sqlite");
-    if (auto* error = std::get_if<std::string>(&opened)) return *error;
+    if (auto* failure = std::get_if<base::Failure>(&opened)) return *failure;
     data.table = std::move(std::get<std::unique_ptr<horoscope::SqliteTable>>(opened));
     return std::nullopt;
 }
 
-std::optional<std::string> OpenPlaces(const std::string& folder, Data& data, std::ostream& err) {
+std::optional<base::FileProblem> OpenPlaces(const std::string& folder, Data& data, std::ostream& err) {
     const std::string path = folder + "/db/atlas.ini";
     auto list = places::LoadPlaceList(path);
-    if (auto* problem = std::get_if<base::FileProblem>(&list)) {
-        data.placesError = path + " " + base::Describe(*problem);
-        return data.placesError;
-    }
+    if (auto* problem = std::get_if<base::FileProblem>(&list)) return *problem;
     places::PlaceList& l = std::get<places::PlaceList>(list);
     for (const places::SkippedLine& s : l.skipped)
         err << "lunovid-cli: left out of the place list: " << Describe(path, s) << '\n';
@@ -31,10 +28,13 @@ std::optional<std::string> OpenPlaces(const std::string& folder, Data& data, std
     const std::string atlasPath = folder + "/db/atlas.sqlite";
     std::error_code ec;
     if (std::filesystem::exists(atlasPath, ec)) {
-        std::string error;
-        atlas = places::SqliteAtlasSource::Open(atlasPath, &error);
-        if (!atlas)
-            err << "lunovid-cli: the world atlas cannot be read, only the place list is searched: " << error << '\n';
+        auto opened = places::SqliteAtlasSource::Open(atlasPath);
+        if (auto* file = std::get_if<std::unique_ptr<places::SqliteAtlasSource>>(&opened)) {
+            atlas = std::move(*file);
+        } else {
+            err << "lunovid-cli: the world atlas cannot be read, only the place list is searched: "
+                << base::Describe(std::get<base::Failure>(opened)) << '\n';
+        }
     }
     data.places.emplace(std::move(l.places), std::move(atlas));
     return std::nullopt;

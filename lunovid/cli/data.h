@@ -8,6 +8,8 @@
 #include <ostream>
 #include <string>
 
+#include "lunovid/base/failure.h"
+#include "lunovid/base/read_file.h"
 #include "lunovid/birth/birth.h"
 #include "lunovid/horoscope/sqlite_table.h"
 #include "lunovid/places/place_index.h"
@@ -17,19 +19,18 @@ namespace lunovid::cli {
 struct Data {
     std::unique_ptr<horoscope::SqliteTable> table;
     std::optional<places::PlaceIndex> places;
-    std::optional<std::string> placesError;  // why the place list could not be read
 
     const horoscope::HoroscopeRows* Table() const { return table.get(); }
     const places::PlaceIndex* Places() const { return places ? &*places : nullptr; }
 };
 
-// Opens table t of folder/db/bd.sqlite; an error text naming the file and the reason.
-std::optional<std::string> OpenTable(const std::string& folder, Data& data);
+// Opens table t of folder/db/bd.sqlite; what failed (the file) and why when it cannot.
+std::optional<base::Failure> OpenTable(const std::string& folder, Data& data);
 
 // Reads folder/db/atlas.ini, with the world atlas folder/db/atlas.sqlite when it is
 // there; each line left out is named on err, and an atlas that cannot be opened (the
-// list is then searched alone). An error text when the list cannot be read at all.
-std::optional<std::string> OpenPlaces(const std::string& folder, Data& data, std::ostream& err);
+// list is then searched alone). Why the list cannot be read, when it cannot.
+std::optional<base::FileProblem> OpenPlaces(const std::string& folder, Data& data, std::ostream& err);
 
 // The zone database of the system.
 birth::ZoneLookup SystemZones();

@@ -159,10 +159,4 @@ std::string Describe(const WriteProblem& p, const std::string& path) {
     return text;
 }
 
-std::optional<std::string> WriteFileWhole(const std::string& path, std::string_view bytes, const WriteCalls& calls) {
-    const auto problem = WriteWhole(path, bytes, calls);
-    if (!problem) return std::nullopt;
-    return Describe(*problem, path);
-}
-
 }  // namespace lunovid::files

@@ -45,8 +45,4 @@ std::optional<WriteProblem> WriteWhole(const std::string& path, std::string_view
 // "cannot write 'PATH': No space left on device", in English.
 std::string Describe(const WriteProblem& p, const std::string& path);
 
-// The same as WriteWhole with the problem in English.
-std::optional<std::string> WriteFileWhole(const std::string& path, std::string_view bytes,
-                                          const WriteCalls& calls = SystemWriteCalls());
-
 }  // namespace lunovid::files

@@ -20,20 +20,20 @@ std::string Text(sqlite3_stmt* s, int column) {
 
 }  // namespace
 
-std::variant<std::unique_ptr<SqliteTable>, std::string> SqliteTable::Open(const std::string& path) {
+std::variant<std::unique_ptr<SqliteTable>, base::Failure> SqliteTable::Open(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
-        return path + (errno == ENOENT ? std::string(": no such file")
-                                       : ": cannot be read: " + std::string(std::strerror(errno)));
+        return base::Failure{path, errno == ENOENT ? std::string("no such file")
+                                                   : "cannot be read: " + std::string(std::strerror(errno))};
     }
-    if (!S_ISREG(st.st_mode)) return path + ": not a regular file";
+    if (!S_ISREG(st.st_mode)) return base::Failure{path, "not a regular file"};
     sqlite3* db = nullptr;
     const int rc =
         sqlite3_open_v2(base::ImmutableFileUri(path).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    auto fail = [&](const std::string& why) -> std::variant<std::unique_ptr<SqliteTable>, std::string> {
+    auto fail = [&](const std::string& why) -> std::variant<std::unique_ptr<SqliteTable>, base::Failure> {
         const std::string reason = why + (db ? std::string(": ") + sqlite3_errmsg(db) : std::string());
         sqlite3_close(db);
-        return path + ": table t cannot be read: " + reason;
+        return base::Failure{path, "table t cannot be read: " + reason};
     };
     if (rc != SQLITE_OK) return fail("the file cannot be opened");
     sqlite3_stmt* s = nullptr;
@@ -60,16 +60,16 @@ PictureBytes SqliteTable::Picture(PictureField field) const {
     const std::string sql = std::string("SELECT \"") + FieldName(field) + "\" FROM t ORDER BY rowid LIMIT 1";
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &s, nullptr) != SQLITE_OK) {
-        return {false, {}, sqlite3_errmsg(db)};
+        return base::Failure{FieldName(field), sqlite3_errmsg(db)};
     }
     const int step = sqlite3_step(s);
-    PictureBytes out{true, {}, {}};
+    PictureBytes out = std::string();
     if (step == SQLITE_ROW) {
         const void* blob = sqlite3_column_blob(s, 0);
         const int size = sqlite3_column_bytes(s, 0);
-        if (blob && size > 0) out.bytes.assign(static_cast<const char*>(blob), static_cast<std::size_t>(size));
+        if (blob && size > 0) out = std::string(static_cast<const char*>(blob), static_cast<std::size_t>(size));
     } else if (step != SQLITE_DONE) {
-        out = {false, {}, sqlite3_errmsg(db)};
+        out = base::Failure{FieldName(field), sqlite3_errmsg(db)};
     }
     sqlite3_finalize(s);
     return out;

@@ -14,8 +14,8 @@ namespace lunovid::horoscope {
 // it. The rows are read once at opening; a picture is read when asked for.
 class SqliteTable : public HoroscopeRows {
 public:
-    // The table, or why it cannot be read (in English: the file and SQLite's reason).
-    static std::variant<std::unique_ptr<SqliteTable>, std::string> Open(const std::string& path);
+    // The table, or why it cannot be read (the file, and SQLite's reason in English).
+    static std::variant<std::unique_ptr<SqliteTable>, base::Failure> Open(const std::string& path);
     ~SqliteTable() override;
 
     std::optional<TableRow> Find(int month, int day) const override;

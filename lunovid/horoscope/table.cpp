@@ -71,6 +71,8 @@ RowsReading ReadHoroscopeCsv(std::string_view text) {
     return out;
 }
 
-PictureBytes RowsInMemory::Picture(PictureField) const { return {false, {}, "this table has no pictures"}; }
+PictureBytes RowsInMemory::Picture(PictureField field) const {
+    return base::Failure{FieldName(field), "this table has no pictures"};
+}
 
 }  // namespace lunovid::horoscope

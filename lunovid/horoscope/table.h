@@ -7,7 +7,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 #include <vector>
+
+#include "lunovid/base/failure.h"
 
 namespace lunovid::horoscope {
 
@@ -25,11 +28,9 @@ struct DateRow {
     TableRow row;
 };
 
-struct PictureBytes {
-    bool read = false;  // false: error says why
-    std::string bytes;  // empty when the field is empty
-    std::string error;
-};
+// A picture's bytes (empty when the field is empty), or what could not be read (the
+// field's name) and why.
+using PictureBytes = std::variant<std::string, base::Failure>;
 
 class HoroscopeRows {
 public:

@@ -13,18 +13,14 @@
 
 namespace lunovid::lunar {
 
-std::optional<std::string> CheckBirthInput(const BirthInput& in) {
+std::optional<BadInput> CheckBirthInput(const BirthInput& in) {
     const LocalDateTime& b = in.birth;
-    const auto n = [](int v) { return std::to_string(v); };
-    if (!IsValidDate(b.year, b.month, b.day))
-        return "date: no such date (years " + n(kFirstYear) + " to " + n(kLastYear) + ")";
-    if (b.hour < 0 || b.hour > 23 || b.minute < 0 || b.minute > 59) return "time: no such time of day";
+    if (!IsValidDate(b.year, b.month, b.day)) return BadInput::Date;
+    if (b.hour < 0 || b.hour > 23 || b.minute < 0 || b.minute > 59) return BadInput::Time;
     if (!std::isfinite(in.zoneHours) || in.zoneHours < kMinZoneMinutes / 60.0 || in.zoneHours > kMaxZoneMinutes / 60.0)
-        return "zone: must lie between " + n(kMinZoneMinutes / 60) + " and +" + n(kMaxZoneMinutes / 60) + " hours";
-    if (!std::isfinite(in.latitudeDeg) || std::fabs(in.latitudeDeg) > kMaxLatitudeDeg)
-        return "latitude: must lie between -" + n(kMaxLatitudeDeg) + " and " + n(kMaxLatitudeDeg) + " degrees";
-    if (!std::isfinite(in.longitudeDeg) || std::fabs(in.longitudeDeg) > kMaxLongitudeDeg)
-        return "longitude: must lie between -" + n(kMaxLongitudeDeg) + " and " + n(kMaxLongitudeDeg) + " degrees";
+        return BadInput::Zone;
+    if (!std::isfinite(in.latitudeDeg) || std::fabs(in.latitudeDeg) > kMaxLatitudeDeg) return BadInput::Latitude;
+    if (!std::isfinite(in.longitudeDeg) || std::fabs(in.longitudeDeg) > kMaxLongitudeDeg) return BadInput::Longitude;
     return std::nullopt;
 }
 

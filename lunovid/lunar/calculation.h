@@ -25,8 +25,12 @@ struct BirthInput {
     ZoneAt civilClock{};
 };
 
-// An English message naming the bad field, or nothing when the input can be computed.
-std::optional<std::string> CheckBirthInput(const BirthInput& in);
+// The first field of an input that cannot be computed: a date that does not exist or
+// lies outside 1583 to 9999, a time of day past 23:59, a zone outside -12 to +14 hours,
+// a latitude past 90 or a longitude past 180 degrees (or a value that is not finite).
+enum class BadInput { Date, Time, Zone, Latitude, Longitude };
+// Nothing when the input can be computed.
+std::optional<BadInput> CheckBirthInput(const BirthInput& in);
 
 // The index of the latest new moon at or before the birth, on exact moments: a birth
 // exactly at a new moon lies in its lunation, one 28 s before it in the previous one.

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "distance.h"
 #include "fold.h"
 
 namespace lunovid::places {
@@ -78,13 +79,6 @@ private:
 };
 
 std::int32_t Fixed(double degrees) { return static_cast<std::int32_t>(std::lround(degrees * 1e5)); }
-
-double DistanceKm(double lat1, double lon1, double lat2, double lon2) {
-    constexpr double kRad = 3.14159265358979323846 / 180;
-    const double a = std::pow(std::sin((lat2 - lat1) * kRad / 2), 2) +
-                     std::cos(lat1 * kRad) * std::cos(lat2 * kRad) * std::pow(std::sin((lon2 - lon1) * kRad / 2), 2);
-    return 2 * 6371.0 * std::asin(std::sqrt(std::min(1.0, a)));
-}
 
 // The folded texts from each word of each name on, each once: whole names flagged.
 std::vector<std::pair<std::string, bool>> KeysOf(const AtlasPlace& p) {
@@ -258,19 +252,18 @@ PartResult MemoryAtlasSource::Part(const std::string& key) {
 
 std::string AtlasSearch::KeyFor(std::string_view typed) { return PartKey(FoldName(typed)); }
 
-PartResult::Status AtlasSearch::Load(const std::string& key, std::string* error) {
+PartResult AtlasSearch::Load(const std::string& key) {
     if (key != cachedKey_) {
         PartResult part = source_.Part(key);
         if (part.status == PartResult::Status::kError) {
             cachedKey_.clear();
-            *error = part.error;
-            return PartResult::Status::kError;
+            return {PartResult::Status::kError, {}, std::move(part.error)};
         }
         cachedKey_ = key;
         cachedFound_ = part.status == PartResult::Status::kFound;
         cachedBytes_ = std::move(part.bytes);
     }
-    return cachedFound_ ? PartResult::Status::kFound : PartResult::Status::kNone;
+    return {cachedFound_ ? PartResult::Status::kFound : PartResult::Status::kNone, {}, {}};
 }
 
 SearchResult AtlasSearch::Find(std::string_view typed, std::size_t limit, bool exactOnly) {
@@ -282,10 +275,9 @@ SearchResult AtlasSearch::Find(std::string_view typed, std::size_t limit, bool e
 
 SearchResult AtlasSearch::FindId(std::uint32_t id) {
     if (id == 0) return {};
-    std::string error;
-    const PartResult::Status status = Load(kIdPartKey, &error);
-    if (status == PartResult::Status::kError) return {{}, error};
-    if (status == PartResult::Status::kNone) return {};
+    const PartResult loaded = Load(kIdPartKey);
+    if (loaded.status == PartResult::Status::kError) return {{}, loaded.error};
+    if (loaded.status == PartResult::Status::kNone) return {};
     // "LNI1", u32 count, then by id: u32 id, 8 bytes of the name's part key (zero padded).
     constexpr std::size_t kHead = 8, kEntry = 12;
     const std::string_view bytes = cachedBytes_;
@@ -316,10 +308,9 @@ SearchResult AtlasSearch::FindId(std::uint32_t id) {
 
 SearchResult AtlasSearch::Scan(const std::string& key, std::string_view query, std::uint32_t id, std::size_t limit,
                                bool exactOnly) {
-    std::string error;
-    const PartResult::Status status = Load(key, &error);
-    if (status == PartResult::Status::kError) return {{}, error};
-    if (status == PartResult::Status::kNone) return {};
+    const PartResult loaded = Load(key);
+    if (loaded.status == PartResult::Status::kError) return {{}, loaded.error};
+    if (loaded.status == PartResult::Status::kNone) return {};
 
     const auto damaged = [&] {
         cachedKey_.clear();

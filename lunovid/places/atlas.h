@@ -103,8 +103,9 @@ public:
     static std::string KeyFor(std::string_view typed);
 
 private:
-    // The part's bytes, read through the one-part cache; kNone when it is not there.
-    PartResult::Status Load(const std::string& key, std::string* error);
+    // Reads the part into the one-part cache (cachedBytes_): its status, with why it
+    // could not be read; the bytes stay in the cache.
+    PartResult Load(const std::string& key);
     // The places of the loaded part that match `query` (or, when id is not 0, that id).
     SearchResult Scan(const std::string& key, std::string_view query, std::uint32_t id, std::size_t limit,
                       bool exactOnly);

@@ -9,11 +9,10 @@
 
 namespace lunovid::places {
 
-std::unique_ptr<SqliteAtlasSource> SqliteAtlasSource::Open(const std::string& path, std::string* error) {
+std::variant<std::unique_ptr<SqliteAtlasSource>, base::Failure> SqliteAtlasSource::Open(const std::string& path) {
     std::unique_ptr<SqliteAtlasSource> source(new SqliteAtlasSource);
-    const auto fail = [&](const std::string& why) {
-        *error = path + ": " + why;
-        return nullptr;
+    const auto fail = [&](const std::string& why) -> std::variant<std::unique_ptr<SqliteAtlasSource>, base::Failure> {
+        return base::Failure{path, why};
     };
     if (sqlite3_open_v2(base::ImmutableFileUri(path).c_str(), &source->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
                         nullptr) != SQLITE_OK)
@@ -58,18 +57,17 @@ PartResult SqliteAtlasSource::Part(const std::string& key) {
     return result;
 }
 
-bool WriteSqliteAtlas(const std::string& path, const std::map<std::string, std::string>& parts, long places,
-                      std::string* error) {
+std::optional<base::Failure> WriteSqliteAtlas(const std::string& path, const std::map<std::string, std::string>& parts,
+                                              long places) {
     const std::string temporary = path + ".part";
     std::remove(temporary.c_str());
     sqlite3* db = nullptr;
     sqlite3_stmt* insert = nullptr;
     const auto fail = [&](const std::string& why) {
-        *error = temporary + ": " + why;
         sqlite3_finalize(insert);
         sqlite3_close(db);
         std::remove(temporary.c_str());
-        return false;
+        return std::optional<base::Failure>(base::Failure{temporary, why});
     };
     if (sqlite3_open(temporary.c_str(), &db) != SQLITE_OK) return fail(db ? sqlite3_errmsg(db) : "cannot be created");
     const std::string schema =
@@ -97,7 +95,7 @@ bool WriteSqliteAtlas(const std::string& path, const std::map<std::string, std::
     }
     db = nullptr;
     if (std::rename(temporary.c_str(), path.c_str()) != 0) return fail("cannot be renamed to " + path);
-    return true;
+    return std::nullopt;
 }
 
 }  // namespace lunovid::places

@@ -4,9 +4,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <variant>
 
 #include "atlas.h"
+#include "lunovid/base/failure.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -18,9 +21,9 @@ inline constexpr int kAtlasFormat = 2;
 
 class SqliteAtlasSource : public AtlasSource {
 public:
-    // The atlas at `path`, or nothing with *error saying why (missing, not an atlas,
-    // another format).
-    static std::unique_ptr<SqliteAtlasSource> Open(const std::string& path, std::string* error);
+    // The atlas at `path`, or why it cannot be read (missing, not an atlas, another
+    // format).
+    static std::variant<std::unique_ptr<SqliteAtlasSource>, base::Failure> Open(const std::string& path);
     ~SqliteAtlasSource() override;
     SqliteAtlasSource(const SqliteAtlasSource&) = delete;
     SqliteAtlasSource& operator=(const SqliteAtlasSource&) = delete;
@@ -35,9 +38,10 @@ private:
     long places_ = 0;
 };
 
-// Writes a new atlas file at `path` in pages of 64 KiB (a part spans few of them) (replacing one that is there only when the whole
-// file was written): the parts and the place count. False with *error on failure.
-bool WriteSqliteAtlas(const std::string& path, const std::map<std::string, std::string>& parts, long places,
-                      std::string* error);
+// Writes a new atlas file at `path` in pages of 64 KiB (a part spans few of them),
+// replacing one that is there only when the whole file was written: the parts and the
+// place count. What failed and why when it cannot.
+std::optional<base::Failure> WriteSqliteAtlas(const std::string& path, const std::map<std::string, std::string>& parts,
+                                              long places);
 
 }  // namespace lunovid::places

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fold.h"
 
+#include "lunovid/base/text.h"
+
 namespace lunovid::places {
 
 namespace {
 
 // The next code point of s from i on (i moves past it), or -1 for a byte that does
-// not begin a valid UTF-8 sequence (i moves past that byte alone).
+// not begin a valid UTF-8 sequence (i moves past that byte alone) and for a sequence
+// that encodes no character (a surrogate, a number past U+10FFFF).
 long NextCodePoint(std::string_view s, std::size_t& i) {
     const auto b = static_cast<unsigned char>(s[i]);
     int length = b < 0x80 ? 1 : (b >> 5) == 0x6 ? 2 : (b >> 4) == 0xE ? 3 : (b >> 3) == 0x1E ? 4 : 0;
@@ -24,25 +27,8 @@ long NextCodePoint(std::string_view s, std::size_t& i) {
         c = (c << 6) | (t & 0x3F);
     }
     i += length;
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return -1;
     return c;
-}
-
-void Append(std::string& out, long c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
 }
 
 long Lower(long c) {
@@ -96,7 +82,7 @@ std::string FoldName(std::string_view utf8) {
         }
         if (pendingSpace) out += ' ';
         pendingSpace = false;
-        Append(out, c);
+        base::AppendUtf8(out, static_cast<char32_t>(c));
     }
     return out;
 }

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "lunovid/base/text.h"
+#include "lunovid/places/distance.h"
 #include "lunovid/places/fold.h"
 
 namespace lunovid::places {
@@ -23,13 +24,6 @@ constexpr double kCuratedKm = 10.0;
 constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
 // How many places of the typed text's first two letters are compared for a typo.
 constexpr std::size_t kTypoCandidates = 400;
-
-double DistanceKm(double lat1, double lon1, double lat2, double lon2) {
-    constexpr double kRad = 3.14159265358979323846 / 180;
-    const double a = std::pow(std::sin((lat2 - lat1) * kRad / 2), 2) +
-                     std::cos(lat1 * kRad) * std::cos(lat2 * kRad) * std::pow(std::sin((lon2 - lon1) * kRad / 2), 2);
-    return 2 * 6371.0 * std::asin(std::sqrt(std::min(1.0, a)));
-}
 
 // "Петропавловск (Казахстан)": the list tells its repeated names apart in brackets,
 // the atlas by region.

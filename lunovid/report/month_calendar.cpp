@@ -60,7 +60,7 @@ QString MonthHtml(const QList<CalendarCell>& cells, int year, int month, const Q
     return html;
 }
 
-std::optional<QString> WriteMonthPdf(const QString& html, const QString& path) {
+std::optional<files::WriteProblem> WriteMonthPdf(const QString& html, const QString& path) {
     return WriteHtmlPdf(html, path, Q(wording::text::kCalendarTitle), true);
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "lunovid/files/whole_file.h"
 #include "lunovid/lunar/calendar.h"
 
 namespace lunovid::report {
@@ -33,7 +34,7 @@ QString MonthLegend();
 
 QString MonthHtml(const QList<CalendarCell>& cells, int year, int month, const QString& place, QDate today);
 
-// Writes the page as an A4 PDF, whole or not at all; an error text when it fails.
-std::optional<QString> WriteMonthPdf(const QString& html, const QString& path);
+// Writes the page as an A4 PDF, whole or not at all; what failed and why when it cannot.
+std::optional<files::WriteProblem> WriteMonthPdf(const QString& html, const QString& path);
 
 }  // namespace lunovid::report

@@ -82,7 +82,8 @@ QString WriteProblemText(const files::WriteProblem& p) {
     }
 }
 
-std::optional<QString> WriteHtmlPdf(const QString& html, const QString& path, const QString& title, bool landscape) {
+std::optional<files::WriteProblem> WriteHtmlPdf(const QString& html, const QString& path, const QString& title,
+                                                bool landscape) {
     // The whole document in memory first: the file is then written whole or not at all,
     // every write checked, never half a file over a good one.
     QByteArray pdf;
@@ -97,13 +98,10 @@ std::optional<QString> WriteHtmlPdf(const QString& html, const QString& path, co
         doc.setHtml(html);
         doc.print(&writer);
     }
-    if (const auto problem = files::WriteWhole(path.toStdString(), std::string_view(pdf.constData(), pdf.size()))) {
-        return WriteProblemText(*problem);
-    }
-    return std::nullopt;
+    return files::WriteWhole(path.toStdString(), std::string_view(pdf.constData(), pdf.size()));
 }
 
-std::optional<QString> WriteResultPdf(const ResultDocument& d, const QString& path) {
+std::optional<files::WriteProblem> WriteResultPdf(const ResultDocument& d, const QString& path) {
     return WriteHtmlPdf(ResultHtml(d), path, QStringLiteral("Луновид"), false);
 }
 

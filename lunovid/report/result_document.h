@@ -30,11 +30,13 @@ QString ResultHtml(const ResultDocument& d);
 // Why a file could not be written, in Russian.
 QString WriteProblemText(const files::WriteProblem& p);
 
-// Writes HTML as an A4 PDF, whole or not at all; the reason in Russian when it fails.
-std::optional<QString> WriteHtmlPdf(const QString& html, const QString& path, const QString& title, bool landscape);
+// Writes HTML as an A4 PDF, whole or not at all; what failed and why when it cannot
+// (WriteProblemText words it).
+std::optional<files::WriteProblem> WriteHtmlPdf(const QString& html, const QString& path, const QString& title,
+                                                bool landscape);
 
 // Writes the document as an A4 PDF through a temporary file, so that a failed save
-// never leaves half a file nor harms one already there. An error text when it fails.
-std::optional<QString> WriteResultPdf(const ResultDocument& d, const QString& path);
+// never leaves half a file nor harms one already there.
+std::optional<files::WriteProblem> WriteResultPdf(const ResultDocument& d, const QString& path);
 
 }  // namespace lunovid::report

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "lunovid/astro/timescale.h"
+
 namespace lunovid::zones {
 
 namespace {
@@ -145,8 +147,7 @@ namespace {
 // A moment of universal time (ModifiedJulianDate) to the second it falls in: a change at
 // second s holds from its first millisecond on.
 std::int64_t SecondOf(double mjdUT) {
-    constexpr double kUnixEpochMjd = 40587.0;
-    const std::int64_t ms = std::llround((mjdUT - kUnixEpochMjd) * 86400000.0);
+    const std::int64_t ms = astro::UnixMillisecondsOfMjd(mjdUT);
     return ms / 1000 - (ms % 1000 < 0 ? 1 : 0);
 }
 

@@ -57,7 +57,7 @@ class FormsTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir_;
-    std::unique_ptr<TForm1> form_;
+    std::unique_ptr<CalculatorWindow> form_;
     QStringList messages_;
 
     // A fixed clock, and window places kept apart from the user's own.
@@ -104,7 +104,7 @@ private slots:
     }
     void init() {
         messages_.clear();
-        form_ = std::make_unique<TForm1>(
+        form_ = std::make_unique<CalculatorWindow>(
             dir_.path(), [this](const QString& m) { messages_ << m; }, Env());
         QVERIFY(form_->Ready());
     }
@@ -143,7 +143,7 @@ private slots:
         };
         QString got;
         for (const Case& c : cases) {
-            TForm1 form(
+            CalculatorWindow form(
                 dir_.path(), [&](const QString& m) { got += "MESSAGE " + m + "\n"; }, Env());
             form.findChild<DateField*>("DateTimePicker1")->setDate(QDate::fromString(c.date, "dd.MM.yyyy"));
             form.findChild<TimeField*>("DateTimePicker2")->setTime(QTime::fromString(c.time, "HH:mm"));
@@ -227,7 +227,7 @@ private slots:
         QTemporaryDir noTable;
         test::MakeDataFolder(noTable.path(), {.tableT = false});
         QStringList shown;
-        TForm1 form(
+        CalculatorWindow form(
             noTable.path(), [&](const QString& m) { shown << m; }, Env());
         QVERIFY(!form.Ready());
         QCOMPARE(shown, QStringList{"Вначале запускается start"});
@@ -361,7 +361,7 @@ private slots:
         W<QLineEdit>("Edit1")->setText("3");
         Birth(QDate(2001, 7, 15), QTime(12, 0), 3, "55,75", "37,62");
         Click("Button1");
-        TForm2* viewer = form_->Viewer();
+        PictureViewer* viewer = form_->Viewer();
         const struct {
             const char* button;
             const char* caption;
@@ -397,7 +397,7 @@ private slots:
         QTemporaryDir other;
         test::MakeDataFolder(other.path(), {.emptyFemaleAmulet = true});
         QStringList shown;
-        TForm1 form(
+        CalculatorWindow form(
             other.path(), [&](const QString& m) { shown << m; }, Env());
         form.findChild<DateField*>("DateTimePicker1")->setDate(QDate(2001, 7, 15));
         form.findChild<QLineEdit*>("Edit1")->setText("3");
@@ -676,7 +676,7 @@ private slots:
         QList<QUrl> opened;
         bool canOpen = true;
         {
-            TForm1 form(
+            CalculatorWindow form(
                 dir_.path(), [&](const QString& m) { shown << m; }, Env());
             form.openUrl = [&](const QUrl& u) {
                 opened << u;
@@ -701,7 +701,7 @@ private slots:
         settings.setValue("site/url", "https://example.net/lunovid");
         settings.sync();
         {
-            TForm1 form(
+            CalculatorWindow form(
                 dir_.path(), [&](const QString& m) { shown << m; }, Env());
             form.openUrl = [&](const QUrl& u) {
                 opened << u;
@@ -890,7 +890,7 @@ private slots:
         Birth(QDate(2001, 7, 15), QTime(12, 0), 3, "55,75", "37,62");
         Click("Button1");
         Click("Button3");  // an A4 page
-        TForm2* viewer = form_->Viewer();
+        PictureViewer* viewer = form_->Viewer();
         const QRect screen = viewer->screen()->availableGeometry();
         QVERIFY(viewer->frameGeometry().height() <= screen.height());
         auto* print = viewer->findChild<QPushButton*>("PrintButton");
@@ -940,7 +940,7 @@ private slots:
         QFETCH(QString, shown);
         QFETCH(QString, latitude);
         QFETCH(QString, zone);
-        TForm1& form = AtlasWindow();
+        CalculatorWindow& form = AtlasWindow();
         auto* box = W<QComboBox>(form, "ComboBox1");
         W<DateField>(form, "DateTimePicker1")->setDate(QDate(1985, 7, 15));
         PickFromTheList(form, first);
@@ -971,7 +971,7 @@ private slots:
     void placeTypedThatNamesNoOnePlace() {
         QFETCH(QString, typed);
         QFETCH(QString, said);
-        TForm1& form = AtlasWindow();
+        CalculatorWindow& form = AtlasWindow();
         auto* box = W<QComboBox>(form, "ComboBox1");
         PickFromTheList(form, "моск");
         SelectAndType(box->lineEdit(), typed);
@@ -993,7 +993,7 @@ private slots:
     // "расчет" clicked while the suggestions are open: the list closes and the place
     // typed is calculated.
     void calculateWhileTheSuggestionsAreOpen() {
-        TForm1& form = AtlasWindow();
+        CalculatorWindow& form = AtlasWindow();
         auto* box = W<QComboBox>(form, "ComboBox1");
         PickFromTheList(form, "моск");
         SelectAndType(box->lineEdit(), "орел");
@@ -1009,7 +1009,7 @@ private slots:
     // Item 20: long names whole, in the suggestions, in the box's own list and in the box
     // once picked.
     void longPlaceNamesWhole() {
-        TForm1& form = AtlasWindow();
+        CalculatorWindow& form = AtlasWindow();
         auto* box = W<QComboBox>(form, "ComboBox1");
         const QString longName = "Петропавловск-Камчатский";
         SelectAndType(box->lineEdit(), "петропавловск-к");
@@ -1275,7 +1275,7 @@ private slots:
     // A second calculator opens lower and to the right: the first still shows.
     void secondCalculatorOpensApart() {
         ShowForm();
-        TForm1 second(
+        CalculatorWindow second(
             dir_.path(), [](const QString&) {}, Env());
         second.show();
         QVERIFY(QTest::qWaitForWindowExposed(&second));
@@ -1468,7 +1468,7 @@ private slots:
         QStringList shown;
         QList<QUrl> handed;
         {
-            TForm1 form(
+            CalculatorWindow form(
                 dir_.path(), [&](const QString& m) { shown << m; }, Env());
             form.openUrl = [&](const QUrl& u) {
                 handed << u;
@@ -1518,7 +1518,7 @@ private:
     // A window over a data folder with a small world atlas: Москва and Орёл of the
     // curated list, a Москва in Idaho, a village Орёл, two Троицк, Петропавловск-
     // Камчатский; the user's list has Москва and a long name of its own.
-    TForm1& AtlasWindow() {
+    CalculatorWindow& AtlasWindow() {
         atlasDir_ = std::make_unique<QTemporaryDir>();
         test::MakeDataFolder(atlasDir_->path());
         QFile list(atlasDir_->filePath("db/atlas.ini"));
@@ -1569,17 +1569,17 @@ private:
              true,
              {}},
         };
-        std::string error;
-        if (!lunovid::places::WriteSqliteAtlas(atlasDir_->filePath("db/atlas.sqlite").toStdString(),
-                                               lunovid::places::BuildParts(places), 8, &error))
-            qFatal("%s", error.c_str());
-        atlasForm_ = std::make_unique<TForm1>(atlasDir_->path(), [this](const QString& m) { messages_ << m; });
+        if (const auto failure = lunovid::places::WriteSqliteAtlas(atlasDir_->filePath("db/atlas.sqlite").toStdString(),
+                                                                   lunovid::places::BuildParts(places), 8))
+            qFatal("%s", lunovid::base::Describe(*failure).c_str());
+        atlasForm_ =
+            std::make_unique<CalculatorWindow>(atlasDir_->path(), [this](const QString& m) { messages_ << m; });
         atlasForm_->show();
         if (!QTest::qWaitForWindowActive(atlasForm_.get())) qFatal("the window is not active");
         return *atlasForm_;
     }
     template <typename T>
-    static T* W(TForm1& form, const char* name) {
+    static T* W(CalculatorWindow& form, const char* name) {
         T* w = form.findChild<T*>(QString::fromLatin1(name));
         if (!w) qFatal("no control %s", name);
         return w;
@@ -1592,7 +1592,7 @@ private:
     }
     // Types into the place box and takes a suggestion (the first unless told) with the
     // keyboard.
-    void PickFromTheList(TForm1& form, const QString& typed, int row = 1) {
+    void PickFromTheList(CalculatorWindow& form, const QString& typed, int row = 1) {
         SelectAndType(W<QComboBox>(form, "ComboBox1")->lineEdit(), typed);
         auto* finder = form.findChild<QCompleter*>("placeFinder");
         if (!finder->popup()->isVisible()) qFatal("no suggestions for %s", qPrintable(typed));
@@ -1601,7 +1601,7 @@ private:
         messages_.clear();
     }
     std::unique_ptr<QTemporaryDir> atlasDir_;
-    std::unique_ptr<TForm1> atlasForm_;
+    std::unique_ptr<CalculatorWindow> atlasForm_;
 
     void RichEditClear() { W<QTextEdit>("RichEdit1")->clear(); }
     // Key by key, as a keyboard with a Russian layout types it.

@@ -25,6 +25,25 @@ TEST(CalendarToMjd, KnownDays) {
     EXPECT_DOUBLE_EQ(CalendarToMjd(1583, 1, 1, 0, 0, 0) - CalendarToMjd(1582, 12, 31, 0, 0, 0), 1.0);
 }
 
+// Unix times of known moments (POSIX: 86400 seconds a day from 1970-01-01 00:00 UTC):
+// J2000.0, 2000-01-01 12:00 UTC, is 946728000 s; a moment before the epoch is negative.
+TEST(MjdOfUnixSeconds, KnownMomentsAndBack) {
+    struct Row {
+        std::int64_t seconds;
+        double mjd;
+    } const rows[] = {
+        {0, kUnixEpochMjd},
+        {946728000, 51544.5},
+        {-86400, kUnixEpochMjd - 1},
+        {1700000000, 60262 + (22 * 3600 + 13 * 60 + 20) / 86400.0},  // 2023-11-14 22:13:20 UTC
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.seconds);
+        EXPECT_NEAR(MjdOfUnixSeconds(r.seconds), r.mjd, 1e-9);  // 0.1 ms
+        EXPECT_EQ(UnixMillisecondsOfMjd(MjdOfUnixSeconds(r.seconds)), r.seconds * 1000);
+    }
+}
+
 TEST(MjdToCalendar, KnownDays) {
     CalendarDate d = MjdToCalendar(51544.5);
     EXPECT_EQ(d.year, 2000);

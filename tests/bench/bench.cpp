@@ -256,16 +256,17 @@ BENCHMARK(Batch10000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(
 // The world atlas of the build (goals: opening 20 ms, a query of two letters 5 ms, of
 // three or more 1 ms). Each query is a fresh search, so its part is read from the file.
 std::unique_ptr<places::SqliteAtlasSource> OpenAtlas(benchmark::State& state) {
-    std::string error;
-    auto atlas = places::SqliteAtlasSource::Open(LUNOVID_DIST "/db/atlas.sqlite", &error);
-    if (!atlas) state.SkipWithError(error.c_str());
-    return atlas;
+    auto opened = places::SqliteAtlasSource::Open(LUNOVID_DIST "/db/atlas.sqlite");
+    if (const auto* failure = std::get_if<base::Failure>(&opened)) {
+        state.SkipWithError(base::Describe(*failure).c_str());
+        return nullptr;
+    }
+    return std::move(std::get<std::unique_ptr<places::SqliteAtlasSource>>(opened));
 }
 
 void AtlasOpen(benchmark::State& state) {
     for (auto _ : state) {
-        std::string error;
-        benchmark::DoNotOptimize(places::SqliteAtlasSource::Open(LUNOVID_DIST "/db/atlas.sqlite", &error));
+        benchmark::DoNotOptimize(places::SqliteAtlasSource::Open(LUNOVID_DIST "/db/atlas.sqlite"));
     }
 }
 BENCHMARK(AtlasOpen)->Unit(benchmark::kMillisecond);

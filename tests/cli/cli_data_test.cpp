@@ -465,10 +465,9 @@ TEST_F(CliWithData, WorldAtlasAndItsAmbiguousNames) {
         {6, "Троицк", "Москва", "Россия", "", 55.48498, 37.30736, "Europe/Moscow", 37591, false, {}},
         {7, "Барнаул", "Алтайский край", "Россия", "", 53.36056, 83.76361, "Asia/Barnaul", 632372, true, {"Barnaul"}},
     };
-    std::string error;
-    ASSERT_TRUE(
-        places::WriteSqliteAtlas(dir_.filePath("db/atlas.sqlite").toStdString(), places::BuildParts(atlas), 5, &error))
-        << error;
+    const auto failure =
+        places::WriteSqliteAtlas(dir_.filePath("db/atlas.sqlite").toStdString(), places::BuildParts(atlas), 5);
+    ASSERT_FALSE(failure) << base::Describe(*failure);
 
     const Output several = RunWith({"--date", "15.07.1985", "--time", "12:00", "--place", "троицк"});
     EXPECT_EQ(several.status, 2);

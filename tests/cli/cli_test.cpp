@@ -530,7 +530,9 @@ TEST(FileOutput, AFailedWriteLeavesTheOldFileAsItWas) {
         FaultyDisk::perWrite = r.perWrite;
         FaultyDisk::fsyncError = r.fsyncError;
         FaultyDisk::closeError = r.closeError;
-        const auto error = files::WriteFileWhole(path, bytes, faulty);
+        const auto problem = files::WriteWhole(path, bytes, faulty);
+        const std::optional<std::string> error =
+            problem ? std::optional<std::string>(files::Describe(*problem, path)) : std::nullopt;
         struct stat st {};
         ASSERT_EQ(::stat(path.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0640u);

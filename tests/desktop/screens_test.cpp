@@ -94,8 +94,8 @@ class ScreensTest : public QObject {
         return e;
     }
     // A calculated birth at Moscow, so that every button is enabled.
-    std::unique_ptr<app::TForm1> Calculator() {
-        auto form = std::make_unique<app::TForm1>(
+    std::unique_ptr<app::CalculatorWindow> Calculator() {
+        auto form = std::make_unique<app::CalculatorWindow>(
             dir_.path(), [this](const QString& m) { messages_ << m; }, Env());
         form->findChild<QComboBox*>("ComboBox1")->setCurrentIndex(0);
         form->findChild<app::DateField*>("DateTimePicker1")->setDate(QDate(1990, 3, 8));
@@ -135,7 +135,7 @@ private slots:
     void pictureViewerFits() {
         auto form = Calculator();
         form->ShowPeriodPicture();  // an A4 page
-        app::TForm2* viewer = form->Viewer();
+        app::PictureViewer* viewer = form->Viewer();
         QVERIFY(QTest::qWaitForWindowExposed(viewer));
         QVERIFY(Area().contains(viewer->frameGeometry()));
         QVERIFY(Whole(viewer->findChild<QPushButton*>("PrintButton")));
@@ -176,8 +176,8 @@ private slots:
     }
 
     void launcherFitsAndEachControlIsReached() {
-        lunovid::start::TForm1 form(QStringLiteral(LUNOVID_DIST), nullptr, QStringLiteral(LUNOVID_DIST),
-                                    dir_.filePath("runtime"));
+        lunovid::start::Launcher form(QStringLiteral(LUNOVID_DIST), nullptr, QStringLiteral(LUNOVID_DIST),
+                                      dir_.filePath("runtime"));
         form.show();
         QVERIFY(QTest::qWaitForWindowActive(&form));
         QVERIFY(Area().contains(form.frameGeometry()));

@@ -24,7 +24,8 @@ TEST(SqliteTable, LookUpRulesAndPictures) {
     QTemporaryDir dir;
     test::MakeDataFolder(dir.path());
     auto opened = SqliteTable::Open(dir.filePath("db/bd.sqlite").toStdString());
-    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SqliteTable>>(opened)) << std::get<std::string>(opened);
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SqliteTable>>(opened))
+        << base::Describe(std::get<base::Failure>(opened));
     const SqliteTable& t = *std::get<std::unique_ptr<SqliteTable>>(opened);
     ASSERT_TRUE(t.Find(3, 8));
     EXPECT_EQ(t.Find(3, 8)->circle, "Огненному");
@@ -32,8 +33,8 @@ TEST(SqliteTable, LookUpRulesAndPictures) {
     EXPECT_EQ(t.Find(3, 10)->world, "B");
     EXPECT_EQ(Interpret(t.Find(3, 10)->world, "", 5).resultWorld, "");
     const PictureBytes period = t.Picture(PictureField::Period);
-    ASSERT_TRUE(period.read);
-    EXPECT_EQ(period.bytes.substr(0, 2), "\xFF\xD8");
+    ASSERT_TRUE(std::holds_alternative<std::string>(period));
+    EXPECT_EQ(std::get<std::string>(period).substr(0, 2), "\xFF\xD8");
 }
 
 // Read-only, and immutable: a table saved in WAL mode gets no -wal or -shm file
@@ -55,7 +56,8 @@ TEST(SqliteTable, NothingIsCreatedOrChanged) {
     const auto before = fs::last_write_time(path);
     {
         auto opened = SqliteTable::Open(path);
-        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SqliteTable>>(opened)) << std::get<std::string>(opened);
+        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SqliteTable>>(opened))
+            << base::Describe(std::get<base::Failure>(opened));
         EXPECT_EQ(std::get<std::unique_ptr<SqliteTable>>(opened)->Find(1, 1)->circle, "Морозному");
         EXPECT_FALSE(fs::exists(path + "-wal"));
         EXPECT_FALSE(fs::exists(path + "-shm"));
@@ -88,9 +90,11 @@ TEST(SqliteTable, UnreadableTables) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         const auto opened = SqliteTable::Open(c.path);
-        ASSERT_TRUE(std::holds_alternative<std::string>(opened));
-        EXPECT_EQ(std::get<std::string>(opened).rfind(c.path + ": ", 0), 0u) << std::get<std::string>(opened);
-        EXPECT_NE(std::get<std::string>(opened).find(c.why), std::string::npos) << std::get<std::string>(opened);
+        ASSERT_TRUE(std::holds_alternative<base::Failure>(opened));
+        const base::Failure& f = std::get<base::Failure>(opened);
+        EXPECT_EQ(f.what, c.path);
+        EXPECT_NE(f.why.find(c.why), std::string::npos) << f.why;
+        EXPECT_EQ(base::Describe(f), c.path + ": " + f.why);
     }
 }
 

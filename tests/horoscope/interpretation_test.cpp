@@ -122,7 +122,7 @@ TEST(RowsInMemory, PlainDecimalMonthAndDayNoPictures) {
     const RowsInMemory rows({{"03", "8", {"b", "X"}}, {"3", "8", {"c", "Талому"}}});
     ASSERT_TRUE(rows.Find(3, 8));
     EXPECT_EQ(rows.Find(3, 8)->world, "c");  // "03" is not month 3
-    EXPECT_FALSE(rows.Picture(PictureField::Period).read);
+    EXPECT_TRUE(std::holds_alternative<base::Failure>(rows.Picture(PictureField::Period)));
 }
 
 }  // namespace

@@ -157,17 +157,19 @@ TEST(CheckBirthInput, NamesTheBadField) {
     EXPECT_FALSE(CheckBirthInput(good));
     struct Row {
         BirthInput in;
-        const char* field;
+        BadInput field;
     } const rows[] = {
-        {{{1990, 2, 30, 12, 0}, 3, 55, 37}, "date"},       {{{1991, 2, 29, 12, 0}, 3, 55, 37}, "date"},
-        {{{1990, 3, 8, 24, 0}, 3, 55, 37}, "time"},        {{{1990, 3, 8, 12, 0}, 14.5, 55, 37}, "zone"},
-        {{{1990, 3, 8, 12, 0}, -12.5, 55, 37}, "zone"},    {{{1990, 3, 8, 12, 0}, 3, 90.5, 37}, "latitude"},
-        {{{1990, 3, 8, 12, 0}, 3, 55, -181}, "longitude"},
+        {{{1990, 2, 30, 12, 0}, 3, 55, 37}, BadInput::Date},
+        {{{1991, 2, 29, 12, 0}, 3, 55, 37}, BadInput::Date},
+        {{{1990, 3, 8, 24, 0}, 3, 55, 37}, BadInput::Time},
+        {{{1990, 3, 8, 12, 0}, 14.5, 55, 37}, BadInput::Zone},
+        {{{1990, 3, 8, 12, 0}, -12.5, 55, 37}, BadInput::Zone},
+        {{{1990, 3, 8, 12, 0}, 3, 90.5, 37}, BadInput::Latitude},
+        {{{1990, 3, 8, 12, 0}, 3, 55, -181}, BadInput::Longitude},
     };
     for (const Row& r : rows) {
-        const auto msg = CheckBirthInput(r.in);
-        ASSERT_TRUE(msg) << r.field;
-        EXPECT_EQ(msg->rfind(r.field, 0), 0u) << *msg;
+        SCOPED_TRACE(static_cast<int>(r.field));
+        EXPECT_EQ(CheckBirthInput(r.in), r.field);
     }
     EXPECT_FALSE(CheckBirthInput({{2000, 2, 29, 0, 0}, 14, 90, -180}));
 }

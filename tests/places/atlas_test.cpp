@@ -89,17 +89,18 @@ protected:
                  std::to_string(::getpid()) + ".sqlite"))
                    .string();
         const auto places = FixturePlaces();
-        std::string error;
-        ASSERT_TRUE(WriteSqliteAtlas(path, BuildParts(places), static_cast<long>(places.size()), &error)) << error;
+        const auto failure = WriteSqliteAtlas(path, BuildParts(places), static_cast<long>(places.size()));
+        ASSERT_FALSE(failure) << lunovid::base::Describe(*failure);
     }
     void TearDown() override { std::remove(path.c_str()); }
     std::string path;
 };
 
 TEST_F(SqliteAtlas, GivesWhatTheHandedInPartsGive) {
-    std::string error;
-    auto file = SqliteAtlasSource::Open(path, &error);
-    ASSERT_TRUE(file) << error;
+    auto opened = SqliteAtlasSource::Open(path);
+    ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SqliteAtlasSource>>(opened))
+        << lunovid::base::Describe(std::get<lunovid::base::Failure>(opened));
+    auto& file = std::get<std::unique_ptr<SqliteAtlasSource>>(opened);
     EXPECT_EQ(file->PlaceCount(), 14);
     MemoryAtlasSource memory;
     for (auto& [key, bytes] : BuildParts(FixturePlaces())) memory.Add(key, bytes);
@@ -131,9 +132,11 @@ TEST_F(SqliteAtlas, FilesThatAreNoAtlasAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        std::string error;
-        EXPECT_FALSE(SqliteAtlasSource::Open(c.file, &error));
-        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        const auto opened = SqliteAtlasSource::Open(c.file);
+        ASSERT_TRUE(std::holds_alternative<lunovid::base::Failure>(opened));
+        const lunovid::base::Failure& f = std::get<lunovid::base::Failure>(opened);
+        EXPECT_EQ(f.what, c.file);
+        EXPECT_NE(f.why.find(c.why), std::string::npos) << f.why;
     }
     std::remove(other.c_str());
     std::remove((path + ".text").c_str());
@@ -165,10 +168,10 @@ TEST_F(SqliteAtlas, NothingIsCreatedBesideAWalModeFile) {
     fs::remove(wal + "-shm");
     const auto before = fs::last_write_time(wal);
     {
-        std::string error;
-        auto file = SqliteAtlasSource::Open(wal, &error);
-        ASSERT_TRUE(file) << error;
-        AtlasSearch search(*file);
+        auto opened = SqliteAtlasSource::Open(wal);
+        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SqliteAtlasSource>>(opened))
+            << lunovid::base::Describe(std::get<lunovid::base::Failure>(opened));
+        AtlasSearch search(*std::get<std::unique_ptr<SqliteAtlasSource>>(opened));
         EXPECT_FALSE(search.Find("москва").matches.empty());
         EXPECT_FALSE(fs::exists(wal + "-wal"));
         EXPECT_FALSE(fs::exists(wal + "-shm"));

@@ -29,6 +29,7 @@ TEST(LoadPlaceList, OnlyRegularFilesOfBoundedSize) {
     const auto refused = LoadPlaceList(fifo);
     ASSERT_TRUE(std::holds_alternative<base::FileProblem>(refused));
     EXPECT_EQ(std::get<base::FileProblem>(refused).kind, base::FileProblem::Kind::NotARegularFile);
+    EXPECT_EQ(std::get<base::FileProblem>(refused).path, fifo);  // what failed, for the message
     EXPECT_EQ(std::get<base::FileProblem>(LoadPlaceList(dir.string())).kind, base::FileProblem::Kind::NotARegularFile);
     EXPECT_EQ(std::get<base::FileProblem>(LoadPlaceList((dir / "missing").string())).kind,
               base::FileProblem::Kind::CannotOpen);

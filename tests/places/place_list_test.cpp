@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "lunovid/base/text.h"
+#include "lunovid/places/distance.h"
 #include "lunovid/places/fold.h"
 #include "lunovid/places/place_index.h"
 #include "lunovid/places/place_list.h"
@@ -142,6 +143,70 @@ TEST(FoldName, CaseAndYo) {
     EXPECT_EQ(FoldName("ЁЛКИ Київ"), "елки київ");
     EXPECT_EQ(FoldName("MÜNCHEN"), "münchen");
     EXPECT_EQ(base::EditDistance("москва", "маосква"), 1);
+}
+
+// The one encoder of UTF-8 against the encoding forms of the Unicode Standard (chapter 3,
+// table 3-6): the first and last code point of each length.
+TEST(AppendUtf8, EveryLengthAndWhatIsNoCharacter) {
+    struct Row {
+        char32_t c;
+        const char* bytes;
+    } const rows[] = {
+        {0x7F, "\x7F"},
+        {0x80, "\xC2\x80"},
+        {0x7FF, "\xDF\xBF"},
+        {0x800, "\xE0\xA0\x80"},
+        {0xFFFF, "\xEF\xBF\xBF"},
+        {0x10000, "\xF0\x90\x80\x80"},
+        {0x10FFFF, "\xF4\x8F\xBF\xBF"},
+        {0xD800, "\xEF\xBF\xBD"},  // a surrogate: U+FFFD
+        {0x110000, "\xEF\xBF\xBD"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(static_cast<unsigned>(r.c));
+        std::string out;
+        base::AppendUtf8(out, r.c);
+        EXPECT_EQ(out, r.bytes);
+    }
+    // Every scalar value there and back through the decoder, which checks on its own.
+    for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF) continue;
+        std::string out;
+        base::AppendUtf8(out, c);
+        ASSERT_TRUE(base::IsUtf8(out)) << static_cast<unsigned>(c);
+        ASSERT_EQ(base::ToCodePoints(out), std::u32string(1, c)) << static_cast<unsigned>(c);
+    }
+}
+
+// What is not UTF-8 never reaches a folded name: a surrogate's three bytes, a sequence
+// past U+10FFFF; a letter outside the first plane is kept whole.
+TEST(FoldName, DropsWhatEncodesNoCharacter) {
+    EXPECT_EQ(FoldName("Мос\xED\xA0\x80ква"), "москва");
+    EXPECT_EQ(FoldName("Мос\xF4\x90\x80\x80ква"), "москва");
+    EXPECT_EQ(FoldName("A\xF0\x9D\x94\xB8"), "a\xF0\x9D\x94\xB8");  // U+1D538
+}
+
+// Distances on the sphere whose values follow from its radius alone (6371 km): a quarter
+// and a half of a great circle, and none.
+TEST(DistanceKm, QuarterAndHalfCircles) {
+    constexpr double kQuarterKm = 3.14159265358979323846 / 2 * 6371.0;
+    struct Row {
+        double lat1, lon1, lat2, lon2, km;
+    } const rows[] = {
+        {0, 0, 0, 90, kQuarterKm},
+        {90, 0, 0, 123, kQuarterKm},
+        {-45, 10, 45, -170, kQuarterKm * 2},
+        {10, 20, -10, -160, kQuarterKm * 2},  // opposite points: rounding must not give NaN
+        {55.75, 37.62, 55.75, 37.62, 0},
+        {0, 179.5, 0, -179.5, kQuarterKm / 90},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.lat1 << ' ' << r.lon1 << ' ' << r.lat2 << ' ' << r.lon2);
+        // A metre: the formula is exact on the sphere but for rounding, and the arcsine of
+        // opposite points keeps only about half of the digits of its argument.
+        EXPECT_NEAR(DistanceKm(r.lat1, r.lon1, r.lat2, r.lon2), r.km, 1e-3);
+        EXPECT_NEAR(DistanceKm(r.lat2, r.lon2, r.lat1, r.lon1), r.km, 1e-3);
+    }
 }
 
 }  // namespace

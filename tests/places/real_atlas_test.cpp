@@ -20,9 +20,10 @@ namespace zones = lunovid::zones;
 class RealAtlas : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        std::string error;
-        source = SqliteAtlasSource::Open(LUNOVID_DIST "/db/atlas.sqlite", &error).release();
-        ASSERT_NE(source, nullptr) << error;
+        auto opened = SqliteAtlasSource::Open(LUNOVID_DIST "/db/atlas.sqlite");
+        ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SqliteAtlasSource>>(opened))
+            << lunovid::base::Describe(std::get<lunovid::base::Failure>(opened));
+        source = std::get<std::unique_ptr<SqliteAtlasSource>>(opened).release();
     }
     static void TearDownTestSuite() {
         delete source;
@@ -116,11 +117,12 @@ TEST_F(RealAtlas, ZonesWithTheirHistory) {
 std::unique_ptr<PlaceIndex> BuildIndex() {
     auto list = LoadPlaceList(LUNOVID_DIST "/db/atlas.ini");
     EXPECT_TRUE(std::holds_alternative<PlaceList>(list));
-    std::string error;
-    auto atlas = SqliteAtlasSource::Open(LUNOVID_DIST "/db/atlas.sqlite", &error);
-    EXPECT_TRUE(atlas) << error;
-    if (!atlas || !std::holds_alternative<PlaceList>(list)) return nullptr;
-    return std::make_unique<PlaceIndex>(std::move(std::get<PlaceList>(list).places), std::move(atlas));
+    auto atlas = SqliteAtlasSource::Open(LUNOVID_DIST "/db/atlas.sqlite");
+    const auto* failure = std::get_if<lunovid::base::Failure>(&atlas);
+    EXPECT_FALSE(failure) << lunovid::base::Describe(*failure);
+    if (failure || !std::holds_alternative<PlaceList>(list)) return nullptr;
+    return std::make_unique<PlaceIndex>(std::move(std::get<PlaceList>(list).places),
+                                        std::move(std::get<std::unique_ptr<SqliteAtlasSource>>(atlas)));
 }
 
 // What a typed name means over the build's own atlas.ini and atlas.sqlite, as the window,

@@ -176,9 +176,9 @@ TEST(ResultDocument, PdfIsWholeOrNotWrittenAtAll) {
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_TRUE(pdf.read(5) == "%PDF-");
     // A folder that does not exist: an error, and nothing is left behind.
-    const auto error = WriteResultPdf(Sample(), dir.filePath("missing/result.pdf"));
-    ASSERT_TRUE(error);
-    EXPECT_FALSE(error->isEmpty());
+    const auto problem = WriteResultPdf(Sample(), dir.filePath("missing/result.pdf"));
+    ASSERT_TRUE(problem);
+    EXPECT_FALSE(WriteProblemText(*problem).isEmpty());
     EXPECT_FALSE(QFile::exists(dir.filePath("missing/result.pdf")));
 }
 
@@ -198,9 +198,9 @@ TEST(WriteResultPdf, WholeOrNotAtAll) {
             ASSERT_TRUE(old.open(QIODevice::WriteOnly));
             old.write("%PDF-1.4 the old result");
         }
-        const auto error = WriteResultPdf(d, pdf);
-        ASSERT_TRUE(error);
-        EXPECT_EQ(*error, QStringLiteral("на диске нет места"));
+        const auto problem = WriteResultPdf(d, pdf);
+        ASSERT_TRUE(problem);
+        EXPECT_EQ(WriteProblemText(*problem), QStringLiteral("на диске нет места"));
         QFile old(pdf);
         ASSERT_TRUE(old.open(QIODevice::ReadOnly));
         EXPECT_EQ(old.readAll(), QByteArray("%PDF-1.4 the old result"));

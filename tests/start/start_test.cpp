@@ -24,7 +24,7 @@
 #include "lunovid/desktop/pdf_viewer.h"
 
 using lunovid::desktop::PdfViewer;
-using lunovid::start::TForm1;
+using lunovid::start::Launcher;
 
 namespace {
 bool Alive(qint64 pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0; }
@@ -62,7 +62,7 @@ private slots:
     }
 
     void eachButtonOpensItsDocument() {
-        TForm1 form(dist_);
+        Launcher form(dist_);
         QStringList opened;
         form.openDocument = [&](const QString& path) {
             opened << QFileInfo(path).fileName();
@@ -78,7 +78,7 @@ private slots:
 
     // A click or a double click on the picture opens document 8 once.
     void pictureOpensDocument8OnClickAndDoubleClick() {
-        TForm1 form(dist_);
+        Launcher form(dist_);
         QStringList opened;
         form.openDocument = [&](const QString& path) {
             opened << QFileInfo(path).fileName();
@@ -99,7 +99,7 @@ private slots:
 
     // The launcher's own document window: one per document, raised when asked for again.
     void oneWindowPerDocument() {
-        TForm1 form(dist_);
+        Launcher form(dist_);
         form.openDocument = [](const QString&) { return false; };
         auto* image = form.findChild<QWidget*>("Image1");
         DoubleClick(image);
@@ -115,7 +115,7 @@ private slots:
 
     // Reading keys scroll the pages wherever the focus is; Ctrl and the wheel zoom.
     void documentWindowScrollsWithTheKeys() {
-        TForm1 form(dist_);
+        Launcher form(dist_);
         form.openDocument = [](const QString&) { return false; };
         QTest::mouseClick(form.findChild<QPushButton*>("Button9"), Qt::LeftButton);
         PdfViewer* viewer = form.DocumentWindow(dist_ + "/db/01-nachalo.pdf");
@@ -165,7 +165,7 @@ private slots:
         const QString first = QFileInfo(dist_ + "/db/01-nachalo.pdf").canonicalFilePath();
         {
             FakeDesktop desktop({}, {});
-            TForm1 form(dist_);
+            Launcher form(dist_);
             QStringList shown;
             form.showMessage = [&](const QString& m) { shown << m; };
             QTest::mouseClick(form.findChild<QPushButton*>("Button9"), Qt::LeftButton);
@@ -176,7 +176,7 @@ private slots:
         }
         {
             FakeDesktop desktop("org.gnome.Evince.desktop", {});
-            TForm1 form(dist_);
+            Launcher form(dist_);
             QTest::mouseClick(form.findChild<QPushButton*>("Button9"), Qt::LeftButton);
             QCOMPARE(desktop.Opened(1), QStringList{first});
             QVERIFY(!form.DocumentWindow(first));
@@ -185,7 +185,7 @@ private slots:
 
     // Enter on a focused button presses it, as Space does.
     void enterPressesTheFocusedButton() {
-        TForm1 form(dist_);
+        Launcher form(dist_);
         QStringList opened;
         form.openDocument = [&](const QString& path) {
             opened << QFileInfo(path).fileName();
@@ -222,7 +222,7 @@ private slots:
         QCOMPARE(lunovid::start::CalculatorPath(dist_), QDir(dist_).absoluteFilePath("Lunovid/lunovid"));
         const QString previous = QDir::currentPath();
         QDir::setCurrent(dir.path());  // the launcher started from that folder
-        TForm1 form(dir.path());
+        Launcher form(dir.path());
         QStringList shown;
         form.showMessage = [&](const QString& m) { shown << m; };
         QTest::mouseClick(form.findChild<QPushButton*>("Button4"), Qt::LeftButton);
@@ -257,7 +257,7 @@ private slots:
         QSettings list(dir.filePath("db/documents.ini"), QSettings::IniFormat);
         list.setValue("1/file", file);
         list.sync();
-        TForm1 form(dir.path());
+        Launcher form(dir.path());
         QStringList shown, opened;
         form.showMessage = [&](const QString& m) { shown << m; };
         form.openDocument = [&](const QString& path) {
@@ -278,7 +278,7 @@ private slots:
         QDir(dir.path()).mkpath("db");
         QFile::copy(dist_ + "/db/documents.ini", dir.path() + "/db/documents.ini");
         QFile::copy(dist_ + "/db/01-nachalo.pdf", dir.path() + "/db/01-nachalo.pdf");
-        TForm1 form(dir.path());
+        Launcher form(dir.path());
         QStringList shown;
         form.showMessage = [&](const QString& m) { shown << m; };
         form.openDocument = [](const QString&) { return false; };  // no PDF viewer here
@@ -303,7 +303,7 @@ private slots:
         QTemporaryDir dir;
         QDir(dir.path()).mkpath("db");
         QFile::copy(dist_ + "/db/documents.ini", dir.path() + "/db/documents.ini");
-        TForm1 form(dir.path());
+        Launcher form(dir.path());
         QStringList shown;
         form.showMessage = [&](const QString& m) { shown << m; };
         int opened = 0;
@@ -323,7 +323,7 @@ private slots:
         QFile::copy(dist_ + "/db/02-lunnye-dni.pdf", dir.path() + "/db/real.pdf");
         QFile::link(dir.path() + "/db/real.pdf", dir.path() + "/db/01-nachalo.pdf");
         QFile::link("/etc/passwd", dir.path() + "/db/02-lunnye-dni.pdf");
-        TForm1 form(dir.path());
+        Launcher form(dir.path());
         form.showMessage = [](const QString&) {};
         QStringList opened;
         form.openDocument = [&](const QString& path) {
@@ -336,7 +336,7 @@ private slots:
     }
 
     void startsTheCalculatorWhichOutlivesTheLauncher() {
-        auto* form = new TForm1(dist_, nullptr, dist_);
+        auto* form = new Launcher(dist_, nullptr, dist_);
         form->show();
         QTest::mouseClick(form->findChild<QPushButton*>("Button4"), Qt::LeftButton);
         const qint64 pid = form->LastStartedPid();

@@ -160,12 +160,14 @@ TEST(Wording, EveryProblemInItsWords) {
          "часовой пояс Asia/Anadyr не загрузился: нет связи с сайтом. Введите разницу с гринвичем"},
         {"place list too big",
          [] {
-             return PlaceListUnreadableText("/data/atlas.ini", {base::FileProblem::Kind::TooBig, 0, 32u << 20});
+             return PlaceListUnreadableText("/data/atlas.ini",
+                                            {base::FileProblem::Kind::TooBig, 0, 32u << 20, "/data/atlas.ini"});
          },
          "Список мест /data/atlas.ini не читается: файл больше 32 МБ"},
         {"place list not a file",
          [] {
-             return PlaceListUnreadableText("/data/atlas.ini", {base::FileProblem::Kind::NotARegularFile, 0, 0});
+             return PlaceListUnreadableText("/data/atlas.ini",
+                                            {base::FileProblem::Kind::NotARegularFile, 0, 0, "/data/atlas.ini"});
          },
          "Список мест /data/atlas.ini не читается: это не обычный файл"},
 

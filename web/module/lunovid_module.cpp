@@ -380,8 +380,6 @@ std::optional<std::int64_t> Seconds(const web::Request& r, std::string_view key)
     return v;
 }
 
-double MjdOfUnix(std::int64_t seconds) { return static_cast<double>(seconds) / 86400.0 + astro::kUnixEpochMjd; }
-
 // One exported call over a JSON request: the request read, the answer left in output for
 // the page. A request that does not read is a fault of the page, said in English.
 template <typename Answering>
@@ -673,7 +671,7 @@ LUNOVID_EXPORT(lunovid_ics) void LunovidIcs() {
         const auto now = Seconds(r, "now");
         if (!span || !now) return Fault("a span YYYY-MM or YYYY and now (seconds) are needed");
         return birth::IcsText(lunar::LunarDaysOfSpan(w.where, span->first, span->second), birth::IcsCalendarName(w),
-                              birth::PlaceKey(w), birth::UtcStamp(MjdOfUnix(*now)));
+                              birth::PlaceKey(w), birth::UtcStamp(astro::MjdOfUnixSeconds(*now)));
     });
 }
 
