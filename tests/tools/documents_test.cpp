@@ -126,7 +126,7 @@ QStringList Literals(const QString& code) {
 }
 
 // Every text the programs can show: the literals of their sources, the launcher's
-// document list and the menu entries.
+// document list, the menu entries and the web page's markup.
 const QStringList& ProgramTexts() {
     static const QStringList texts = [] {
         QStringList all;
@@ -142,6 +142,13 @@ const QStringList& ProgramTexts() {
                 const qsizetype eq = line.indexOf(QLatin1Char('='));
                 if (eq > 0) all << line.mid(eq + 1);
             }
+        }
+        // The web page's own words: the texts and titles of its markup.
+        static const QRegularExpression markup(
+            QStringLiteral(">([^<>]*[^<>\\s][^<>]*)<|(?:title|aria-label|placeholder)=\"([^\"]+)\""));
+        for (auto m = markup.globalMatch(ReadText(kSource + "/web/site/index.html")); m.hasNext();) {
+            const auto match = m.next();
+            all << (match.hasCaptured(1) ? match.captured(1) : match.captured(2));
         }
         static const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
         for (QString& t : all) t = Normalized(t.replace(placeholder, QString(kProgramGap)));
