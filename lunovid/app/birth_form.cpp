@@ -91,7 +91,7 @@ void BirthForm::NameForScreenReaders() {
     const std::pair<QWidget*, const char*> names[] = {{dateBox_, "Дата рождения"},
                                                       {timeBox_, "Время рождения"},
                                                       {lunarDayBox_, "Лунный день"},
-                                                      {zoneBox_, "Разница с гринвичем"},
+                                                      {zoneBox_, "Разница с Гринвичем"},
                                                       {maleButton_, "Мужской"},
                                                       {femaleButton_, "Женский"},
                                                       {checkDatesBox_, "Добавить даты для проверки"}};

@@ -17,7 +17,7 @@ namespace lunovid::wording {
 // when the coordinates were changed since) with the coordinates as typed.
 std::string PlaceShown(std::string_view label, std::string_view latitude, std::string_view longitude);
 
-// "Рождение: 08.03.1990 12:00, <place shown>, разница с гринвичем +03:00"; the date alone
+// "Рождение: 08.03.1990 12:00, <place shown>, разница с Гринвичем +03:00"; the date alone
 // and "не указана" for what a typed lunar day let the user leave out.
 std::string BirthLine(const birth::Birth& b, std::string_view placeShown);
 

@@ -29,7 +29,7 @@ std::string CalendarPlace(std::string_view label, std::string_view latitude, std
 // The calendar asked for beyond the years the program computes.
 std::string CalendarYearsText();
 
-// "Сейчас 11 лунный день: с ... до ...; 12 лунный день начнется ...".
+// "Сейчас 11-й лунный день: с ... до ...; 12-й лунный день начнётся ...".
 std::string NowText(const lunar::LunarDayNow& now);
 
 // The name of a month's file, without its extension: "лунный-календарь-2027-03".

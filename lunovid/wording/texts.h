@@ -21,18 +21,18 @@ inline constexpr Text kNoLongitude = "нет данных о долготе";
 
 // %1 the date as typed; %2 and %3 the first and last dates the program computes.
 inline constexpr Text kDateOutOfRange =
-    "Дата «%1» лежит вне расчетного диапазона программы: введите дату рождения с %2 по %3";
+    "Дата «%1» лежит вне расчётного диапазона программы: введите дату рождения с %2 по %3";
 inline constexpr Text kDateIncomplete = "Дата введена не полностью: «%1». Введите дату рождения в виде ДД.ММ.ГГГГ";
 inline constexpr Text kNoSuchDate = "Такой даты нет: «%1». Введите дату рождения в виде ДД.ММ.ГГГГ";
 
 inline constexpr Text kNoSuchTime = "Такого времени нет: «%1». Введите время рождения в виде ЧЧ:ММ";
 // The place's clocks were put forward over the birth time: %1 the date and time, %2 the zone.
 inline constexpr Text kTimeSkipped =
-    "Такого времени не было: «%1» — часы в %2 переводились. Введите разницу с гринвичем";
+    "Такого времени не было: «%1» — часы в %2 переводились вперёд. Введите разницу с Гринвичем";
 
 // %1 and %2 the least and greatest offsets (-12:00, +14:00); %3 the text typed.
 inline constexpr Text kZoneOutOfRange =
-    "Разница с гринвичем должна лежать между %1 и %2 (например +03:00 или 5:30), а введено «%3»";
+    "Разница с Гринвичем должна лежать между %1 и %2 (например, +03:00 или 5:30), а введено «%3»";
 
 inline constexpr Text kLunarDayNotANumber = "В поле лунного дня должно быть целое число, а введено «%1»";
 // %1 and %2 the first and last lunar days; %3 the text typed.
@@ -60,26 +60,27 @@ inline constexpr Text kPlaceNotFoundNearest =
 inline constexpr Text kSeveralPlacesNote = "«%1»: мест с таким названием несколько, выберите одно из списка";
 inline constexpr Text kPlaceNotFoundNote = "«%1»: такого места нет ни в списке, ни в атласе";
 inline constexpr Text kPlaceWithoutCoordinates = "У места «%1» в списке нет широты и долготы: введите их вручную";
-inline constexpr Text kPlaceAndCoordinates = "Укажите либо место, либо широту и долготу — не то и другое сразу";
+inline constexpr Text kPlaceAndCoordinates = "Укажите либо место, либо широту и долготу, но не то и другое сразу";
 inline constexpr Text kNoPlaceList = "Список мест не загрузился: выберите место позже или введите широту и долготу";
 
 // ---- The clock of a place ------------------------------------------------------------------
 
-inline constexpr Text kPlaceWithoutZone = "у этого места нет часового пояса в списке: введите разницу с гринвичем";
+inline constexpr Text kPlaceWithoutZone = "у этого места нет часового пояса в списке: введите разницу с Гринвичем";
 // %1 the zone's name (Europe/Moscow).
-inline constexpr Text kUnknownZone = "часовой пояс %1 неизвестен системе: введите разницу с гринвичем";
-inline constexpr Text kZoneNotLoaded = "часовой пояс %1 не загрузился: нет связи с сайтом. Введите разницу с гринвичем";
+inline constexpr Text kUnknownZone = "часовой пояс %1 неизвестен системе: введите разницу с Гринвичем";
+inline constexpr Text kZoneNotLoaded = "часовой пояс %1 не загрузился: нет связи с сайтом. Введите разницу с Гринвичем";
 // The offset at the birth, beside the difference to Greenwich: %1 the zone's name.
 inline constexpr Text kSummerTime = "%1, летнее время";
 inline constexpr Text kStandardTime = "%1, зимнее (стандартное) время";
-inline constexpr Text kTimeDidNotExist = "%1: такого времени не было: часы переводились";
+inline constexpr Text kTimeDidNotExist = "%1: такого времени не было — часы переводились вперёд";
 // The clocks were put back over the birth time: %2 the offset taken (+04:00).
-inline constexpr Text kTimeTwiceSummer = "%1: это время было дважды: взято летнее (%2)";
-inline constexpr Text kTimeTwiceFirst = "%1: это время было дважды: взято первое (%2)";
+inline constexpr Text kTimeTwiceSummer = "%1: это время было дважды (часы переводились назад), взято летнее (%2)";
+inline constexpr Text kTimeTwiceFirst =
+    "%1: это время было дважды (часы переводились назад), взято первое из двух (%2)";
 // Appended to the above where the zone database guesses (the former USSR before 1970).
 inline constexpr Text kZoneUncertain = "%1; до 1970 года база часовых поясов здесь неточна, проверьте";
-inline constexpr Text kZoneTyped = "разница с гринвичем введена вручную";
-inline constexpr Text kZoneFromComputer = "разница с гринвичем взята с компьютера";
+inline constexpr Text kZoneTyped = "разница с Гринвичем введена вручную";
+inline constexpr Text kZoneFromComputer = "разница с Гринвичем взята с компьютера";
 
 // ---- Data that did not come ----------------------------------------------------------------
 
@@ -87,10 +88,10 @@ inline constexpr Text kZoneFromComputer = "разница с гринвичем 
 inline constexpr Text kPlaceListNotLoaded =
     "Список мест не загрузился: нет связи с сайтом. Можно ввести широту и долготу.";
 inline constexpr Text kPlacePartNotLoaded =
-    "Места на эти буквы не загрузились: нет связи с сайтом. Можно ввести широту и долготу.";
+    "Места, начинающиеся с этих букв, не загрузились: нет связи с сайтом. Можно ввести широту и долготу.";
 inline constexpr Text kTableNotLoaded =
     "Таблица гороскопа не загрузилась: нет связи с сайтом. Лунный день рассчитан; обновите страницу, когда связь "
-    "будет.";
+    "восстановится.";
 // The desktop's place list: %1 its path, %2 why (the system's words, or one of the two below).
 inline constexpr Text kPlaceListUnreadable = "Список мест %1 не читается: %2";
 inline constexpr Text kNotARegularFile = "это не обычный файл";
@@ -100,7 +101,7 @@ inline constexpr Text kFileTooBig = "файл больше %1 МБ";
 
 // What was calculated, above the result lines: %1 the birth (date and time), %2 the place
 // (kCoordinates, or kPlaceWithCoordinates), %3 the offset (+03:00) or kNoOffset.
-inline constexpr Text kBirthLine = "Рождение: %1, %2, разница с гринвичем %3";
+inline constexpr Text kBirthLine = "Рождение: %1, %2, разница с Гринвичем %3";
 inline constexpr Text kNoOffset = "не указана";
 inline constexpr Text kCoordinates = "широта %1, долгота %2";
 // %1 the place's label, %2 kCoordinates.
@@ -119,7 +120,7 @@ inline constexpr Text kLunarDayLine = "%1 лунный день";
 // The printed result.
 inline constexpr Text kResultTitle = "Славянский гороскоп: лунный день рождения";
 inline constexpr Text kResultBirth = "Дата и время рождения:";
-inline constexpr Text kResultZone = "Разница с гринвичем:";
+inline constexpr Text kResultZone = "Разница с Гринвичем:";
 inline constexpr Text kResultPlace = "Место:";
 inline constexpr Text kResultSex = "Пол:";
 
@@ -137,13 +138,13 @@ inline constexpr Text kLunationBirth = "рождение";
 
 inline constexpr Text kCalendarNeedsPlace = "Для лунного календаря выберите место или введите широту и долготу";
 // %1 and %2 the first and last years.
-inline constexpr Text kCalendarYears = "Лунный календарь считается для годов от %1 до %2";
+inline constexpr Text kCalendarYears = "Лунный календарь рассчитывается на годы с %1 по %2";
 // The place of the calendar: %1 the latitude and %2 the longitude as shown, %3 the clock
 // (kCalendarOffset or kCalendarZone).
 inline constexpr Text kCalendarPlace = "широта %1, долгота %2, %3";
 // %1 the label of the place picked, %2 kCalendarPlace.
 inline constexpr Text kCalendarPickedPlace = "%1, %2";
-inline constexpr Text kCalendarOffset = "разница с гринвичем %1";
+inline constexpr Text kCalendarOffset = "разница с Гринвичем %1";
 inline constexpr Text kCalendarZone = "часовой пояс %1";
 
 inline constexpr std::array<Text, 12> kMonths = {"Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
@@ -160,11 +161,11 @@ inline constexpr Text kNewMoonAtNarrow = "● ново\u00ADлуние %1";
 inline constexpr Text kWholeDay = "%1 — весь день";
 inline constexpr Text kToday = "сегодня";
 inline constexpr Text kMonthLegend =
-    "«11 — 14:51»: в 14:51 начинается 11-й лунный день; «11 — весь день»: весь день идет 11-й лунный день; "
+    "«11 — 14:51»: в 14:51 начинается 11-й лунный день; «11 — весь день»: весь день идёт 11-й лунный день; "
     "● — новолуние, с него начинается 1-й лунный день.";
 // The lunar day now: %1 its number, %2 and %3 its beginning and end, %4 the next one's
 // number, %5 its beginning (dd.mm.yyyy hh:mm).
-inline constexpr Text kNow = "Сейчас %1 лунный день: с %2 до %3; %4 лунный день начнется %5";
+inline constexpr Text kNow = "Сейчас %1-й лунный день: с %2 до %3; %4-й лунный день начнётся %5";
 // The printed month and its file: %1 kMonthTitle; %1 the year, %2 the month (two digits).
 inline constexpr Text kCalendarTitle = "Лунный календарь";
 inline constexpr Text kPrintedMonth = "Лунный календарь: %1";

@@ -274,7 +274,7 @@ private slots:
         const QStringList lines = Result().split('\n');
         QCOMPARE(lines.size(), 5);  // no listing, whatever the check box says
         QCOMPARE(lines[0],
-                 QString("Рождение: 08.03.2001 12:00, широта 55,75, долгота 37,62, разница с гринвичем +03:00"));
+                 QString("Рождение: 08.03.2001 12:00, широта 55,75, долгота 37,62, разница с Гринвичем +03:00"));
         QCOMPARE(lines[1], QString(" вы указали, что расчетная дата является 2 лунным днем, что соответствует "));
         QCOMPARE(lines[2], QString(37, ' ') + "Огненному кругу Среднего мира (Яви)");
         QCOMPARE(lines[4], QString(49, ' ') + "2 лунный день");
@@ -479,9 +479,9 @@ private slots:
         QTest::newRow("Moscow, 1960: less sure") << QDate(1960, 7, 15) << QTime(12, 0) << "+03:00"
                                                  << "до 1970";
         QTest::newRow("clocks put forward over 02:30") << QDate(1985, 3, 31) << QTime(2, 30) << "+03:00"
-                                                       << "такого времени не было: часы переводились";
+                                                       << "такого времени не было — часы переводились вперёд";
         QTest::newRow("clocks put back over 02:30") << QDate(1985, 9, 29) << QTime(2, 30) << "+04:00"
-                                                    << "это время было дважды: взято летнее (+04:00)";
+                                                    << "это время было дважды (часы переводились назад), взято летнее (+04:00)";
     }
     void zoneFromThePlace() {
         QFETCH(QDate, date);
@@ -869,7 +869,7 @@ private slots:
             (view->*turn)();
             QCOMPARE(messages_,
                      QStringList{
-                         QString("Лунный календарь считается для годов от %1 до %2").arg(kFirstYear).arg(kLastYear)});
+                         QString("Лунный календарь рассчитывается на годы с %1 по %2").arg(kFirstYear).arg(kLastYear)});
             QCOMPARE(view->Year(), year);
             QCOMPARE(view->Month(), month);
         }

@@ -56,7 +56,7 @@ async function typeBirth(page, birth) {
     ['place: Место рождения', null],
     ['lat: Широта', birth.lat],
     ['lon: Долгота', birth.lon],
-    ['zone: разница в часах по времени места рождения с гринвичем', birth.zone],
+    ['zone: разница в часах по времени места рождения с Гринвичем', birth.zone],
     ['lunar-day: Лунный день', birth.lunarDay ?? null],
     ['check-dates: добавить даты для проверки', null],
     ['compute: расчет', null],
@@ -121,7 +121,7 @@ test('births typed with the keyboard get the command line\'s answer, listing and
     const offset = `${native.input.zone < 0 ? '-' : '+'}${String(Math.trunc(Math.abs(native.input.zone))).padStart(2, '0')}:` +
       `${String(Math.round((Math.abs(native.input.zone) % 1) * 60)).padStart(2, '0')}`;
     assert.equal(shown.lines[0], `Рождение: ${birth.date} ${birth.time}, широта ${birth.lat}, долгота ${birth.lon}, ` +
-      `разница с гринвичем ${offset}`, where);
+      `разница с Гринвичем ${offset}`, where);
     assert.deepEqual(shown.lines.slice(1, 5), native.resultLines, where);
     if (native.boundaryMinutes <= 5) {
       assert.match(shown.lines[5], new RegExp(`^Внимание: лунный день меняется всего в ${native.boundaryMinutes} мин ` +
@@ -157,7 +157,7 @@ test('a place found by part of its Russian name fills the coordinates and its zo
   assert.equal(await page.locator('#zone').inputValue(), '+08:00');
   assert.equal(native.input.zone, 8);
   assert.equal(shown.lines[0], `Рождение: 15.07.1985 12:00, ${label} (широта ${boxText(native.input.lat)}, ` +
-    `долгота ${boxText(native.input.lon)}), разница с гринвичем +08:00`);
+    `долгота ${boxText(native.input.lon)}), разница с Гринвичем +08:00`);
   assert.deepEqual(shown.lines.slice(1, 5), native.resultLines);
   assert.equal(shown.lunarDay, native.lunarDay);
 
@@ -220,11 +220,11 @@ test('a name typed and not picked is read as the window reads it', async () => {
   // A time the clocks of the place skipped: said beside the zone, and refused at the time.
   await page.locator('#date').fill('31.03.1985');
   await page.locator('#time').fill('02:30');
-  assert.equal(await page.locator('#zone-source').innerText(), 'Europe/Moscow: такого времени не было: часы переводились');
+  assert.equal(await page.locator('#zone-source').innerText(), 'Europe/Moscow: такого времени не было — часы переводились вперёд');
   await page.keyboard.press('Enter');
   await page.locator('#message', { hasText: 'не было' }).waitFor();
   assert.equal(await page.locator('#message').innerText(),
-    'Такого времени не было: «31.03.1985 02:30» — часы в Europe/Moscow переводились. Введите разницу с гринвичем');
+    'Такого времени не было: «31.03.1985 02:30» — часы в Europe/Moscow переводились вперёд. Введите разницу с Гринвичем');
   assert.deepEqual(errors, []);
   await page.close();
 });
@@ -236,12 +236,12 @@ test('wrong input gets the window\'s message at its field, and the answer shown 
   const cases = [
     { field: 'date', text: '30.02.1990', message: 'Такой даты нет: «30.02.1990». Введите дату рождения в виде ДД.ММ.ГГГГ' },
     { field: 'date', text: '1990-03-08', message: 'Дата введена не полностью: «1990-03-08». Введите дату рождения в виде ДД.ММ.ГГГГ' },
-    { field: 'date', text: '01.01.1500', message: 'Дата «01.01.1500» лежит вне расчетного диапазона программы: введите дату рождения с 01.01.1583 по 31.12.9999' },
+    { field: 'date', text: '01.01.1500', message: 'Дата «01.01.1500» лежит вне расчётного диапазона программы: введите дату рождения с 01.01.1583 по 31.12.9999' },
     { field: 'time', text: '25:00', message: 'Такого времени нет: «25:00». Введите время рождения в виде ЧЧ:ММ' },
     { field: 'lat', text: '91', message: 'Широта должна лежать между -90 и 90 градусами, а введено «91»' },
     { field: 'lon', text: '37,6x', message: 'Долгота должна быть числом, а введено «37,6x»' },
     { field: 'lat', text: '', message: 'нет данных о широте' },
-    { field: 'zone', text: '+15:00', message: 'Разница с гринвичем должна лежать между -12:00 и +14:00 (например +03:00 или 5:30), а введено «+15:00»' },
+    { field: 'zone', text: '+15:00', message: 'Разница с Гринвичем должна лежать между -12:00 и +14:00 (например, +03:00 или 5:30), а введено «+15:00»' },
     { field: 'lunar-day', text: '31', message: 'Лунный день должен быть от 1 до 30, а введено «31»' },
     { field: 'lunar-day', text: 'x', message: 'В поле лунного дня должно быть целое число, а введено «x»' },
   ];
@@ -308,7 +308,7 @@ test('the month grid is the command line\'s calendar, turned with Page Down and 
   await page.keyboard.press('Enter');
   await page.locator('#month-grid').waitFor();
   const where = ['--lat', '55.7558', '--lon', '37.6173', '--zone', '3'];
-  assert.equal(await page.locator('#calendar-place').innerText(), 'широта 55.7558, долгота 37.6173, разница с гринвичем +03:00');
+  assert.equal(await page.locator('#calendar-place').innerText(), 'широта 55.7558, долгота 37.6173, разница с Гринвичем +03:00');
   for (const [key, year, month] of [[null, 2027, 3], ['PageDown', 2027, 4], ['PageDown', 2027, 5], ['PageUp', 2027, 4]]) {
     if (key) await page.keyboard.press(key);
     const months = ['Март', 'Апрель', 'Май'];

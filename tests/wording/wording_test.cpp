@@ -80,21 +80,21 @@ TEST(Wording, EveryProblemInItsWords) {
         {"no such date", field(Error(Field::Date, Problem::NoSuchDate, "30.02.1990")),
          "Такой даты нет: «30.02.1990». Введите дату рождения в виде ДД.ММ.ГГГГ"},
         {"date out of range", field(Error(Field::Date, Problem::OutOfRange, "01.01.1500")),
-         "Дата «01.01.1500» лежит вне расчетного диапазона программы: введите дату рождения с 01.01." + kFirst +
+         "Дата «01.01.1500» лежит вне расчётного диапазона программы: введите дату рождения с 01.01." + kFirst +
              " по 31.12." + kLast},
         {"no such time", field(Error(Field::Time, Problem::NotAValue, "25:00")),
          "Такого времени нет: «25:00». Введите время рождения в виде ЧЧ:ММ"},
         {"time skipped by the clocks", field(skipped),
-         "Такого времени не было: «31.03.1985 02:30» — часы в Europe/Moscow переводились. Введите разницу с "
-         "гринвичем"},
+         "Такого времени не было: «31.03.1985 02:30» — часы в Europe/Moscow переводились вперёд. Введите разницу с "
+         "Гринвичем"},
         {"zone out of range", field(Error(Field::Zone, Problem::OutOfRange, "+15:00")),
-         "Разница с гринвичем должна лежать между " + kZones + " (например +03:00 или 5:30), а введено «+15:00»"},
+         "Разница с Гринвичем должна лежать между " + kZones + " (например, +03:00 или 5:30), а введено «+15:00»"},
         {"zone not an offset", field(Error(Field::Zone, Problem::NotAValue, "три")),
-         "Разница с гринвичем должна лежать между " + kZones + " (например +03:00 или 5:30), а введено «три»"},
+         "Разница с Гринвичем должна лежать между " + kZones + " (например, +03:00 или 5:30), а введено «три»"},
         {"zone unknown to the system", field(unknownZone),
-         "часовой пояс Mars/Olympus неизвестен системе: введите разницу с гринвичем"},
+         "часовой пояс Mars/Olympus неизвестен системе: введите разницу с Гринвичем"},
         {"place without a zone", field(Error(Field::Zone, Problem::PlaceWithoutZone)),
-         "у этого места нет часового пояса в списке: введите разницу с гринвичем"},
+         "у этого места нет часового пояса в списке: введите разницу с Гринвичем"},
         {"lunar day not a number", field(Error(Field::LunarDay, Problem::NotAValue, "x")),
          "В поле лунного дня должно быть целое число, а введено «x»"},
         {"lunar day out of range", field(Error(Field::LunarDay, Problem::OutOfRange, "31")),
@@ -121,7 +121,7 @@ TEST(Wording, EveryProblemInItsWords) {
         {"place without coordinates", field(Error(Field::Place, Problem::PlaceWithoutCoordinates, "Без долготы")),
          "У места «Без долготы» в списке нет широты и долготы: введите их вручную"},
         {"place and coordinates", field(Error(Field::Place, Problem::PlaceAndCoordinates, "Москва")),
-         "Укажите либо место, либо широту и долготу — не то и другое сразу"},
+         "Укажите либо место, либо широту и долготу, но не то и другое сразу"},
         // What was typed is cut to 40 characters and its control characters escaped.
         {"typed text shown short", field(Error(Field::Latitude, Problem::NotAValue, "\x1b[2J" + std::string(50, '7'))),
          "Широта должна быть числом, а введено «\\x1B[2J" + std::string(36, '7') + "…»"},
@@ -140,24 +140,24 @@ TEST(Wording, EveryProblemInItsWords) {
          [] {
              return ZoneText({"Europe/Moscow", 180, false, false, zones::LocalTimeKind::Skipped});
          },
-         "Europe/Moscow: такого времени не было: часы переводились"},
+         "Europe/Moscow: такого времени не было — часы переводились вперёд"},
         {"time shown twice, summer taken",
          [] {
              return ZoneText({"Europe/Moscow", 240, true, false, zones::LocalTimeKind::Repeated});
          },
-         "Europe/Moscow: это время было дважды: взято летнее (+04:00)"},
+         "Europe/Moscow: это время было дважды (часы переводились назад), взято летнее (+04:00)"},
         {"time shown twice, the first taken",
          [] {
              return ZoneText({"Europe/London", 0, false, false, zones::LocalTimeKind::Repeated});
          },
-         "Europe/London: это время было дважды: взято первое (+00:00)"},
+         "Europe/London: это время было дважды (часы переводились назад), взято первое из двух (+00:00)"},
         {"uncertain before 1970",
          [] {
              return ZoneText({"Asia/Tashkent", 300, false, true, {}});
          },
          "Asia/Tashkent, зимнее (стандартное) время; до 1970 года база часовых поясов здесь неточна, проверьте"},
         {"zone that did not come", [] { return ZoneNotLoadedText("Asia/Anadyr"); },
-         "часовой пояс Asia/Anadyr не загрузился: нет связи с сайтом. Введите разницу с гринвичем"},
+         "часовой пояс Asia/Anadyr не загрузился: нет связи с сайтом. Введите разницу с Гринвичем"},
         {"place list too big",
          [] {
              return PlaceListUnreadableText("/data/atlas.ini",
@@ -178,7 +178,7 @@ TEST(Wording, EveryProblemInItsWords) {
              b.zoneMinutes = 180;
              return BirthLine(b, PlaceShown("Москва, Россия", "55,75", "37,6167"));
          },
-         "Рождение: 08.03.1990 12:00, Москва, Россия (широта 55,75, долгота 37,6167), разница с гринвичем +03:00"},
+         "Рождение: 08.03.1990 12:00, Москва, Россия (широта 55,75, долгота 37,6167), разница с Гринвичем +03:00"},
         {"the birth of a typed lunar day, no time nor zone",
          [] {
              birth::Birth b;
@@ -186,7 +186,7 @@ TEST(Wording, EveryProblemInItsWords) {
              b.hasTime = b.hasZone = false;
              return BirthLine(b, PlaceShown("", "55.75", "-37.62"));
          },
-         "Рождение: 08.03.1990, широта 55.75, долгота -37.62, разница с гринвичем не указана"},
+         "Рождение: 08.03.1990, широта 55.75, долгота -37.62, разница с Гринвичем не указана"},
         {"the lunar day alone", [] { return LunarDayLine(11); }, "11 лунный день"},
         {"the lunation's title",
          [] {
@@ -198,12 +198,12 @@ TEST(Wording, EveryProblemInItsWords) {
          "Лунация с новолуния 25.02.1990 11:54 — лунный день 11"},
 
         {"calendar beyond its years", [] { return CalendarYearsText(); },
-         "Лунный календарь считается для годов от " + kFirst + " до " + kLast},
+         "Лунный календарь рассчитывается на годы с " + kFirst + " по " + kLast},
         {"calendar of a place picked",
          [] { return CalendarPlace("Москва, Россия", "55,75", "37,6167", "Europe/Moscow", 180); },
          "Москва, Россия, широта 55,75, долгота 37,6167, часовой пояс Europe/Moscow"},
         {"calendar at a fixed offset", [] { return CalendarPlace("", "-33.9", "18.4", "", -150); },
-         "широта -33.9, долгота 18.4, разница с гринвичем -02:30"},
+         "широта -33.9, долгота 18.4, разница с Гринвичем -02:30"},
         {"the month's title", [] { return MonthTitle(2027, 3); }, "Март 2027"},
         {"the month printed", [] { return PrintedMonthTitle(2027, 12); }, "Лунный календарь: Декабрь 2027"},
         {"the month's file", [] { return CalendarFileName(1990, 3); }, "лунный-календарь-1990-03"},
@@ -217,7 +217,7 @@ TEST(Wording, EveryProblemInItsWords) {
              now.next.begin.local = {2027, 3, 1, 4, 30};
              return NowText(now);
          },
-         "Сейчас 22 лунный день: с 28.02.2027 03:25 до 01.03.2027 04:30; 23 лунный день начнется 01.03.2027 04:30"},
+         "Сейчас 22-й лунный день: с 28.02.2027 03:25 до 01.03.2027 04:30; 23-й лунный день начнётся 01.03.2027 04:30"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.problem);
