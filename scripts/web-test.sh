@@ -2,13 +2,13 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The web page: installs what it needs, builds the web configuration (build-web: the
 # domain for WebAssembly, the page's data and the site) and runs the domain's test
-# suites under node's WASI, the zones and the parity checks against the desktop, and
-# the browser tests in Chromium. The command line and its data come from the normal
-# build in build/. With --build-only it stops after the builds.
+# suites under node's WASI, the zones and the parity checks against the desktop, the
+# browser tests in Chromium and the main path in Firefox. The command line and its data
+# come from the normal build in build/. With --build-only it stops after the builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 packages=(clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32 libclang-rt-14-dev-wasm32
-  googletest chromium)
+  googletest chromium firefox-esr libical-dev pkg-config qt6-base-dev qt6-svg-dev)
 # Node may come from elsewhere than Debian (with its own npm): only a missing one is installed.
 command -v node >/dev/null || packages+=(nodejs)
 command -v npm >/dev/null || packages+=(npm)
@@ -27,4 +27,4 @@ cmake --build build-web -j "$jobs"
 ctest --test-dir build-web --output-on-failure -j "$jobs"
 node tests/web/zones.mjs
 node tests/web/parity.mjs
-node --test tests/web/browser.test.mjs
+node --test tests/web/browser.test.mjs tests/web/keeping.test.mjs tests/web/looks.test.mjs tests/web/firefox.test.mjs

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Assembles the site from the page's sources and the module:
 //   node assemble_site.mjs SOURCES MODULE.wasm OUT
-// OUT/index.html holds everything the first calculation needs (style, scripts, the
-// module gzipped in base64): on a slow network each
-// further file would cost another round trip before the page can compute. The data the
-// build wrote into OUT beforehand (atlas.ini, horoscope.csv, zones/, atlas/) is fetched
-// when first needed. OUT/sw.js keeps the site for visits without a network, its
-// versions drawn from the page's and the data's contents.
+// OUT/index.html holds the style and the module (gzipped, in base64, a block of data the
+// page reads and never runs), OUT/app.js the page's one script: the page allows only
+// its own script files to run, and the module fetched on its own would cost another
+// round trip before the page can compute. The data the build wrote into OUT beforehand
+// (atlas.ini, horoscope.csv, zones/, atlas/, pictures/, icons/) is fetched when first
+// needed; OUT/checks.txt gives each zone's, part's and picture's length and digest,
+// app.js those of the first data and of checks.txt, sw.js those of the page's files
+// (index.html, app.js, the manifest, the icons). OUT/sw.js keeps the site for visits
+// without a network, its versions drawn from the page's and the data's contents.
 import { createHash } from 'node:crypto';
 import { mkdir, readdir, readFile, writeFile } from 'node:fs/promises';
 import path from 'node:path';
@@ -23,18 +26,10 @@ const read = (name) => readFile(path.join(sources, name), 'utf8');
 function replaceOnce(text, tag, replacement) {
   const at = text.indexOf(tag);
   if (at < 0 || text.indexOf(tag, at + 1) >= 0) {
-    console.error(`assemble_site: index.html must hold ${tag} exactly once`);
+    console.error(`assemble_site: ${tag} must occur exactly once in its file`);
     process.exit(1);
   }
   return text.slice(0, at) + replacement + text.slice(at + tag.length);
-}
-
-function inlineScript(name, text) {
-  if (/<\/script/i.test(text)) {
-    console.error(`assemble_site: ${name} holds "</script", which would end the page's script early`);
-    process.exit(1);
-  }
-  return text;
 }
 
 // Every file under a folder of OUT, as site paths, sorted (Debian's node 18 has no
@@ -49,15 +44,35 @@ async function filesUnder(folder) {
   return files.sort();
 }
 
-// One script: engine.js and lunation.js, then app.js without its imports of them (an
-// import map of data: addresses would carry them in base64, which gzip packs badly).
+// The length and digest of a file as checks.js compares them.
+const checkOf = (bytes) => ({ length: bytes.length, digest: createHash('sha256').update(bytes).digest('hex').slice(0, 12) });
+const dataFiles = ['atlas.ini', 'horoscope.csv', ...await filesUnder('zones'), ...await filesUnder('atlas'),
+  ...await filesUnder('pictures')];
+const laterLines = [];
+const firstChecks = {};
+const data = createHash('sha256');
+for (const file of dataFiles) {
+  const bytes = await readFile(path.join(out, file));
+  data.update(file).update('\0').update(bytes);
+  const check = checkOf(bytes);
+  if (file.includes('/')) laterLines.push(`${file} ${check.length} ${check.digest}\n`);
+  else firstChecks[file] = check;
+}
+const laterChecks = Buffer.from(laterLines.join(''));
+firstChecks['checks.txt'] = checkOf(laterChecks);
+// The data's version: a new atlas, zone or table renews the copies of the data alone.
+const dataVersion = data.digest('hex').slice(0, 16);
+
+// One script: the page's modules in an order where each comes after those whose
+// top-level code it needs, without their imports of one another and their exports (the
+// page's one file to fetch before it runs).
+const MODULES = ['checks.js', 'engine.js', 'lunation.js', 'page.js', 'data.js', 'place.js', 'pictures.js', 'address.js',
+  'calendar.js', 'app.js'];
 const parts = [];
 const names = new Map();
-for (const name of ['engine.js', 'lunation.js', 'app.js']) {
-  let text = inlineScript(name, await read(name));
-  if (name === 'app.js') text = text.replace(/^import \{[^}]*\} from '\.\/(engine|lunation)\.js';\n/gm, '');
-  else text = text.replace(/^export /gm, '');
-  if (/^(import|export) /m.test(text)) {
+const bundle = (name, text) => {
+  text = text.replace(/^import (\{[^}]*\} from )?'\.\/[\w-]+\.js';\n/gm, '').replace(/^export /gm, '');
+  if (/^(import|export)\b/m.test(text)) {
     console.error(`assemble_site: ${name} imports or exports beyond the page's own files`);
     process.exit(1);
   }
@@ -68,25 +83,39 @@ for (const name of ['engine.js', 'lunation.js', 'app.js']) {
     }
     names.set(declared, name);
   }
-  parts.push(`// ---- ${name}\n${text}`);
-}
+  return `// ---- ${name}\n${text}`;
+};
+const withoutExports = (text) => text.replace(/^export /gm, '');
+const checksSource = replaceOnce(await read('checks.js'), "'@LUNOVID_FIRST_CHECKS@'", JSON.stringify(firstChecks, null, 1));
+for (const name of MODULES) parts.push(bundle(name, name === 'checks.js' ? checksSource : await read(name)));
+const script = parts.join('\n');
 const wasm = await readFile(modulePath);
 let page = await read('index.html');
+if (/<script(?![^>]*\b(src=|type="application\/wasm"))/i.test(page)) {
+  console.error('assemble_site: index.html holds a script of its own, which the page\'s policy would not run');
+  process.exit(1);
+}
 page = replaceOnce(page, '<link rel="stylesheet" href="style.css">', `<style>\n${await read('style.css')}</style>`);
-page = replaceOnce(page, '<script type="module" src="app.js"></script>', `<script type="module">\n${parts.join('\n')}</script>`);
 page = replaceOnce(page, '<script type="application/wasm" id="lunovid-wasm"></script>',
   `<script type="application/wasm" id="lunovid-wasm">${gzipSync(wasm, { level: 9 }).toString('base64')}</script>`);
 
-// The data's version: a new atlas, zone or table renews the copies of the data alone.
-const dataFiles = ['atlas.ini', 'horoscope.csv', ...await filesUnder('zones'), ...await filesUnder('atlas')];
-const data = createHash('sha256');
-for (const file of dataFiles) data.update(file).update('\0').update(await readFile(path.join(out, file)));
-const dataVersion = data.digest('hex').slice(0, 16);
-const pageVersion = createHash('sha256').update(page).digest('hex').slice(0, 16);
-const worker = (await read('sw.js'))
-  .replace('@LUNOVID_VERSION@', pageVersion)
-  .replace('@LUNOVID_DATA_VERSION@', dataVersion);
+// The page's files, kept at the service worker's installation (the icons are kept when
+// the browser fetches them, to install the page).
+const manifest = await read('manifest.webmanifest');
+JSON.parse(manifest);
+const pageChecks = { 'index.html': checkOf(Buffer.from(page)), 'app.js': checkOf(Buffer.from(script)),
+  'manifest.webmanifest': checkOf(Buffer.from(manifest)) };
+const iconChecks = {};
+for (const icon of await filesUnder('icons')) iconChecks[icon] = checkOf(await readFile(path.join(out, icon)));
+const pageVersion = createHash('sha256').update(JSON.stringify([pageChecks, iconChecks])).digest('hex').slice(0, 16);
+const worker = `// ---- checks.js\n${withoutExports(checksSource)}\n// ---- sw.js\n` +
+  replaceOnce(replaceOnce(replaceOnce(await read('sw.js'), '@LUNOVID_VERSION@', pageVersion),
+    '@LUNOVID_DATA_VERSION@', dataVersion), "'@LUNOVID_PAGE_CHECKS@'", JSON.stringify(pageChecks))
+    .replace("'@LUNOVID_ICON_CHECKS@'", JSON.stringify(iconChecks));
 
 await mkdir(out, { recursive: true });
 await writeFile(path.join(out, 'index.html'), page);
+await writeFile(path.join(out, 'app.js'), script);
+await writeFile(path.join(out, 'manifest.webmanifest'), manifest);
+await writeFile(path.join(out, 'checks.txt'), laterChecks);
 await writeFile(path.join(out, 'sw.js'), worker);

@@ -149,7 +149,15 @@ std::string ZoneText(const zones::PlaceZone& z) {
 
 std::string UnknownZoneText(std::string_view zoneName) { return Fill(text::kUnknownZone, {Typed(zoneName)}); }
 
-std::string ZoneNotLoadedText(std::string_view zoneName) { return Fill(text::kZoneNotLoaded, {Typed(zoneName)}); }
+namespace {
+std::string_view Why(bool damaged) { return damaged ? text::kDamagedDownload : text::kNoConnection; }
+}  // namespace
+
+std::string ZoneNotLoadedText(std::string_view zoneName, bool damaged) {
+    return Fill(text::kZoneNotLoaded, {Typed(zoneName), std::string(Why(damaged))});
+}
+
+std::string NotLoadedText(std::string_view what, bool damaged) { return Fill(what, {std::string(Why(damaged))}); }
 
 std::string PlaceListUnreadableText(std::string_view path, const base::FileProblem& p) {
     std::string why;

@@ -32,9 +32,13 @@ std::optional<PlaceNameProblem> PlaceNameText(std::string_view typed, const plac
 // The offset of a place's clock at a reading, beside the difference to Greenwich:
 // "Europe/Moscow, летнее время", a time skipped or shown twice, an uncertain old date.
 std::string ZoneText(const zones::PlaceZone& z);
-// A zone the zone database does not have, and (the web page) one that did not arrive.
+// A zone the zone database does not have, and (the web page) one that did not arrive:
+// the network failed, or what came was damaged.
 std::string UnknownZoneText(std::string_view zoneName);
-std::string ZoneNotLoadedText(std::string_view zoneName);
+std::string ZoneNotLoadedText(std::string_view zoneName, bool damaged = false);
+// The web page's data that did not arrive: `what` kPlaceListNotLoaded or
+// kPlacePartNotLoaded, with why.
+std::string NotLoadedText(std::string_view what, bool damaged);
 
 // The place list that cannot be read: its path and why.
 std::string PlaceListUnreadableText(std::string_view path, const base::FileProblem& p);

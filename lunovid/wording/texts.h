@@ -68,7 +68,8 @@ inline constexpr Text kNoPlaceList = "Список мест не загрузи�
 inline constexpr Text kPlaceWithoutZone = "у этого места нет часового пояса в списке: введите разницу с Гринвичем";
 // %1 the zone's name (Europe/Moscow).
 inline constexpr Text kUnknownZone = "часовой пояс %1 неизвестен системе: введите разницу с Гринвичем";
-inline constexpr Text kZoneNotLoaded = "часовой пояс %1 не загрузился: нет связи с сайтом. Введите разницу с Гринвичем";
+// %2: why (kNoConnection or kDamagedDownload).
+inline constexpr Text kZoneNotLoaded = "часовой пояс %1 не загрузился: %2. Повторите или введите разницу с Гринвичем";
 // The offset at the birth, beside the difference to Greenwich: %1 the zone's name.
 inline constexpr Text kSummerTime = "%1, летнее время";
 inline constexpr Text kStandardTime = "%1, зимнее (стандартное) время";
@@ -85,10 +86,14 @@ inline constexpr Text kZoneFromComputer = "разница с Гринвичем 
 // ---- Data that did not come ----------------------------------------------------------------
 
 // The web page, offline.
-inline constexpr Text kPlaceListNotLoaded =
-    "Список мест не загрузился: нет связи с сайтом. Можно ввести широту и долготу.";
+// Why a file of the site did not come: the network failed, or what came was not the file
+// the site holds (cut or changed on the way), and was dropped.
+inline constexpr Text kNoConnection = "нет связи с сайтом";
+inline constexpr Text kDamagedDownload = "файл пришёл повреждённым";
+// %1: why.
+inline constexpr Text kPlaceListNotLoaded = "Список мест не загрузился: %1. Повторите или введите широту и долготу.";
 inline constexpr Text kPlacePartNotLoaded =
-    "Места, начинающиеся с этих букв, не загрузились: нет связи с сайтом. Можно ввести широту и долготу.";
+    "Места, начинающиеся с этих букв, не загрузились: %1. Повторите или введите широту и долготу.";
 inline constexpr Text kTableNotLoaded =
     "Таблица гороскопа не загрузилась: нет связи с сайтом. Лунный день рассчитан; обновите страницу, когда связь "
     "восстановится.";

@@ -10,6 +10,8 @@ import { chromium } from 'playwright-core';
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const siteDir = process.env.LUNOVID_SITE ?? path.resolve(here, '../../build-web/site');
 export const cliPath = process.env.LUNOVID_CLI ?? path.resolve(here, '../../build/dist/lunovid-cli');
+// The web build's native programs (tests/web/native).
+export const hostDir = process.env.LUNOVID_HOST ?? path.resolve(here, '../../build-web/host');
 
 const ARGS = ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
   '--disable-background-networking', '--disable-component-update', '--disable-sync'];

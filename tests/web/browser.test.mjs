@@ -7,12 +7,14 @@
 //   node --test browser.test.mjs   (LUNOVID_SITE, LUNOVID_CLI name other folders)
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
+import { createHash } from 'node:crypto';
 import { cp, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import { after, before, test } from 'node:test';
-import { cliPath, openBrowser, pageReady, siteDir } from './browser.mjs';
+import { cliPath, hostDir, openBrowser, pageReady, siteDir } from './browser.mjs';
 import { serve } from './serve.mjs';
+import { shownAnswer, typeBirth } from './typing.mjs';
 
 const cli = (...args) => execFileSync(cliPath, args, { encoding: 'utf8' });
 
@@ -35,64 +37,6 @@ async function freshPage(options = {}) {
   await page.goto(options.url ?? server.url);
   await pageReady(page);
   return { page, errors };
-}
-
-// The element that has the focus, by its accessible role and name.
-async function focused(page) {
-  return page.evaluate(() => {
-    const e = document.activeElement;
-    const label = e.getAttribute('aria-label') ?? e.labels?.[0]?.textContent ?? e.textContent;
-    return `${e.id || e.tagName}: ${label.replace(/\s+/g, ' ').trim()}`;
-  });
-}
-
-// Types a birth as a user does: Tab from the top of the page, the texts, Enter. A place
-// is typed in part and picked from the list with the arrow keys.
-async function typeBirth(page, birth) {
-  const steps = [
-    ['date: Дата рождения', birth.date],
-    ['time: Время рождения', birth.time],
-    ['INPUT: Мужской', null],
-    ['place: Место рождения', null],
-    ['lat: Широта', birth.lat],
-    ['lon: Долгота', birth.lon],
-    ['zone: разница в часах по времени места рождения с Гринвичем', birth.zone],
-    ['lunar-day: Лунный день', birth.lunarDay ?? null],
-    ['check-dates: добавить даты для проверки', null],
-    ['compute: расчет', null],
-  ];
-  for (const [expected, text] of steps) {
-    await page.keyboard.press('Tab');
-    assert.equal(await focused(page), expected, 'the Tab order and the accessible names');
-    if (text) await page.keyboard.type(text);
-    if (expected.startsWith('place') && birth.place) await pickPlace(page, birth.place.typed, birth.place.label);
-    if (expected.startsWith('check-dates') && birth.checkDates) await page.keyboard.press('Space');
-  }
-  await page.keyboard.press('Enter');
-  await page.waitForFunction(() => document.getElementById('result').dataset.lunarDay || !document.getElementById('message').hidden);
-}
-
-// Types part of a name into the focused place box, waits for the place's line in the
-// list, walks down to it with the arrow key and picks it with Enter.
-async function pickPlace(page, typed, label) {
-  await page.keyboard.type(typed, { delay: 30 });
-  const option = page.locator('#places [role=option]', { hasText: label }).first();
-  await option.waitFor();
-  const labels = await page.locator('#places [role=option]').allInnerTexts();
-  const index = labels.indexOf(label);
-  assert.ok(index >= 0, `${label} among ${labels.join(' | ')}`);
-  for (let i = 0; i <= index; ++i) await page.keyboard.press('ArrowDown');
-  await page.keyboard.press('Enter');
-  await page.waitForFunction(() => document.getElementById('zone-source').textContent !== '');
-}
-
-async function shownAnswer(page) {
-  const result = page.locator('#result');
-  return {
-    lunarDay: Number(await result.getAttribute('data-lunar-day')),
-    lines: await page.locator('#result p').allInnerTexts(),
-    listing: await page.locator('#listing').evaluate((e) => (e.hidden ? null : e.textContent.split('\n'))),
-  };
 }
 
 const dotted = (iso) => iso.split('-').reverse().join('.');
@@ -229,10 +173,10 @@ test('a name typed and not picked is read as the window reads it', async () => {
   await page.close();
 });
 
-test('wrong input gets the window\'s message at its field, and the answer shown stays', async () => {
+test('wrong input gets the window\'s message at its field, and the previous birth\'s answer goes', async () => {
   const { page } = await freshPage();
   await typeBirth(page, { date: '08.03.1990', time: '12:00', lat: '55.75', lon: '37.62', zone: '3' });
-  const answer = await page.locator('#result').innerText();
+  assert.match(await page.locator('#result').innerText(), /08\.03\.1990/);
   const cases = [
     { field: 'date', text: '30.02.1990', message: 'Такой даты нет: «30.02.1990». Введите дату рождения в виде ДД.ММ.ГГГГ' },
     { field: 'date', text: '1990-03-08', message: 'Дата введена не полностью: «1990-03-08». Введите дату рождения в виде ДД.ММ.ГГГГ' },
@@ -257,13 +201,17 @@ test('wrong input gets the window\'s message at its field, and the answer shown 
     assert.equal(await page.locator('#message').innerText(), c.message, c.field);
     assert.equal(await field.getAttribute('aria-invalid'), 'true', c.field);
     assert.equal(await page.evaluate(() => document.activeElement.id), c.field, 'the focus goes to the field');
-    assert.equal(await page.locator('#result').innerText(), answer, 'the answer shown stays');
+    // The answer of 08.03.1990 would read as this input's: it goes.
+    assert.equal(await page.locator('#result').innerText(), '', 'no answer under the message');
+    assert.equal(await page.locator('#result').getAttribute('data-lunar-day'), null);
+    assert.equal(await page.locator('#show-lunation').isDisabled(), true);
     await page.keyboard.press('Control+A');
     if (before) await page.keyboard.type(before);
     else await page.keyboard.press('Backspace');
   }
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => document.getElementById('message').hidden);
+  assert.match(await page.locator('#result').innerText(), /08\.03\.1990/, 'the birth computed again');
   await page.close();
 });
 
@@ -354,7 +302,7 @@ function readIcs(text) {
   return { lines, events };
 }
 
-test('a place\'s month follows its clock changes, and its iCalendar file is the command line\'s', async () => {
+test('a place\'s month follows its clock changes, and its iCalendar file is the command line\'s, read by libical', async () => {
   const dir = await mkdtemp(path.join(os.tmpdir(), 'lunovid-ics-'));
   const { page } = await freshPage();
   try {
@@ -374,6 +322,13 @@ test('a place\'s month follows its clock changes, and its iCalendar file is the 
     const native = readIcs(await readFile(file, 'utf8'));
     assert.ok(shown.events.length >= 30);
     assert.deepEqual(shown.events, native.events);
+    // As the usual calendars read it (libical): the program's own PRODID, no METHOD of a
+    // scheduling message, every event, no fault.
+    const read = JSON.parse(execFileSync(path.join(hostDir, 'tests/web/native/ics_check'), [await download.path()],
+      { encoding: 'utf8' }));
+    const version = cli('--version').match(/\d+\.\d+\.\d+/)[0];
+    assert.deepEqual(read, { calendar: true, prodid: `-//Lunovid//Lunovid ${version}//RU`, version: '2.0', method: false,
+      events: shown.events.length, restrictions: true, errors: [] });
   } finally {
     await page.close();
     await rm(dir, { recursive: true, force: true });
@@ -451,10 +406,13 @@ test('after one visit the page computes offline, places searched before included
     await offline.context.setOffline(false);
 
     // A new version of the page: another page text and the service worker's version.
-    const html = await readFile(path.join(dir, 'index.html'), 'utf8');
-    await writeFile(path.join(dir, 'index.html'), html.replace('<h1>', '<h1 data-version="2">'));
+    // The new page with its check, as the build writes them.
+    const html = (await readFile(path.join(dir, 'index.html'), 'utf8')).replace('<h1>', '<h1 data-version="2">');
+    await writeFile(path.join(dir, 'index.html'), html);
+    const check = JSON.stringify({ length: Buffer.byteLength(html), digest: createHash('sha256').update(html).digest('hex').slice(0, 12) });
     const sw = await readFile(path.join(dir, 'sw.js'), 'utf8');
-    await writeFile(path.join(dir, 'sw.js'), sw.replace(/const VERSION = '([^']*)'/, "const VERSION = '$1-2'"));
+    await writeFile(path.join(dir, 'sw.js'), sw.replace(/const VERSION = '([^']*)'/, "const VERSION = '$1-2'")
+      .replace(/"index\.html":\{[^}]*\}/, `"index.html":${check}`));
     await page.reload();
     let caches = firstCaches;
     for (let tries = 0; tries < 100 && caches.includes(firstCaches.find((c) => c.startsWith('lunovid-page-'))); ++tries) {

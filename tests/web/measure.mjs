@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Measures the page in Debian's Chromium (figures to read, not a test):
-//   - ready to compute, the network throttled to DevTools' "fast 3G" (562.5 ms latency,
-//     180 kB/s down, 84 kB/s up), first visits: counted from the first byte of the page
-//     as the page gets it (a mark at the top of its head: DevTools' throttling hands
-//     over the headers at once and holds back the body by the latency, where a real
-//     network holds back both), and, as well, from the headers (responseStart);
+//   - ready to type (the form painted) and ready to compute (the module loaded), the
+//     network throttled to DevTools' "fast 3G" (562.5 ms latency, 180 kB/s down, 84 kB/s
+//     up) and the CPU slowed down 4 times, first visits, from the navigation's start and
+//     from the page's headers (DevTools' throttling hands over the headers at once and
+//     holds back the body by the latency, where a real network holds back both);
 //   - later visits (the service worker's copy), from the start of the navigation;
 //   - one birth in the page (the module's whole answer, as the page asks for it and as
 //     the command line's --json gives it), against the native whole calculation and
 //     the native whole answer measured in the same run (lunovid-bench);
 //   - turning the month grid; a place query once its part of the atlas has arrived;
-//   - what the first calculation transfers (the page, then the horoscope table and the
-//     place list it fetches once ready), gzip as static hosts send it.
+//   - what the server sends (gzip as static hosts send it) until the first calculation
+//     at typed coordinates is shown and the service worker has kept the site for
+//     visits offline, the service worker's own requests included; and for a first
+//     calculation at a place picked from the list.
 //   node measure.mjs [--bench PATH/lunovid-bench] [--visits N]
 import { execFileSync } from 'node:child_process';
 import { readFile } from 'node:fs/promises';
@@ -58,36 +60,52 @@ async function inPage(page, body) {
   return page.evaluate(() => window.lunovidMeasured);
 }
 
-const server = await serve(siteDir, { gzip: true });
-const results = { firstVisit: [], laterVisit: [], transferred: [] };
+let sentBytes = 0;
+const server = await serve(siteDir, { gzip: true, sent: (file, bytes) => { sentBytes += bytes; } });
+const results = { firstVisit: [], laterVisit: [], transferred: [], transferredPlace: [] };
 let birth;
 let monthTurn;
 let search;
 for (let visit = 0; visit < Number(options.visits); ++visit) {
-  const browser = await openBrowser();
+  // The figures of the module are measured by a script of this program slipped into
+  // the page, which the page's own policy would refuse.
+  const browser = await openBrowser({ bypassCSP: true });
   try {
     const page = await browser.context.newPage();
     const cdp = await browser.context.newCDPSession(page);
     await cdp.send('Network.enable');
     await cdp.send('Network.emulateNetworkConditions', FAST_3G);
-    let bytes = 0;
-    cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 4 });
+    sentBytes = 0;
     await page.goto(server.url);
     await pageReady(page);
     results.firstVisit.push(await page.evaluate(() => {
       const at = performance.getEntriesByName('lunovid-ready')[0].startTime;
-      return { afterBody: at - performance.getEntriesByName('lunovid-first-byte')[0].startTime,
-        afterHeaders: at - performance.getEntriesByType('navigation')[0].responseStart, fromStart: at };
+      const painted = performance.getEntriesByName('first-contentful-paint')[0].startTime;
+      const headers = performance.getEntriesByType('navigation')[0].responseStart;
+      return { afterHeaders: at - headers, fromStart: at, paintedFromStart: painted, paintedAfterHeaders: painted - headers };
     }));
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
     // The first calculation: typed and computed, the table fetched on the way.
     for (const [id, text] of [['date', '08.03.1990'], ['time', '12:00'], ['lat', '55,75'], ['lon', '37,62'], ['zone', '+03:00']]) {
       await page.locator(`#${id}`).fill(text);
     }
     await page.locator('#compute').click();
     await page.waitForFunction(() => document.getElementById('result').dataset.lunarDay);
-    await page.waitForTimeout(3000);  // the place list fetched once ready, too
-    results.transferred.push(bytes);
+    // The site kept for visits offline, and the place list fetched once ready, too.
     await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.waitForTimeout(3000);
+    results.transferred.push(sentBytes);
+    // A place picked: its part of the atlas, the checks of the parts and its zone.
+    sentBytes = 0;
+    await page.locator('#place').fill('новосибирск');
+    await page.locator('#places [role=option]').first().waitFor();
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('zone-source').textContent !== '');
+    await page.locator('#compute').click();
+    await page.waitForFunction(() => document.getElementById('result').textContent.includes('Новосибирск'));
+    results.transferredPlace.push(sentBytes);
 
     for (let later = 0; later < 5; ++later) {
       await page.reload();
@@ -151,9 +169,10 @@ if (options.bench) {
 }
 
 const first = results.firstVisit;
-console.log(`first visit, fast 3G: ready ${ms(median(first.map((r) => r.afterBody)))} after the page's first byte ` +
-  `(${first.map((r) => ms(r.afterBody)).join(', ')}); ${ms(median(first.map((r) => r.afterHeaders)))} after its headers; ` +
-  `${ms(median(first.map((r) => r.fromStart)))} from the navigation's start`);
+console.log(`first visit, fast 3G, CPU 4x slower: ready to type (painted) ${ms(median(first.map((r) => r.paintedFromStart)))} ` +
+  `from the navigation's start, ${ms(median(first.map((r) => r.paintedAfterHeaders)))} after the headers; ` +
+  `ready to compute ${ms(median(first.map((r) => r.fromStart)))} from the start ` +
+  `(${first.map((r) => ms(r.fromStart)).join(', ')}), ${ms(median(first.map((r) => r.afterHeaders)))} after the headers`);
 console.log(`later visits: ready ${ms(median(results.laterVisit))} from the navigation's start ` +
   `(${ms(Math.max(...results.laterVisit))} at most of ${results.laterVisit.length})`);
 const versus = (v, name) => (native[name] ? `; native ${name} ${ms(native[name])}: ${(v / native[name]).toFixed(2)}x` : '');
@@ -169,4 +188,5 @@ for (const [key, times] of Object.entries(search)) {
   console.log(`place query in the part "${key}" once it has arrived: ${ms(median(times))} (${ms(Math.max(...times))} at most, ` +
     `typing ${times.length} letters)`);
 }
-console.log(`transfer of the first calculation: ${(median(results.transferred) / 1024).toFixed(1)} KB as sent (gzip)`);
+console.log(`sent until the first calculation and the offline copy: ${(median(results.transferred) / 1024).toFixed(1)} KB ` +
+  `(gzip); then a place picked and computed: ${(median(results.transferredPlace) / 1024).toFixed(1)} KB more`);

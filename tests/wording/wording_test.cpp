@@ -157,7 +157,14 @@ TEST(Wording, EveryProblemInItsWords) {
          },
          "Asia/Tashkent, зимнее (стандартное) время; до 1970 года база часовых поясов здесь неточна, проверьте"},
         {"zone that did not come", [] { return ZoneNotLoadedText("Asia/Anadyr"); },
-         "часовой пояс Asia/Anadyr не загрузился: нет связи с сайтом. Введите разницу с Гринвичем"},
+         "часовой пояс Asia/Anadyr не загрузился: нет связи с сайтом. Повторите или введите разницу с Гринвичем"},
+        {"zone that came damaged", [] { return ZoneNotLoadedText("Asia/Anadyr", true); },
+         "часовой пояс Asia/Anadyr не загрузился: файл пришёл повреждённым. Повторите или введите разницу с Гринвичем"},
+        {"atlas part that did not come", [] { return NotLoadedText(text::kPlacePartNotLoaded, false); },
+         "Места, начинающиеся с этих букв, не загрузились: нет связи с сайтом. Повторите или введите широту и "
+         "долготу."},
+        {"place list that came damaged", [] { return NotLoadedText(text::kPlaceListNotLoaded, true); },
+         "Список мест не загрузился: файл пришёл повреждённым. Повторите или введите широту и долготу."},
         {"place list too big",
          [] {
              return PlaceListUnreadableText("/data/atlas.ini",

@@ -400,18 +400,20 @@ void AnswerAtPlace(Answering answering) {
 }
 
 // The texts the page shows for what only it sees, by name: a difference typed by hand,
-// a place picked without a zone, data that did not come ("zone": the zone's name).
+// a place picked without a zone, data that did not come ("zone": the zone's name;
+// "damaged": true when what came was not the site's file, else the network failed).
 std::string PageText(const web::Request& r) {
     namespace text = wording::text;
     const std::string name = r.Text("name").value_or("");
     const std::string zone = r.Text("zone").value_or("");
+    const bool damaged = r.Flag("damaged");
     const std::pair<std::string_view, std::string> texts[] = {
         {"zoneTyped", std::string(text::kZoneTyped)},
         {"placeWithoutZone", std::string(text::kPlaceWithoutZone)},
-        {"placeListNotLoaded", std::string(text::kPlaceListNotLoaded)},
-        {"placePartNotLoaded", std::string(text::kPlacePartNotLoaded)},
+        {"placeListNotLoaded", wording::NotLoadedText(text::kPlaceListNotLoaded, damaged)},
+        {"placePartNotLoaded", wording::NotLoadedText(text::kPlacePartNotLoaded, damaged)},
         {"unknownZone", wording::UnknownZoneText(zone)},
-        {"zoneNotLoaded", wording::ZoneNotLoadedText(zone)},
+        {"zoneNotLoaded", wording::ZoneNotLoadedText(zone, damaged)},
     };
     for (const auto& [key, text] : texts) {
         if (key == name) return JsonWriter().BeginObject().Key("text").String(text).EndObject().Text();
