@@ -42,6 +42,9 @@ const struct {
     {"Ивановка, Николаевская область, Украина (Южное, 43 км)", "a place label, from the atlas"},
     {"Огненному кругу Верхнего мира (Прави)", "a result line, from the table's circle and world"},
     {"°", "the degree sign of the place list's lines"},
+    {"Установить", "a browser's menu item"},
+    {"На экран „Домой“", "a browser's menu item"},
+    {"Луновида", "the program's name, declined"},
 };
 
 // A placeholder of the program's texts (%1) and an omission of the documents (…):
