@@ -95,6 +95,30 @@ TEST_F(RealAtlas, HardNames) {
     EXPECT_GE(labels.size(), 3u);
 }
 
+// Names a native reader found in another language's spelling, now in Russian, still
+// found by the other spelling; ё in the name found by е.
+TEST_F(RealAtlas, RussianFormsOfNeighbourNames) {
+    struct Case {
+        const char* typed;
+        const char* name;
+        const char* country;
+    } cases[] = {
+        {"Воранава", "Вороново", "Беларусь"},       {"Лёзна", "Лиозно", "Беларусь"},
+        {"Дрогобич", "Дрогобыч", "Украина"},        {"Тальное", "Тальное", "Украина"},
+        {"Тигина", "Бендеры", "Молдова"},           {"Унгены", "Унгены", "Молдова"},
+        {"Хайдельберг", "Гейдельберг", "Германия"}, {"Кфар-Саба", "Кфар-Саба", "Израиль"},
+        {"Риддер", "Риддер", "Казахстан"},          {"жигулевск", "Жигулёвск", "Россия"},
+        {"Ытык-Кюель", "Ытык-Кюёль", "Россия"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const AtlasMatch* m = First(c.typed);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->place.name, c.name);
+        EXPECT_EQ(m->place.country, c.country);
+    }
+}
+
 // The 2016 changes of these cities' clocks are in their own zones only.
 TEST_F(RealAtlas, ZonesWithTheirHistory) {
     struct Case {

@@ -10,9 +10,10 @@ import path from 'node:path';
 import { execFileSync } from 'node:child_process';
 import { createRequire } from 'node:module';
 import { fileURLToPath } from 'node:url';
-import { russianName, madeRussianName, isCyrillic, latinKey, ukrainianShape, russianOfUkrainian } from './russian_name.mjs';
+import { russianName, madeRussianName, isCyrillic, latinKey, ukrainianShape, russianOfUkrainian, baltic } from './russian_name.mjs';
+import { russianOfNeighbour, belarusianShape, withYo, capitalised } from './russian_forms.mjs';
 import { readMo, readAtlasIni, readTable, distanceKm, fold, kept, homeCountries, russianSpeakerCountries } from './inputs.mjs';
-import { readGweather, matchGweather, readFormerNames, readRussianSpeakers } from './sources.mjs';
+import { readGweather, matchGweather, readFormerNames, readRussianSpeakers, readNames } from './sources.mjs';
 import { transcribe } from './transcribe.mjs';
 import { spellingsOf } from './spellings.mjs';
 
@@ -70,7 +71,9 @@ const gweather = matchGweather(readGweather(gweatherXml, gweatherMo), places);
 // (its atlas parts no more than a tenth larger than with the Latin names; measured with
 // 10,000 in those countries: 15,000 elsewhere +8.6 %, 20,000 +7.1 %, 30,000 +5.5 %;
 // every place transcribed +36 %).
-const transcribedFrom = (country) => (russianSpeakerCountries.has(country) ? 10000 : 20000);
+// In the Baltic states every place: their Latin names are not romanised Russian.
+const transcribedFrom = (country) => (baltic.has(country) ? 0 : russianSpeakerCountries.has(country) ? 10000 : 20000);
+const formerSoviet = new Set(['RU', 'UA', 'BY', 'KZ', 'UZ', 'KG', 'TJ', 'TM', 'AZ', 'AM', 'GE', 'MD', 'LT', 'LV', 'EE']);
 for (const p of places) {
   // The .mo's name where it is Cyrillic (a few are Latin), else the rule's pick among the
   // alternates, else GNOME's (its forms are looser: Кэйп-Дорсет, Холесов): a source's
@@ -96,12 +99,36 @@ for (const p of places) {
       p.kind = russian.kind === 'ru' && p.kind === 'ru' ? 'ru' : 'made';
     }
   }
-  // Belarusian жы, шы, чы (Валевачы) are и in Russian, which never writes ы there.
-  if (p.country === 'BY' && /[жшчщ]ы/i.test(p.name)) {
-    p.replaced.push(p.name);
-    p.name = p.name.replace(/([жшчщ])ы/gi, '$1и');
-    p.kind = 'made';
+  // The Russian form among the alternates where a Belarusian or Ukrainian one was picked
+  // or made (Воранава → Вороново, Дрогобич → Дрогобыч, Поштово → Почтовое).
+  if ((p.country === 'BY' || p.country === 'UA') && p.kind !== 'latin') {
+    const shape = p.country === 'BY' ? belarusianShape : ukrainianShape;
+    const russian = russianOfNeighbour(p.name, [...p.alternates, ...p.replaced], p.country, shape, p.kind === 'made');
+    if (russian) {
+      p.replaced.push(p.name);
+      p.name = russian;
+      p.kind = 'ru';
+    }
   }
+  // A Belarusian form no source gives in Russian is not shown as Russian; жы, шы, чы
+  // (Валевачы) are и in Russian, which never writes ы there: made Russian where that
+  // was the only sign (Лельчыцы → Лельчицы).
+  if (p.country === 'BY' && p.kind !== 'latin' && belarusianShape(p.name)) {
+    const mended = p.name.replace(/([жшчщ])ы/gi, '$1и');
+    if (mended !== p.name) p.replaced.push(p.name);
+    p.name = mended;
+    p.kind = belarusianShape(mended) ? 'belarusian' : 'made';
+  }
+  if (isCyrillic(p.name)) p.name = withYo(p.name, [...p.alternates, p.latin], formerSoviet.has(p.country));
+  if (formerSoviet.has(p.country)) p.name = capitalised(p.name);
+}
+
+// Names no rule gives right, each with its source (tools/atlas/names.tsv).
+for (const { id, name } of readNames(path.join(here, 'names.tsv'), new Set(places.map((p) => p.id)))) {
+  const p = places.find((q) => q.id === id);
+  if (fold(p.name) !== fold(name)) p.replaced.push(p.name);
+  p.name = name;
+  p.kind = 'ru';
 }
 
 // Our own place list wins: each of its places takes the GeoNames place of the same name
@@ -207,13 +234,21 @@ for (const code of [...usedRegions].sort()) {
   if (name) regionRows.push([code, name, shown].join('\t'));
 }
 
-// The short form where CLDR has one that Russian speakers use (США, Гонконг).
+// The short form where CLDR has one that Russian speakers use (США, Гонконг). The two
+// Congos by the short names Russian writes (ДР Конго; Республика Конго, CLDR's own
+// variant), not CLDR's «Конго - Киншаса», «Конго - Браззавиль».
 const shortNames = new Set(['US', 'HK', 'MO']);
+const countryNames = { CD: 'ДР Конго', CG: 'Республика Конго' };
 const speakers = readRussianSpeakers(path.join(here, 'russian_speakers.tsv'));
 const countryRows = [];
 for (const country of [...new Set(places.map((p) => p.country))].sort()) {
-  const name = (shortNames.has(country) && cldrTerritories[`${country}-alt-short`]) || cldrTerritories[country] || mo.get(country);
+  let name = countryNames[country] || (shortNames.has(country) && cldrTerritories[`${country}-alt-short`]) ||
+    cldrTerritories[country] || mo.get(country);
   if (!name) throw new Error(`no Russian name for the country ${country}`);
+  // CLDR's abbreviations written out (Аландские о-ва, о-ва Кука, о-в Св. Елены).
+  name = name.replace(/(^|\s)о-ва(?=\s|$)/g, '$1острова').replace(/(^|\s)о-в(?=\s|$)/g, '$1остров')
+    .replace(/(^|\s)Св\. /g, '$1Святой ');
+  name = name.charAt(0).toUpperCase() + name.slice(1);
   countryRows.push(`${country}\t${name}\t${speakers.get(country) ?? 0}`);
 }
 

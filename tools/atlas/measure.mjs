@@ -80,7 +80,7 @@ for (const p of places) {
 table('Russian forms made from Ukrainian, Kazakh or romanised names, against the .mo', made, ['none', 'none']);
 
 // The shown names of the generated atlas: Russian (a source's form, made from a
-// neighbour's form, or transcribed) or Latin, per country group.
+// neighbour's form, or transcribed) or not (Latin, or a Belarusian form), per country group.
 const groups = [['Russia', (c) => c === 'RU'], ['Ukraine', (c) => c === 'UA'], ['Belarus', (c) => c === 'BY'],
   ['Kazakhstan', (c) => c === 'KZ'], ['Russian-speaker countries', (c) => russianSpeakerCountries.has(c)],
   ['the rest', (c) => !homeCountries.has(c) && !russianSpeakerCountries.has(c)]];
@@ -89,14 +89,14 @@ for (const line of fs.readFileSync(process.argv[3], 'utf8').split('\n')) {
   if (!line || line.startsWith('#')) continue;
   const f = line.split('\t');
   const g = shown[groups.findIndex(([, is]) => is(f[4]))];
-  const russian = f[10] !== 'latin', population = Number(f[6]);
+  const russian = f[10] !== 'latin' && f[10] !== 'belarusian', population = Number(f[6]);
   g.all[0] += 1; g.all[1] += russian ? 1 : 0;
   if (population >= 100000) { g.big[0] += 1; g.big[1] += russian ? 1 : 0; }
   if (population >= 10000) { g.ten[0] += 1; g.ten[1] += russian ? 1 : 0; }
   g.kinds[f[10]] = (g.kinds[f[10]] ?? 0) + 1;
 }
 const share = ([n, r]) => `${n ? (100 * r / n).toFixed(1) : '-'} % (${r} of ${n})`;
-console.log('\nPlaces shown in Russian (name_kind other than latin):');
+console.log('\nPlaces shown in Russian (name_kind other than latin and belarusian):');
 for (const [k, [name]] of groups.entries()) {
   const g = shown[k];
   console.log(`  ${name}: all ${share(g.all)}; 10,000 or more ${share(g.ten)}; 100,000 or more ${share(g.big)}`);

@@ -13,12 +13,12 @@ export function isCyrillic(s) {
 
 // A spelling Russian may have: its letters only, ъ only before е, ё, ю, я (Bulgarian
 // writes it as a vowel), no й before a consonant at a word's start and no word of only
-// consonants.
-export function russianLooking(s) {
+// consonants. Only Russia's own names (Yakut Ытык-Кюёль) start a word with ы.
+export function russianLooking(s, country = '') {
   if (!russianOnly.test(s) || foreignLetters.test(s)) return false;
   const low = s.toLowerCase();
   if (/ъ(?![еёюя])/.test(low)) return false;
-  if (/(^|[ \-])[ьъы]/.test(low)) return false;
+  if (/(^|[ \-])[ьъ]/.test(low) || (country !== 'RU' && /(^|[ \-])ы/.test(low))) return false;
   if (/(^|[^а-яё])[а-яё]*[ьъ]{2}/.test(low)) return false;
   if (!/[А-ЯЁ]/.test(s[0])) return false;
   return true;
@@ -190,7 +190,7 @@ function ukrainianLetters(s) {
 // Новосілка → Великая Новоселка), then the letters (і, ї → и; є → е; ґ → г).
 const ukrainianWords = new Map(Object.entries({
   великий: 'великий', велика: 'великая', великі: 'великие', велике: 'великое', малий: 'малый', мала: 'малая',
-  малі: 'малые', мале: 'малое', новий: 'новый', нова: 'новая', нові: 'новые', нове: 'новое', старий: 'старый',
+  малі: 'малые', білі: 'белые', мале: 'малое', новий: 'новый', нова: 'новая', нові: 'новые', нове: 'новое', старий: 'старый',
   стара: 'старая', старі: 'старые', старе: 'старое', верхній: 'верхний', верхня: 'верхняя', верхні: 'верхние',
   нижній: 'нижний', нижня: 'нижняя', нижні: 'нижние', середній: 'средний', середня: 'средняя', біла: 'белая',
   білий: 'белый', біле: 'белое', червоний: 'красный', червона: 'красная', червоне: 'красное', зелений: 'зеленый',
@@ -201,14 +201,27 @@ export function fromUkrainian(name) {
     const low = w.toLowerCase();
     let r = ukrainianWords.get(low);
     if (!r) {
-      r = low.replace(/[’'ʼ](?=[яюєї])/g, 'ь')
-        .replace(/^під/, 'под').replace(/^олекс/, 'алекс').replace(/біл/g, 'бел').replace(/світл/g, 'светл')
+      // Ukrainian козак is Russian казак (Козацьке → Казацкое). Кам’янка, Знам’янка:
+      // Russian камен-, знамен-; after a labial the apostrophe has
+      // no Russian letter (Крупʼянське → Крупянское).
+      r = low.replace(/^(кам|знам)[’'ʼ]ян([еа])$/, '$1енн$2').replace(/^(кам|знам)[’'ʼ]ян/, '$1ен')
+        .replace(/([бпвмф])[’'ʼ](?=[яюєї])/g, '$1').replace(/[’'ʼ](?=[яюєї])/g, 'ь').replace(/нна$/, 'нная')
+        .replace(/^під/, 'под').replace(/коза([цчк])/g, 'каза$1').replace(/^олекс/, 'алекс').replace(/біл/g, 'бел').replace(/світл/g, 'светл')
         .replace(/віль/g, 'воль').replace(/ніж/g, 'неж').replace(/сілка$/, 'селка').replace(/річ/g, 'реч')
         .replace(/гір/g, 'гор').replace(/піль$/, 'поль').replace(/([бвдлмнпрст])ір$/, '$1ор')
         .replace(/([сцз])ьк/g, '$1к')
         .replace(/(ск|цк|зк)е$/, '$1ое').replace(/(ск|цк|зк)а$/, '$1ая')
         .replace(/([бвгдзклмнпрстфхчшщж])не$/, '$1ное').replace(/([ое])ве$/, '$1во').replace(/[иі]єве$/, 'иево')
         .replace(/[иі]не$/, 'ино').replace(/ця$/, 'ца')
+        // A doubled consonant before я is Russian -ье (Заріччя → Заречье); ці at the end
+        // and Ukrainian ци are цы (Романківці → Романковцы, Циблі → Цыбли); a plural's
+        // final и after a hard consonant is ы (Великі Мости → Великие Мосты).
+        .replace(/([бвгджзклмнпрстфхцчшщ])\1я$/, '$1ье').replace(/івці$/, 'овцы').replace(/ївці$/, 'евцы')
+        .replace(/ці$/, 'цы').replace(/ци/g, 'цы').replace(/([бвдзмнпрстф])и$/, '$1ы')
+        // Ukrainian іїв is Russian еев after the names in -ей, after a vowel and р ьев,
+        // иев else (Матвіївка → Матвеевка, Григоріївка → Григорьевка, Софіївка → Софиевка).
+        .replace(/([аеиоуіюя])ріїв/, '$1рьев').replace(/(андр|матв|олекс|алекс|тимоф|єрем|серг|федос|мойс|горд|корн)іїв/, '$1еев')
+        .replace(/іїв/, 'иев')
         .replace(/([чшщжцй])ів(ка)?$/, '$1ев$2').replace(/ївка$/, 'евка')
         .replace(/івка$/, 'овка').replace(/ів$/, 'ов')
         .replace(/ьо/g, 'ё').replace(/[ії]/g, 'и').replace(/є/g, 'е').replace(/ґ/g, 'г').replace(/[’'ʼ]/g, '');
@@ -260,13 +273,13 @@ export function fromRomanised(latin) {
   return words.map((w) => {
     if (/[ -]/.test(w)) return w;
     const low = w.toLowerCase();
-    if (!/^[a-z']+$/.test(low)) return null;
+    if (!/^[a-zë']+$/.test(low)) return null;
     let out = '';
     for (let i = 0; i < low.length;) {
       const rest = low.slice(i);
       const prev = i > 0 ? low[i - 1] : '';
       const table = [['shch', 'щ'], ['kh', 'х'], ['ts', 'ц'], ['ch', 'ч'], ['sh', 'ш'], ['zh', 'ж'], ['yu', 'ю'],
-        ['ya', 'я'], ['yo', 'ё'], ['ye', vowels.includes(prev) || i === 0 ? 'е' : 'ье']];
+        ['ya', 'я'], ['yo', 'ё'], ['yë', 'ё'], ['ë', 'ё'], ['ye', vowels.includes(prev) || i === 0 ? 'е' : 'ье']];
       const hit = table.find(([l]) => rest.startsWith(l));
       if (hit) { out += hit[1]; i += hit[0].length; continue; }
       const c = low[i];
@@ -282,10 +295,17 @@ export function fromRomanised(latin) {
   }).join('');
 }
 
+// The Baltic states' Latin names are their own languages', not romanised Russian
+// (Raseiniai is Расейняй, not Расеиниаи): the transcription rule takes them.
+export const baltic = new Set(['LT', 'LV', 'EE']);
+
 // Where no alternate is Russian: the Russian form made from a Ukrainian or Kazakh
 // alternate, or read back from a Russian romanisation; null when none looks Russian.
-export function madeRussianName({ name, alternates, country }) {
+export function madeRussianName({ name: given, alternates, country }) {
   const made = [];
+  // ’ is the soft sign in GeoNames' romanised Russian (Vol’nyy Aul), an ejective or a
+  // letter's mark elsewhere (Armenian Getap’, Uzbek Do’stlik).
+  const name = ['RU', 'KZ', 'KG'].includes(country) ? given.replace(/[’ʼ]/g, "'") : given;
   // Ukrainian alternates, not Belarusian ones (ы, ў, э).
   if (country === 'UA')
     for (const a of alternates) if (isCyrillic(a) && /[іїєґ’']/i.test(a) && !/[ыўэ]/i.test(a)) made.push(fromUkrainian(a.trim()));
@@ -293,7 +313,7 @@ export function madeRussianName({ name, alternates, country }) {
   if (country === 'UA' && /^[A-Za-z'’ -]+$/.test(name)) {
     const u = fromUkrainianRomanised(name);
     if (u && !u.includes('null')) made.push(fromUkrainian(u));
-  } else if (formerSoviet.has(country) && country !== 'BY' && /^[A-Za-z' -]+$/.test(name)) {
+  } else if (formerSoviet.has(country) && !baltic.has(country) && country !== 'BY' && /^[A-Za-zËë' -]+$/.test(name)) {
     const r = fromRomanised(name);
     if (r && !r.includes('?') && !r.includes('null')) made.push(r);
   }
@@ -304,7 +324,7 @@ export function russianName({ name, asciiName, alternates, country }) {
   const seen = new Map();
   for (const a of [name, ...alternates]) {
     const s = a.trim();
-    if (!isCyrillic(s) || !russianLooking(s)) continue;
+    if (!isCyrillic(s) || !russianLooking(s, country)) continue;
     const key = s.toLowerCase();
     if (!seen.has(key)) seen.set(key, s);
   }
@@ -358,9 +378,11 @@ export function russianName({ name, asciiName, alternates, country }) {
 
 // A Ukrainian form written in the letters Russian has (Великодолинське, Усатове,
 // Веселинове, Зарічне): its letters or the endings of its words.
-const ukrainianEnding = /(?:[сцз]ьк(?:е|а|ий)|[оеє]ве|[^аеиоуыэюяё]ине|[бвгджзклмнпрстфхчшщ]не|[^аеиоуыэюяё]ів|ївка|ьо)(?=$|[ -])/;
+// Also the apostrophe (Кам’янка), the short adjectives (Тальне, Водяне, Кобылецка
+// Поляна) and the romanised Ukrainian read back into Russian letters (Жыдачив).
+const ukrainianEnding = /(?:[сцз]ьк(?:е|а|ий)|[оеє]ве|[^аеиоуыэюяё]ине|[бвгджзклмнпрстфхчшщь]не|[ая]не|[^аеиоуыэюяё][іи]в|[^аеиоуыэюяё]?[иії]вка|ьо)(?=$|[ -])|[сцз]ка(?= )|[жшч]ы/;
 export function ukrainianShape(s) {
-  return /[іїєґ]/i.test(s) || ukrainianEnding.test(s.toLowerCase());
+  return /[іїєґ’'ʼ]/i.test(s) || ukrainianEnding.test(s.toLowerCase());
 }
 
 // The Russian form of a name of that shape: an alternate that reads as fromUkrainian's

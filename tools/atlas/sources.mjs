@@ -79,3 +79,13 @@ export function readRussianSpeakers(file) {
 }
 
 export { fold };
+
+// tools/atlas/names.tsv: id, the Russian name, source: names that no rule gives right.
+export function readNames(file, ids) {
+  return readTable(file).map((f) => {
+    const [id, name, source] = f;
+    if (f.length !== 3 || !name || !source || !isCyrillic(name)) throw new Error(`names.tsv: bad row ${f.join(' | ')}`);
+    if (!ids.has(Number(id))) throw new Error(`names.tsv: no place ${id}`);
+    return { id: Number(id), name };
+  });
+}

@@ -6,7 +6,7 @@ import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { matchGweather, readFormerNames } from './sources.mjs';
+import { matchGweather, readFormerNames, readNames } from './sources.mjs';
 import { russianOfUkrainian, ukrainianShape } from './russian_name.mjs';
 import { latinKey } from './russian_name.mjs';
 
@@ -32,6 +32,20 @@ test('former names: a row that does not check out stops the generator, naming it
     fs.writeFileSync(file, `# comment\n${row}\n`);
     if (error) assert.throws(() => readFormerNames(file, ids), error, row);
     else assert.deepEqual(readFormerNames(file, ids).map((r) => [r.name, r.from, r.until]), [['Свердловск', '1924', '1991']]);
+  }
+  fs.rmSync(dir, { recursive: true });
+});
+
+test('names by hand: a row without a source, a Russian name or a place stops the generator', () => {
+  const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'names-'));
+  const file = path.join(dir, 'names.tsv');
+  const ids = new Set([618577]);
+  const rows = [['618577\tБендеры\tБСЭ', null], ['618577\tБендеры', /bad row/], ['618577\tBender\tБСЭ', /bad row/],
+    ['42\tБендеры\tБСЭ', /no place 42/]];
+  for (const [row, error] of rows) {
+    fs.writeFileSync(file, `# comment\n${row}\n`);
+    if (error) assert.throws(() => readNames(file, ids), error, row);
+    else assert.deepEqual(readNames(file, ids), [{ id: 618577, name: 'Бендеры' }]);
   }
   fs.rmSync(dir, { recursive: true });
 });
