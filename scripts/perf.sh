@@ -6,10 +6,23 @@
 # memory and the time to the first rows; the wall time of one single birth against a bare
 # C program that reads one row of the table through SQLite.
 #   bash scripts/perf.sh [BIRTHS]      (default 100000; the memory set has 10 times as many)
+# Against another build of lunovid-cli (an earlier commit built into a folder of its own),
+# on the same machine in one run: the batch of BIRTHS rows by both, interleaved, five
+# rounds (the least and the median of the wall times, the greatest peak memory), and the
+# instructions of both on 5,000 rows under callgrind, steadier than seconds on a shared
+# machine:
+#   bash scripts/perf.sh --compare OTHER-LUNOVID-CLI [BIRTHS]   (default 300000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-births="${1:-100000}"
-bash scripts/install-deps.sh time
+other=""
+if [ "${1:-}" = "--compare" ]; then
+  other="${2:?--compare needs another lunovid-cli}"
+  shift 2
+  births="${1:-300000}"
+else
+  births="${1:-100000}"
+fi
+bash scripts/install-deps.sh time ${other:+valgrind}
 cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUNOVID_GUI=ON -DLUNOVID_TESTS=OFF -DLUNOVID_BENCH=ON >/dev/null
 cmake --build build-release -j "$(nproc)" --target lunovid-cli lunovid_data >/dev/null
 cli=build-release/dist/lunovid-cli
@@ -26,6 +39,38 @@ make_set() {
     } }'
 }
 make_set "$births" > "$work/in.csv"
+if [ -n "$other" ]; then
+  # Each with the data of its own assembled folder, beside it.
+  for round in 1 2 3 4 5; do
+    for name in this other; do
+      program=$cli
+      [ "$name" = other ] && program=$other
+      /usr/bin/time -f "%e %M" -o "$work/time" "$program" --batch "$work/in.csv" > "$work/out-$name.csv"
+      echo "$name $(cat "$work/time")" >> "$work/rounds"
+    done
+  done
+  # The answers, up to the result world: a build of other columns after it still compares.
+  answers() { cut -d, -f"1-$(head -1 "$1" | tr , '\n' | grep -n '^result_world$' | cut -d: -f1)" "$1"; }
+  echo "answers that differ: $(diff <(answers "$work/out-this.csv") <(answers "$work/out-other.csv") | grep -c '^>' || true) of $births"
+  sort -k1,1 -k2,2n "$work/rounds" | awk -v n="$births" '
+    { t[$1] = t[$1] " " $2; c[$1]++; if (c[$1] == 1) least[$1] = $2; if (c[$1] == 3) median[$1] = $2;
+      if ($3 > peak[$1]) peak[$1] = $3 }
+    END {
+      for (k in c) printf "%-5s batch of %d: least %.2f s, median %.2f s (%s), peak resident %.1f MB\n",
+                          k, n, least[k], median[k], substr(t[k], 2), peak[k] / 1024;
+      printf "this / other: least %.3f, median %.3f\n", least["this"] / least["other"], median["this"] / median["other"] }'
+  make_set 5000 > "$work/small.csv"
+  for name in this other; do
+    program=$cli
+    [ "$name" = other ] && program=$other
+    valgrind --tool=callgrind --callgrind-out-file="$work/cg-$name" "$program" --batch "$work/small.csv" \
+      > /dev/null 2> "$work/cg-$name.log"
+    echo "$name $(sed -n 's/.*Collected : //p' "$work/cg-$name.log")" >> "$work/instructions"
+  done
+  awk '{ i[$1] = $2; printf "%-5s 5000 rows: %d instructions\n", $1, $2 }
+       END { printf "this / other: %.3f of the instructions\n", i["this"] / i["other"] }' "$work/instructions"
+  exit 0
+fi
 /usr/bin/time -f "%e %M" -o "$work/time" "$cli" --batch "$work/in.csv" > "$work/out.csv"
 read -r seconds kilobytes < "$work/time"
 rows=$(($(wc -l < "$work/out.csv") - 1))

@@ -40,6 +40,8 @@ PlaceProblem PlaceProblemOf(const QString& typed, const places::PlaceMeaning& me
     return {Q(problem->note), Q(problem->message)};
 }
 
+QString MaybeMeantCaption() { return Q(wording::text::kMaybeMeant); }
+
 QString PlaceText(const std::optional<QString>& pickedLabel, const QString& latitude, const QString& longitude) {
     return Q(wording::PlaceShown(Label(pickedLabel), S(latitude), S(longitude)));
 }

@@ -41,6 +41,8 @@ struct PlaceProblem {
     QString message;
 };
 PlaceProblem PlaceProblemOf(const QString& typed, const places::PlaceMeaning& meaning);
+// The caption over the names a typo away among the suggestions: «Возможно, вы имели в виду:».
+QString MaybeMeantCaption();
 
 // The place as the result shows it: the picked place's label, when there is one, with the
 // coordinates as typed.

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -107,8 +108,9 @@ void PlacePicker::Connect() {
         if (inBox(from) && to && !inBox(to)) Left();
     });
     connect(finder_, qOverload<const QModelIndex&>(&QCompleter::activated), this, [this](const QModelIndex& i) {
-        const auto row = i.data(Qt::UserRole).toULongLong();
-        if (row < suggestions_.size()) Pick(suggestions_[row]);
+        // The caption over the names a typo away is no place.
+        const QVariant row = i.data(Qt::UserRole);
+        if (row.isValid() && row.toULongLong() < suggestions_.size()) Pick(suggestions_[row.toULongLong()]);
     });
     // A long coordinate shows from its start once it is typed: "-118.2436", not "18.243683".
     for (QLineEdit* box : {latitudeBox_, longitudeBox_}) {
@@ -207,11 +209,21 @@ void PlacePicker::FindPlaces(const QString& typed) {
     const places::PlaceSearch found = places_.Find(typed.toStdString());
     if (!found.atlasError.empty()) std::cerr << "lunovid: " << found.atlasError << '\n';
     suggestions_ = found.places;
+    suggestions_.insert(suggestions_.end(), found.nearest.begin(), found.nearest.end());
     auto* model = static_cast<QStandardItemModel*>(finder_->model());
     model->clear();
     int widest = 0;
     const QFontMetrics metrics(finder_->popup()->font());
     for (std::size_t i = 0; i < suggestions_.size(); ++i) {
+        if (i == found.places.size()) {
+            // The names a typo away come under a caption that cannot be picked.
+            auto* caption = new QStandardItem(MaybeMeantCaption());
+            caption->setFlags(Qt::NoItemFlags);
+            QFont italic = finder_->popup()->font();
+            italic.setItalic(true);
+            caption->setFont(italic);
+            model->appendRow(caption);
+        }
         const QString label = Q(suggestions_[i].label);
         auto* item = new QStandardItem(label);
         item->setData(static_cast<qulonglong>(i), Qt::UserRole);
@@ -249,6 +261,25 @@ bool PlacePicker::ListOpen() const { return finder_->popup()->isVisible(); }
 std::vector<QWidget*> PlacePicker::TabStops() const { return {placeBox_, latitudeBox_, longitudeBox_}; }
 
 bool PlacePicker::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == finder_->popup() && e->type() == QEvent::KeyPress) {
+        // The arrows step over the caption of the names a typo away. The first takes the
+        // row the list opened at, as the completer does; past either end, no row.
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Down || key == Qt::Key_Up) {
+            QAbstractItemView* view = finder_->popup();
+            const QAbstractItemModel* rows = view->model();
+            const int step = key == Qt::Key_Down ? 1 : -1, count = rows->rowCount();
+            const QModelIndex current = view->currentIndex();
+            const bool first = view->selectionModel()->selectedIndexes().isEmpty();
+            int row = !current.isValid() ? (step > 0 ? 0 : count - 1) : current.row() + (first ? 0 : step);
+            const auto caption = [&](int r) { return !(rows->index(r, 0).flags() & Qt::ItemIsSelectable); };
+            while (row >= 0 && row < count && caption(row)) row += step;
+            if (first && (row < 0 || row >= count))
+                for (row = step > 0 ? 0 : count - 1; row >= 0 && row < count && caption(row);) row += step;
+            view->setCurrentIndex(row >= 0 && row < count ? rows->index(row, 0) : QModelIndex());
+            return true;
+        }
+    }
     if (watched == finder_->popup() && e->type() == QEvent::MouseButtonPress) {
         const QPoint at = static_cast<QMouseEvent*>(e)->globalPosition().toPoint();
         if (!finder_->popup()->rect().contains(finder_->popup()->mapFromGlobal(at))) emit pressedBesideList(at);

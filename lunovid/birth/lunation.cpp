@@ -28,10 +28,14 @@ std::optional<LunationChart> Lunation(const lunar::BirthInput& in, const lunar::
     }
     c.end = std::ceil(std::max(c.nextNewMoonAt, c.birthAt) + 0.001);
 
-    // Rises by their moment on the birth's clock, whatever clock their date kept.
+    // Rises by their moment on the birth's clock, whatever clock their date kept; each
+    // after the new moon begins a lunar day, two on one date included.
     std::vector<double> begins{c.newMoonAt};
     for (const lunar::MoonriseEntry& e : r.moonrises) {
-        if (e.rose && e.exact > r.precedingNewMoonExact && e.exact < c.nextNewMoonAt) begins.push_back(e.exact);
+        for (int k = 0; k < e.riseCount; ++k) {
+            const double rise = e.riseExact[static_cast<std::size_t>(k)];
+            if (rise > r.precedingNewMoonExact && rise < c.nextNewMoonAt) begins.push_back(rise);
+        }
     }
     begins.push_back(c.nextNewMoonAt);
     for (std::size_t i = 0; i + 1 < begins.size(); ++i) {
@@ -44,7 +48,10 @@ std::optional<LunationChart> Lunation(const lunar::BirthInput& in, const lunar::
         c.dates.push_back({midnight, e.moment.day, e.moment.month, e.rose});
     }
     for (const lunar::MoonriseEntry& e : r.moonrises) {
-        if (e.rose && e.exact < c.end) c.rises.push_back(e.exact);
+        for (int k = 0; k < e.riseCount; ++k) {
+            const double rise = e.riseExact[static_cast<std::size_t>(k)];
+            if (rise < c.end) c.rises.push_back(rise);
+        }
     }
     return c;
 }

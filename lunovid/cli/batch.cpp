@@ -49,15 +49,55 @@ const std::vector<std::string> kAddedColumns = {
     "result_line_3", "result_line_4"};
 constexpr std::size_t kErrorColumn = 7;
 
+// A horoscope's columns, each after its separator, escaped once for all the rows that
+// share it: the worlds before the error column, the names and result lines after it.
+struct HoroscopeColumns {
+    bool found = false;    // a table row gave the birth date a world
+    std::string worlds;    // birth_world, circle, lunar_day_world, result_world
+    std::string readable;  // world_name to result_line_4; empty fields without a row
+};
+
+HoroscopeColumns ColumnsOf(const birth::Interpretation& in, char separator) {
+    HoroscopeColumns c;
+    c.found = in.found;
+    auto add = [separator](std::string& to, std::string_view field) {
+        to += separator;
+        AppendCsvField(to, field, separator);
+    };
+    const horoscope::HoroscopeResult& h = in.result;
+    for (const std::string* f : {&h.birthDateWorld, &h.circle, &h.lunarDayWorld, &h.resultWorld}) add(c.worlds, *f);
+    if (!in.found) {
+        c.readable.assign(kAddedColumns.size() - kErrorColumn - 1, separator);
+        return c;
+    }
+    add(c.readable, horoscope::WorldTitle(h.resultWorld));
+    add(c.readable, horoscope::CircleTitle(h.circle));
+    // Without the window's padding, as the JSON has them.
+    for (const horoscope::ResultLine& l : in.lines) add(c.readable, base::TrimBlanks(l.text));
+    return c;
+}
+
+// A record from its reading to its line. Chunks of rows are held at every stage of the
+// batch, so a row keeps only what its line needs: the birth as the count takes it, then
+// the columns of the answer.
 struct Row {
     std::vector<std::string> fields;  // as read; then UTF-8, as many as the header
     std::size_t fieldCount = 0;       // in the record, kept or not
     int inputLine = 0;                // where the record begins
     CsvReader::Problem problem = CsvReader::Problem::None;
-    std::string line;  // the output, without its line end
-    std::optional<birth::Answer> answer;
-    const birth::Interpretation* horoscope = nullptr;  // the batch's own copy, shared
+    std::string line;                                      // the output, without its line end
+    std::optional<lunar::BirthInput> birth;                // read; kept until the line is written
+    int zoneMinutes = 0;                                   // of the birth's clock, east positive
+    int userLunarDay = 0;                                  // given in the record; 0 to count it
+    int lunarDay = 0;                                      // the answer's; 0 without an answer
+    std::optional<lunar::LocalDateTime> precedingNewMoon;  // to the minute, when counted
+    std::optional<int> boundaryMinutes;
+    const HoroscopeColumns* horoscope = nullptr;  // the batch's own copy, shared
+    // A lunar day past the batch's shared slots (none the count has given) has its own.
+    std::unique_ptr<HoroscopeColumns> ownHoroscope;
     std::string error;
+
+    bool Counts() const { return birth && userLunarDay == 0; }
 };
 
 // The fields of a record to UTF-8, the record judged as a whole: a file may mix records
@@ -105,7 +145,11 @@ public:
           decimalComma_(inputSeparator == ';'),
           c_(c),
           width_(width),
-          workers_(workers) {}
+          workers_(workers) {
+        noTable_.worlds.assign(kErrorColumn - 3, separator);
+        noTable_.readable.assign(kAddedColumns.size() - kErrorColumn - 1, separator);
+        noTable_.found = true;  // nothing to say of the date
+    }
 
     // Decodes and reads the record of a row in place.
     void Read(Row& row) const {
@@ -125,8 +169,10 @@ public:
             RecordBirth read = ReadRecordBirth(fields, c_, decimalComma_, data_.Places(), zones_);
             row.error = std::move(read.error);
             if (read.birth) {
-                row.answer = birth::Answer{};
-                row.answer->birth = std::move(*read.birth);
+                row.birth = read.birth->Input();
+                row.zoneMinutes = read.birth->zoneMinutes;
+                row.userLunarDay = read.birth->userLunarDay;
+                row.lunarDay = row.userLunarDay;
             }
         }
         if (!note.empty()) row.error += (row.error.empty() ? "note: " : "; note: ") + note;
@@ -140,7 +186,7 @@ public:
         Calculate(rows);
         for (const Row& r : rows) {
             ++records_;
-            if (r.answer) continue;
+            if (r.lunarDay != 0) continue;
             if (failed_++ == 0) {
                 firstFailure_ = r.problem != CsvReader::Problem::None
                                     ? r.error
@@ -150,7 +196,8 @@ public:
         workers_.Run(rows.size(), [&](std::size_t i) {
             Write(rows[i], rows[i].line);
             rows[i].fields = {};
-            rows[i].answer.reset();
+            rows[i].birth.reset();
+            rows[i].ownHoroscope.reset();
         });
     }
 
@@ -172,11 +219,11 @@ private:
         std::vector<std::pair<long long, lunar::NewMoonTable*>> newClocks;
         std::vector<const lunar::NewMoonTable*> clockOf(rows.size(), nullptr);
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (!rows[i].answer || rows[i].answer->birth.userLunarDay != 0) continue;
-            const birth::Birth& in = rows[i].answer->birth;
-            if (phases_.try_emplace(in.moment.year).second) newYears.push_back(in.moment.year);
+            if (!rows[i].Counts()) continue;
+            const int year = rows[i].birth->birth.year;
+            if (phases_.try_emplace(year).second) newYears.push_back(year);
             // Years are positive and zone minutes lie within -720..+840.
-            const long long key = in.moment.year * 10000LL + in.zoneMinutes + 5000;
+            const long long key = year * 10000LL + rows[i].zoneMinutes + 5000;
             auto [clock, fresh] = clocks_.try_emplace(key);
             if (fresh) newClocks.emplace_back(key, &clock->second);
             clockOf[i] = &clock->second;
@@ -190,26 +237,32 @@ private:
         });
         workers_.Run(rows.size(), [&](std::size_t i) {
             Row& r = rows[i];
-            if (!r.answer || r.answer->birth.userLunarDay != 0) return;
-            birth::Answer& a = *r.answer;
-            a.result = lunar::CalculateLunarDay(a.birth.Input(), {.newMoons = clockOf[i], .countOnly = true});
-            if (!a.result.precedingNewMoon) {
+            if (!r.Counts()) return;
+            const lunar::BirthInput& in = *r.birth;
+            const lunar::LunarDayResult result =
+                lunar::CalculateLunarDay(in, {.newMoons = clockOf[i], .countOnly = true});
+            if (!result.precedingNewMoon) {
                 r.error = "no new moon precedes the birth";
-                r.answer.reset();
                 return;
             }
-            a.boundary = lunar::NearestBoundary(a.result, a.birth.moment);
-            a.result.moonrises = {};  // only the day and the boundary are written
+            r.lunarDay = result.lunarDay;
+            r.precedingNewMoon = result.precedingNewMoon;
+            if (const auto boundary = lunar::NearestBoundary(result, in.birth)) r.boundaryMinutes = boundary->minutes;
         });
         // The horoscope of a date and a lunar day, once each: the new ones on every core.
         if (!data_.Table()) return;
         std::vector<std::size_t> slotOf(rows.size(), 0), fresh;
+        std::vector<std::size_t> own;
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (!rows[i].answer) continue;
-            const birth::Answer& a = *rows[i].answer;
-            slotOf[i] =
-                static_cast<std::size_t>(((a.birth.moment.month * 32 + a.birth.moment.day) * 31 + a.LunarDay()) * 2 +
-                                         (a.birth.userLunarDay != 0 ? 1 : 0));
+            const Row& r = rows[i];
+            if (r.lunarDay == 0) continue;
+            if (r.lunarDay >= kLunarDaySlots) {
+                own.push_back(i);
+                continue;
+            }
+            const lunar::LocalDateTime& b = r.birth->birth;
+            slotOf[i] = static_cast<std::size_t>(((b.month * 32 + b.day) * kLunarDaySlots + r.lunarDay) * 2 +
+                                                 (r.userLunarDay != 0 ? 1 : 0));
             if (!interpretations_[slotOf[i]] && !pending_[slotOf[i]]) {
                 pending_[slotOf[i]] = true;
                 fresh.push_back(slotOf[i]);
@@ -218,14 +271,25 @@ private:
         workers_.Run(fresh.size(), [&](std::size_t k) {
             const std::size_t slot = fresh[k];
             const bool typed = slot % 2 != 0;
-            const int lunarDay = static_cast<int>(slot / 2 % 31), date = static_cast<int>(slot / 2 / 31);
-            interpretations_[slot] = std::make_unique<birth::Interpretation>(
-                birth::Interpret(*data_.Table(), date / 32, date % 32, lunarDay, typed ? lunarDay : 0));
+            const int lunarDay = static_cast<int>(slot / 2 % kLunarDaySlots),
+                      date = static_cast<int>(slot / 2 / kLunarDaySlots);
+            interpretations_[slot] = std::make_unique<HoroscopeColumns>(ColumnsOf(
+                birth::Interpret(*data_.Table(), date / 32, date % 32, lunarDay, typed ? lunarDay : 0), separator_));
+        });
+        workers_.Run(own.size(), [&](std::size_t k) {
+            Row& r = rows[own[k]];
+            r.ownHoroscope = std::make_unique<HoroscopeColumns>(ColumnsOf(
+                birth::Interpret(*data_.Table(), r.birth->birth.month, r.birth->birth.day, r.lunarDay, 0), separator_));
+            r.horoscope = r.ownHoroscope.get();
         });
         for (std::size_t i = 0; i < rows.size(); ++i) {
-            if (rows[i].answer) rows[i].horoscope = interpretations_[slotOf[i]].get();
+            if (rows[i].lunarDay != 0 && !rows[i].ownHoroscope) rows[i].horoscope = interpretations_[slotOf[i]].get();
         }
     }
+
+    // The shared interpretations take the lunar days 0 to 31; a lunation near the pole
+    // could have a 31st.
+    static constexpr int kLunarDaySlots = 32;
 
     // The row as one line of output.
     void Write(const Row& r, std::string& line) const {
@@ -239,32 +303,23 @@ private:
             line += separator_;
             AppendCsvField(line, field, separator_);
         };
-        if (!r.answer) {
+        if (r.lunarDay == 0) {
             for (std::size_t i = 0; i < kErrorColumn; ++i) line += separator_;
             add(r.error);
             for (std::size_t i = kErrorColumn + 1; i < kAddedColumns.size(); ++i) line += separator_;
             return;
         }
-        const birth::Answer& a = *r.answer;
-        add(std::to_string(a.LunarDay()));
-        add(a.result.precedingNewMoon ? lunar::IsoText(*a.result.precedingNewMoon, ' ') : "");
-        add(a.boundary ? std::to_string(a.boundary->minutes) : "");
-        static const birth::Interpretation kNone;
-        const horoscope::HoroscopeResult& h = (r.horoscope ? *r.horoscope : kNone).result;
-        for (const std::string* f : {&h.birthDateWorld, &h.circle, &h.lunarDayWorld, &h.resultWorld}) add(*f);
-        if (r.horoscope && !r.horoscope->found) {
+        add(std::to_string(r.lunarDay));
+        add(r.precedingNewMoon ? lunar::IsoText(*r.precedingNewMoon, ' ') : "");
+        add(r.boundaryMinutes ? std::to_string(*r.boundaryMinutes) : "");
+        const HoroscopeColumns& h = r.horoscope ? *r.horoscope : noTable_;
+        line += h.worlds;
+        if (!h.found) {
             add(r.error + (r.error.empty() ? "" : "; ") + "the birth date is not in the horoscope table");
         } else {
             add(r.error);
         }
-        if (!r.horoscope || !r.horoscope->found) {
-            for (std::size_t i = kErrorColumn + 1; i < kAddedColumns.size(); ++i) line += separator_;
-            return;
-        }
-        add(horoscope::WorldTitle(h.resultWorld));
-        add(horoscope::CircleTitle(h.circle));
-        // Without the window's padding, as the JSON has them.
-        for (const horoscope::ResultLine& l : r.horoscope->lines) add(base::TrimBlanks(l.text));
+        line += h.readable;
     }
 
     const Data& data_;
@@ -278,10 +333,11 @@ private:
     std::string firstFailure_;
     std::unordered_map<int, lunar::PhaseMoments> phases_;
     std::unordered_map<long long, lunar::NewMoonTable> clocks_;  // year * 10000 + zone minutes + 5000
-    // By ((month * 32 + day) * 31 + lunar day) * 2 + 1 when the lunar day was given.
-    std::vector<std::unique_ptr<birth::Interpretation>> interpretations_ =
-        std::vector<std::unique_ptr<birth::Interpretation>>(13 * 32 * 31 * 2);
-    std::vector<bool> pending_ = std::vector<bool>(13 * 32 * 31 * 2);
+    // By ((month * 32 + day) * kLunarDaySlots + lunar day) * 2 + 1 when the lunar day was given.
+    std::vector<std::unique_ptr<HoroscopeColumns>> interpretations_ =
+        std::vector<std::unique_ptr<HoroscopeColumns>>(13 * 32 * kLunarDaySlots * 2);
+    HoroscopeColumns noTable_;  // the columns without a horoscope table: empty
+    std::vector<bool> pending_ = std::vector<bool>(13 * 32 * kLunarDaySlots * 2);
 };
 
 // Three stages, each chunk through them in order: a thread reads records, this one

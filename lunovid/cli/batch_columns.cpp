@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "batch_columns.h"
 
-#include <cstdio>
 #include <optional>
 #include <utility>
 
@@ -146,9 +145,13 @@ CellText SheetDate(std::string_view cell) {
             return out;
         }
     }
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d.%02d.%04d", date->day, date->month, date->year);
-    out.text = text;
+    // DD.MM.YYYY from fields of at most two and four digits, by hand: every record
+    // passes here, and a formatted print costs as much as the rest of its reading.
+    const auto digits = [](int v) {
+        return std::string{static_cast<char>('0' + v / 10), static_cast<char>('0' + v % 10)};
+    };
+    out.text =
+        digits(date->day) + '.' + digits(date->month) + '.' + digits(date->year / 100) + digits(date->year % 100);
     if (date->twoDigitYear) out.note = "date " + Quoted(s) + " read as " + out.text;
     return out;
 }

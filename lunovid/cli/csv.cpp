@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "csv.h"
 
+#include <algorithm>
+
 namespace lunovid::cli {
 
 namespace {
@@ -42,8 +44,11 @@ std::vector<std::string> SplitLine(std::string_view line, char separator, bool q
 std::vector<std::string> SplitCsv(std::string_view line, char separator) { return SplitLine(line, separator, true); }
 
 void AppendCsvField(std::string& out, std::string_view field, char separator) {
-    const char special[] = {separator, '"', '\r', '\n'};
-    if (field.find_first_of(std::string_view(special, sizeof special)) == std::string_view::npos) {
+    // One pass over the bytes: find_first_of would search the four for every byte.
+    const bool plain = std::none_of(field.begin(), field.end(), [separator](char c) {
+        return c == separator || c == '"' || c == '\r' || c == '\n';
+    });
+    if (plain) {
         out += field;
         return;
     }

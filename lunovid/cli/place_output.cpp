@@ -21,6 +21,26 @@ std::string Degrees(const std::optional<double>& v, bool decimalComma = false) {
     return out;
 }
 
+// The places under `key`: name, label, region, country, near, coordinates, zone, id.
+void PlacesJson(birth::JsonWriter& j, const char* key, const std::vector<places::FoundPlace>& found) {
+    j.Key(key).BeginArray();
+    for (const places::FoundPlace& p : found) {
+        j.BeginObject().Key("name").String(p.name).Key("label").String(p.label);
+        j.Key("region").StringOrNull(!p.region.empty(), p.region);
+        j.Key("country").StringOrNull(!p.country.empty(), p.country);
+        j.Key("near").StringOrNull(!p.near.empty(), p.near);
+        j.Key("lat");
+        p.latitudeDeg ? j.Number(*p.latitudeDeg) : j.Null();
+        j.Key("lon");
+        p.longitudeDeg ? j.Number(*p.longitudeDeg) : j.Null();
+        j.Key("zone").StringOrNull(!p.zone.empty(), p.zone);
+        j.Key("geonamesId");
+        p.geonamesId ? j.Integer(p.geonamesId) : j.Null();
+        j.Key("own").Bool(p.own).EndObject();
+    }
+    j.EndArray();
+}
+
 }  // namespace
 
 std::string PlaceLine(const places::FoundPlace& p) {
@@ -55,22 +75,10 @@ int ListPlaces(const std::string& typed, PlacesFormat format, const CsvFlavour& 
             break;
         case PlacesFormat::Json: {
             birth::JsonWriter j;
-            j.BeginObject().Key("schemaVersion").Integer(1).Key("query").String(typed).Key("places").BeginArray();
-            for (const places::FoundPlace& p : found.places) {
-                j.BeginObject().Key("name").String(p.name).Key("label").String(p.label);
-                j.Key("region").StringOrNull(!p.region.empty(), p.region);
-                j.Key("country").StringOrNull(!p.country.empty(), p.country);
-                j.Key("near").StringOrNull(!p.near.empty(), p.near);
-                j.Key("lat");
-                p.latitudeDeg ? j.Number(*p.latitudeDeg) : j.Null();
-                j.Key("lon");
-                p.longitudeDeg ? j.Number(*p.longitudeDeg) : j.Null();
-                j.Key("zone").StringOrNull(!p.zone.empty(), p.zone);
-                j.Key("geonamesId");
-                p.geonamesId ? j.Integer(p.geonamesId) : j.Null();
-                j.Key("own").Bool(p.own).EndObject();
-            }
-            j.EndArray().EndObject();
+            j.BeginObject().Key("schemaVersion").Integer(1).Key("query").String(typed);
+            PlacesJson(j, "places", found.places);
+            PlacesJson(j, "nearest", found.nearest);
+            j.EndObject();
             out << j.Text() << '\n';
             break;
         }
@@ -87,6 +95,10 @@ int ListPlaces(const std::string& typed, PlacesFormat format, const CsvFlavour& 
                     << '\n';
             }
             break;
+    }
+    if (!found.nearest.empty() && format != PlacesFormat::Json) {
+        err << "lunovid-cli: --places: did you mean:\n";
+        for (const places::FoundPlace& p : found.nearest) err << "  " << PlaceLine(p) << '\n';
     }
     return 0;
 }

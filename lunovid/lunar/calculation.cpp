@@ -82,7 +82,7 @@ NewMoonTable NewMoonsOfBirth(const BirthInput& in, const CalculationOptions& opt
 // clock, or each on the place's civil clock.
 struct LunationDates {
     MoonriseSearch search;
-    std::unique_ptr<CivilDates> civil;  // what search.civil points to
+    std::unique_ptr<CivilDates> civil;  // what search.civil points to, put where a move leaves it
     // The date of the next new moon: no later date can end the birth's lunar day.
     int lastDate = kMaxMoonriseDays - 1;
     int birthDate = 0;  // the birth's date, from the first
@@ -93,18 +93,18 @@ struct LunationDates {
     }
 };
 
-std::unique_ptr<LunationDates> DatesOfLunation(const BirthInput& in, const LunarDayResult& r, int preceding) {
+LunationDates DatesOfLunation(const BirthInput& in, const LunarDayResult& r, int preceding) {
     const double zoneOffsetDays = in.zoneHours / 24.0;
-    auto l = std::make_unique<LunationDates>();
+    LunationDates l;
     const LocalDateTime& newMoon = *r.precedingNewMoon;
-    l->search = PrepareMoonriseSearch(newMoon, in.latitudeDeg, in.longitudeDeg, zoneOffsetDays);
-    l->search.newMoonExact = r.precedingNewMoonExact;
-    l->search.zoneHours = in.zoneHours;
+    l.search = PrepareMoonriseSearch(newMoon, in.latitudeDeg, in.longitudeDeg, zoneOffsetDays);
+    l.search.newMoonExact = r.precedingNewMoonExact;
+    l.search.zoneHours = in.zoneHours;
     const bool nextKnown = preceding + 1 < kLunations;
     const auto next = static_cast<std::size_t>(preceding + 1);
     if (!in.civilClock) {
-        if (nextKnown) l->lastDate = std::min(l->lastDate, DaysBetween(newMoon, r.newMoons.newMoons[next]));
-        l->birthDate = DaysBetween(newMoon, in.birth);
+        if (nextKnown) l.lastDate = std::min(l.lastDate, DaysBetween(newMoon, r.newMoons.newMoons[next]));
+        l.birthDate = DaysBetween(newMoon, in.birth);
         return l;
     }
     // From the date of the new moon's minute on the place's clock then, as on a fixed one.
@@ -114,12 +114,12 @@ std::unique_ptr<LunationDates> DatesOfLunation(const BirthInput& in, const Lunar
         return LocalDateTime{shown.year, shown.month, shown.day, 0, 0};
     };
     const LocalDateTime first = dateAt(r.precedingNewMoonExact);
-    l->civil = std::make_unique<CivilDates>(in.civilClock, first);
-    l->search.civil = l->civil.get();
-    l->search.firstDate = first;
-    l->search.dayStartMjdUT = (*l->civil)[0].startMjdUT;
-    if (nextKnown) l->lastDate = std::min(l->lastDate, DaysBetween(first, dateAt(r.newMoons.exact[next])));
-    l->birthDate = DaysBetween(first, in.birth);
+    l.civil = std::make_unique<CivilDates>(in.civilClock, first);
+    l.search.civil = l.civil.get();
+    l.search.firstDate = first;
+    l.search.dayStartMjdUT = (*l.civil)[0].startMjdUT;
+    if (nextKnown) l.lastDate = std::min(l.lastDate, DaysBetween(first, dateAt(r.newMoons.exact[next])));
+    l.birthDate = DaysBetween(first, in.birth);
     return l;
 }
 
@@ -132,9 +132,11 @@ public:
 
     // True when the Moon rose on date i.
     bool Add(int i, RiseTracker& tracker) {
-        const MoonriseEntry e = MoonriseOfDate(dates_.search, i, tracker);
-        r_.moonrises.push_back(e);
-        if (e.rose && e.exact >= birth_ && e.exact > r_.precedingNewMoonExact) ended_ = true;
+        const MoonriseEntry& e = r_.moonrises.emplace_back(MoonriseOfDate(dates_.search, i, tracker));
+        for (int k = 0; k < e.riseCount; ++k) {
+            const double rise = e.riseExact[static_cast<std::size_t>(k)];
+            if (rise >= birth_ && rise > r_.precedingNewMoonExact) ended_ = true;
+        }
         return e.rose;
     }
     bool Ended() const { return ended_; }
@@ -165,7 +167,8 @@ bool CountAcrossTheMiddle(const BirthInput& in, const LunationDates& dates, Date
     const int tailStart = dates.birthDate - 2;
     if (first < 0 || search.Ended() || tailStart <= first + 1 || tailStart > dates.lastDate) return false;
     const std::size_t front = r.moonrises.size();
-    const double firstRise = r.moonrises.back().mjdUT;
+    // From the last rise of the first date to the first of the next date with one.
+    const double firstRise = r.moonrises.back().riseMjdUT[static_cast<std::size_t>(r.moonrises.back().riseCount - 1)];
     int searchedBetween = 0, risesSearched = 0;
     if (dates.civil) {
         RiseTracker scan = dates.Tracker(false);
@@ -182,7 +185,7 @@ bool CountAcrossTheMiddle(const BirthInput& in, const LunationDates& dates, Date
     for (int j = tailStart; j <= dates.lastDate && !search.Ended(); ++j) {
         if (search.Add(j, tail) && next < 0) {
             next = j;
-            nextRise = r.moonrises.back().mjdUT;
+            nextRise = r.moonrises.back().riseMjdUT[0];
         }
     }
     const std::optional<int> between = next < 0 ? std::nullopt : RisesBetween(firstRise, nextRise, dates.search.latRad);
@@ -210,17 +213,17 @@ LunarDayResult CalculateLunarDay(const BirthInput& in, const CalculationOptions&
     // The dates run on until the first moonrise after the birth, or past the date of
     // the next new moon: either ends the birth's lunar day. At high latitudes that can
     // be many days away.
-    const std::unique_ptr<LunationDates> dates = DatesOfLunation(in, r, *preceding);
+    const LunationDates dates = DatesOfLunation(in, r, *preceding);
     const int listed = options.checkListing ? kMoonriseDays : 0;
-    const int lastDate = dates->lastDate;
-    DateSearch search(*dates, r, in.birth);
-    RiseTracker rises = dates->Tracker(options.predictRises);
+    const int lastDate = dates.lastDate;
+    DateSearch search(dates, r, in.birth);
+    RiseTracker rises = dates.Tracker(options.predictRises);
     // Counting alone takes a few dates round the new moon and the birth at most latitudes.
     r.moonrises.reserve(
         static_cast<std::size_t>(options.countOnly ? std::min(lastDate + 1, 8) : std::max(listed, lastDate + 1)));
     int i = 0;
     if (options.countOnly && options.predictRises && listed == 0 && std::fabs(in.latitudeDeg) <= kOneRiseLatitudeDeg &&
-        CountAcrossTheMiddle(in, *dates, search, rises, r, i)) {
+        CountAcrossTheMiddle(in, dates, search, rises, r, i)) {
         return r;
     }
     for (; i < std::max(listed, lastDate + 1) && (i < listed || !search.Ended()); ++i) search.Add(i, rises);
@@ -239,19 +242,22 @@ std::optional<Boundary> NearestBoundary(const LunarDayResult& r, const LocalDate
     Event start{Boundary::Event::NewMoon, *r.precedingNewMoon, r.precedingNewMoonExact};
     std::optional<Event> end;
     // A rise on another clock than the birth's is shown on the birth's, as the minutes are.
-    auto shown = [&r](const MoonriseEntry& e) {
-        if (e.riseZoneMinutes[static_cast<std::size_t>(e.counting)] == r.zoneMinutes) return e.moment;
-        const DateTimeFields f = RoundedDateTime(UniversalOfExactLocal(e.exact, 0.0));
+    auto shown = [&r](const MoonriseEntry& e, int k, double exact) {
+        if (e.riseZoneMinutes[static_cast<std::size_t>(k)] == r.zoneMinutes) return RiseMoment(e, k);
+        const DateTimeFields f = RoundedDateTime(UniversalOfExactLocal(exact, 0.0));
         return LocalDateTime{f.year, f.month, f.day, f.hour, f.minute};
     };
     for (const MoonriseEntry& e : r.moonrises) {
-        if (!e.rose || e.exact <= r.precedingNewMoonExact) continue;
-        if (e.exact < b) {
-            start = {Boundary::Event::Moonrise, shown(e), e.exact};
-        } else {
-            end = Event{Boundary::Event::Moonrise, shown(e), e.exact};
-            break;
+        for (int k = 0; k < e.riseCount && !end; ++k) {
+            const double exact = e.riseExact[static_cast<std::size_t>(k)];
+            if (exact <= r.precedingNewMoonExact) continue;
+            if (exact < b) {
+                start = {Boundary::Event::Moonrise, shown(e, k, exact), exact};
+            } else {
+                end = Event{Boundary::Event::Moonrise, shown(e, k, exact), exact};
+            }
         }
+        if (end) break;
     }
     for (int i = 0; i < kLunations; ++i) {
         const double next = r.newMoons.exact[static_cast<std::size_t>(i)];

@@ -110,8 +110,8 @@ struct Start {
 };
 
 // The beginnings of the lunar days: each lunation's day 1 at its new moon, then one
-// more at the first rise after the new moon of each date, up to the next new moon. They
-// stop at the first beginning after `until`, which ends the day in force then.
+// more at every rise after the new moon, two on one date included, up to the next new
+// moon. They stop at the first beginning after `until`, which ends the day in force then.
 std::vector<Start> LunarDayStarts(const CalendarPlace& place, const std::vector<double>& newMoons, double until) {
     std::vector<Start> starts;
     DateRises rises(place, CivilDateAt(place.zone, newMoons.front()));
@@ -121,13 +121,13 @@ std::vector<Start> LunarDayStarts(const CalendarPlace& place, const std::vector<
         starts.push_back({newMoon, 1, true});
         date = rises.Holding(newMoon, date);
         for (int i = date; rises.Date(i).startMjdUT < next; ++i) {
-            // A date counts once; a rise on the moment two dates share, once.
-            const std::vector<double>& of = rises.Of(i);
-            const auto counting =
-                std::find_if(of.begin(), of.end(), [&](double r) { return r > newMoon && r > starts.back().mjdUT; });
-            if (counting == of.end() || *counting >= next) continue;
-            starts.push_back({*counting, starts.back().number + 1, false});
-            if (*counting > until) return starts;
+            for (const double rise : rises.Of(i)) {
+                if (rise >= next) break;
+                // A rise on the moment two dates share, once.
+                if (rise <= newMoon || rise <= starts.back().mjdUT) continue;
+                starts.push_back({rise, starts.back().number + 1, false});
+                if (rise > until) return starts;
+            }
         }
     }
     starts.push_back({newMoons.back(), 1, true});

@@ -25,12 +25,13 @@ struct CalendarMoment {
 };
 
 struct LunarDaySpan {
-    int number = 0;             // 1 from the new moon, one more at each counting moonrise: 1 to 30
+    int number = 0;             // 1 from the new moon, one more at each moonrise after it: 1 to 30, 31 near the poles
     CalendarMoment begin, end;  // end: the next lunar day's beginning, always after begin
     bool beginsAtNewMoon = false;
     bool endsAtNewMoon = false;
-    // The length in hours: about 24, less on the new moon's or the next new moon's date,
-    // days where the Moon stays below the horizon.
+    // The length in hours: about 24, less on the new moon's or the next new moon's date
+    // and between two rises of one date near the poles, days where the Moon stays below
+    // the horizon.
     double Hours() const { return (end.mjdUT - begin.mjdUT) * 24.0; }
 };
 
@@ -38,8 +39,8 @@ struct LunarDaySpan {
 // order: from the one in force at the first date's local midnight to the one in force
 // at the last date's end, whatever years their new moons and moonrises fall in. Each
 // date runs from its local midnight to the next on the place's civil clock (23, 24 or 25
-// hours); a date counts once, from its first rise after the new moon. Empty for dates
-// out of order or outside the calendar.
+// hours); every rise after the new moon begins a lunar day, two on one date included.
+// Empty for dates out of order or outside the calendar.
 std::vector<LunarDaySpan> LunarDaysOfSpan(const CalendarPlace& place, const LocalDateTime& first,
                                           const LocalDateTime& last);
 

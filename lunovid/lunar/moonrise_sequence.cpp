@@ -2,7 +2,6 @@
 #include "moonrise_sequence.h"
 
 #include <cmath>
-#include <optional>
 
 #include "lunovid/lunar/text_output.h"
 
@@ -31,7 +30,7 @@ struct ShownRise {
 };
 
 // The date's rises into its entry, each shown as riseOf shows the rise `hours` after
-// the date's start; the one that counts is the first after the new moon.
+// the date's start; the moment shows the first after the new moon.
 template <class RiseOf>
 void TakeRises(MoonriseEntry& entry, const RiseSet& rs, double newMoonExact, RiseOf&& riseOf) {
     entry.setFound = rs.setFound;
@@ -39,21 +38,20 @@ void TakeRises(MoonriseEntry& entry, const RiseSet& rs, double newMoonExact, Ris
     if (!rs.riseFound) return;
     entry.rose = true;
     entry.riseCount = rs.riseCount;
-    std::optional<ShownRise> counting;
+    bool found = false;
     for (int k = 0; k < rs.riseCount; ++k) {
         const auto slot = static_cast<std::size_t>(k);
         const ShownRise rise = riseOf(rs.riseHours[slot]);
         entry.riseHours[slot] = rise.reading;
+        entry.riseExact[slot] = rise.exact;
+        entry.riseMjdUT[slot] = rise.mjdUT;
         entry.riseZoneMinutes[slot] = static_cast<std::int16_t>(rise.zoneMinutes);
-        if (!counting && rise.exact > newMoonExact) {
-            counting = rise;
+        if (!found && rise.exact > newMoonExact) {
+            found = true;
             entry.counting = k;
         }
     }
-    if (!counting) counting = riseOf(rs.riseHours[0]);
-    entry.exact = counting->exact;
-    entry.mjdUT = counting->mjdUT;
-    const TimeFields t = StoredRiseTime(RoundedTime(counting->reading));
+    const TimeFields t = StoredRiseTime(RoundedTime(entry.riseHours[static_cast<std::size_t>(entry.counting)]));
     entry.moment.hour = t.hour;
     entry.moment.minute = t.minute;
 }
@@ -101,13 +99,20 @@ std::vector<MoonriseEntry> BuildMoonriseTable(const MoonriseSearch& search, int 
     return table;
 }
 
+LocalDateTime RiseMoment(const MoonriseEntry& e, int k) {
+    const TimeFields t = StoredRiseTime(RoundedTime(e.riseHours[static_cast<std::size_t>(k)]));
+    return {e.moment.year, e.moment.month, e.moment.day, t.hour, t.minute};
+}
+
 int CountLunarDay(const std::vector<MoonriseEntry>& table, double newMoonExact, const LocalDateTime& birth) {
     const double b = birth.ToTDateTime().days;
     int day = 1;
     for (const MoonriseEntry& e : table) {
-        if (!e.rose) continue;
-        if (e.exact >= b) break;
-        if (e.exact > newMoonExact) ++day;
+        for (int k = 0; k < e.riseCount; ++k) {
+            const double rise = e.riseExact[static_cast<std::size_t>(k)];
+            if (rise >= b) return day;
+            if (rise > newMoonExact) ++day;
+        }
     }
     return day;
 }

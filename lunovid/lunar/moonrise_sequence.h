@@ -17,23 +17,24 @@ namespace lunovid::lunar {
 inline constexpr int kMoonriseDays = 41;     // dates in the check listing
 inline constexpr int kMaxMoonriseDays = 60;  // more than any lunation and its next date
 
-// One local date. A date counts once: its rise is the first one after the new moon
-// (or its first rise, when all of them came before). When the Moon rose, moment holds
-// the date and that rise rounded to the minute (a rise in the last half minute of the
-// day is kept as 23:59 of that date), exact the rise itself; otherwise moment is the
-// date at 00:00. riseHours keeps every rise of the date, for the listing. Times are on
-// the date's own clock: the birth's, or with a zone's history the place's civil clock
-// of that date, whose offset at each rise riseZoneMinutes gives.
+// One local date and its moonrises. Every rise after the new moon begins a lunar day,
+// two on one date included. When the Moon rose, moment holds the date and its first rise
+// after the new moon (or its first rise, when all of them came before) rounded to the
+// minute (a rise in the last half minute of the day is kept as 23:59 of that date), and
+// counting says which rise that is; otherwise moment is the date at 00:00. Each rise is
+// kept on the date's own clock (the birth's, or with a zone's history the place's civil
+// clock of that date, whose offset riseZoneMinutes gives), on the birth's clock and in
+// universal time.
 struct MoonriseEntry {
     LocalDateTime moment;
     bool rose = false;
     bool setFound = false;      // on a date without a rise: the Moon set that date
     bool aboveAtStart = false;  // on a date without a rise or set: up all day
-    double exact = 0.0;         // the rise on the birth's clock, TDateTime days
-    double mjdUT = 0.0;         // the same in universal time (ModifiedJulianDate)
     int riseCount = 0;
-    int counting = 0;                                  // which of the rises is the one that counts
+    int counting = 0;                                  // the rise that moment shows
     std::array<double, kMaxRisesPerDate> riseHours{};  // the clock's reading, hours after the date's 00:00
+    std::array<double, kMaxRisesPerDate> riseExact{};  // on the birth's clock, TDateTime days
+    std::array<double, kMaxRisesPerDate> riseMjdUT{};  // universal time, ModifiedJulianDate
     std::array<std::int16_t, kMaxRisesPerDate>
         riseZoneMinutes{};  // the clock minus Greenwich at each rise, east positive
 };
@@ -50,8 +51,11 @@ MoonriseEntry MoonriseOfDate(const MoonriseSearch& search, int i, RiseTracker& r
 // Finds the moonrises of `days` local dates from search.firstDate.
 std::vector<MoonriseEntry> BuildMoonriseTable(const MoonriseSearch& search, int days);
 
-// Lunar day = 1 + the dates whose rise lies strictly after the new moon and strictly
-// before the birth, on exact moments (newMoonExact in TDateTime days).
+// Rise k of a date as its own clock shows it, to the minute.
+LocalDateTime RiseMoment(const MoonriseEntry& e, int k);
+
+// Lunar day = 1 + the rises strictly after the new moon and strictly before the birth,
+// on exact moments (newMoonExact in TDateTime days).
 int CountLunarDay(const std::vector<MoonriseEntry>& table, double newMoonExact, const LocalDateTime& birth);
 
 }  // namespace lunovid::lunar

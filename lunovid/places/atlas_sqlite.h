@@ -16,8 +16,10 @@ struct sqlite3_stmt;
 
 namespace lunovid::places {
 
-// 2: with the part kIdPartKey.
-inline constexpr int kAtlasFormat = 2;
+// 2: with the part kIdPartKey; 3: parts that carry former names, the kind of each
+// name and the country's share of Russian speakers; 4: the names of regions, countries
+// and zones in the one part kStringsPartKey.
+inline constexpr int kAtlasFormat = 4;
 
 class SqliteAtlasSource : public AtlasSource {
 public:

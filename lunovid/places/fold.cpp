@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "fold.h"
 
+#include <algorithm>
+
 #include "lunovid/base/text.h"
 
 namespace lunovid::places {
@@ -94,6 +96,50 @@ std::string PartKey(std::string_view folded) {
         NextCodePoint(folded, i);
     }
     return std::string(folded.substr(0, i));
+}
+
+TypoMeter::TypoMeter(std::string_view foldedQuery, int limit) : limit_(std::max(0, limit)) {
+    for (std::size_t i = 0; i < foldedQuery.size();)
+        if (const long c = NextCodePoint(foldedQuery, i); c >= 0) query_ += static_cast<char32_t>(c);
+}
+
+int TypoMeter::Edits(std::string_view folded) {
+    const auto n = static_cast<int>(query_.size());
+    const int over = limit_ + 1;
+    // A name longer than the query by more than the limit is farther: stop reading it.
+    name_.clear();
+    for (std::size_t i = 0; i < folded.size();) {
+        if (static_cast<int>(name_.size()) > n + limit_) return over;
+        if (const long c = NextCodePoint(folded, i); c >= 0) name_ += static_cast<char32_t>(c);
+    }
+    const auto m = static_cast<int>(name_.size());
+    if (std::abs(m - n) > limit_) return over;
+    // The optimal string alignment distance, only within limit_ of the diagonal (cells
+    // farther off need more edits than the limit).
+    for (auto& row : rows_) row.assign(static_cast<std::size_t>(m) + 1, over);
+    std::vector<int>*before = &rows_[0], *last = &rows_[1], *row = &rows_[2];
+    for (int j = 0; j <= std::min(m, limit_); ++j) (*last)[static_cast<std::size_t>(j)] = j;
+    for (int i = 1; i <= n; ++i) {
+        std::fill(row->begin(), row->end(), over);
+        if (i <= limit_) (*row)[0] = i;
+        int best = (*row)[0];
+        for (int j = std::max(1, i - limit_); j <= std::min(m, i + limit_); ++j) {
+            const auto uj = static_cast<std::size_t>(j);
+            const bool same = query_[static_cast<std::size_t>(i - 1)] == name_[uj - 1];
+            int d = std::min({(*last)[uj] + 1, (*row)[uj - 1] + 1, (*last)[uj - 1] + (same ? 0 : 1)});
+            if (i > 1 && j > 1 && query_[static_cast<std::size_t>(i - 1)] == name_[uj - 2] &&
+                query_[static_cast<std::size_t>(i - 2)] == name_[uj - 1])
+                d = std::min(d, (*before)[uj - 2] + 1);
+            (*row)[uj] = std::min(d, over);
+            best = std::min(best, (*row)[uj]);
+        }
+        if (best > limit_) return over;
+        std::vector<int>* used = before;
+        before = last;
+        last = row;
+        row = used;
+    }
+    return std::min((*last)[static_cast<std::size_t>(m)], over);
 }
 
 }  // namespace lunovid::places

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lunovid::places {
 
@@ -15,5 +16,21 @@ std::string FoldName(std::string_view utf8);
 // The first two letters of a folded name (the part of the atlas that holds it), or
 // empty when it has fewer.
 std::string PartKey(std::string_view folded);
+
+// How many edits (a letter added, dropped or changed, two neighbours swapped) turn a
+// folded typed text into a folded name, counted up to a limit: the measure of a typo.
+class TypoMeter {
+public:
+    TypoMeter(std::string_view foldedQuery, int limit);
+    int Limit() const { return limit_; }
+    std::size_t Letters() const { return query_.size(); }
+    // The edits from the query to `folded`, or Limit() + 1 when there are more.
+    int Edits(std::string_view folded);
+
+private:
+    std::u32string query_, name_;
+    std::vector<int> rows_[3];  // the rows before the last, the last and this one
+    int limit_;
+};
 
 }  // namespace lunovid::places

@@ -1,17 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+// The index's search as the user types, and places by id; what a typed name means is in
+// place_meaning.cpp.
 #include "place_index.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
-#include <mutex>
 #include <tuple>
-#include <unordered_map>
 
 #include "lunovid/base/text.h"
 #include "lunovid/places/distance.h"
 #include "lunovid/places/fold.h"
+#include "lunovid/places/index_atlas.h"
 
 namespace lunovid::places {
 
@@ -22,8 +22,6 @@ namespace {
 constexpr double kSameNameKm = 30.0;
 constexpr double kCuratedKm = 10.0;
 constexpr std::size_t kAll = std::numeric_limits<std::size_t>::max();
-// How many places of the typed text's first two letters are compared for a typo.
-constexpr std::size_t kTypoCandidates = 400;
 
 // "Петропавловск (Казахстан)": the list tells its repeated names apart in brackets,
 // the atlas by region.
@@ -37,22 +35,13 @@ std::string WithoutBracket(const std::string& name) {
     return s.empty() ? name : s;
 }
 
-bool StartsAWord(const std::string& folded, const std::string& query) {
-    for (std::size_t start = 0; start < folded.size();) {
-        if (folded.compare(start, query.size(), query) == 0) return true;
-        const std::size_t space = folded.find(' ', start);
-        if (space == std::string::npos) break;
-        start = space + 1;
-    }
-    return false;
-}
-
 std::size_t Letters(std::string_view folded) { return base::ToCodePoints(folded).size(); }
 
-FoundPlace FromAtlas(const AtlasPlace& p, const std::string& label, bool exact) {
+FoundPlace FromAtlas(const AtlasMatch& m) {
+    const AtlasPlace& p = m.place;
     FoundPlace f;
     f.name = p.name;
-    f.label = label;
+    f.label = m.label;
     f.region = p.region;
     f.country = p.country;
     f.near = p.near;
@@ -62,54 +51,15 @@ FoundPlace FromAtlas(const AtlasPlace& p, const std::string& label, bool exact) 
     f.geonamesId = p.id;
     f.population = p.population;
     f.curated = p.curated;
-    f.exact = exact;
+    f.exact = m.exact;
     return f;
 }
 
-#if defined(_LIBCPP_HAS_NO_THREADS)
-// WebAssembly without threads: one caller at a time by nature.
-struct AtlasMutex {
-    void lock() {}
-    void unlock() {}
-};
-#else
-using AtlasMutex = std::mutex;
-#endif
-
-// Holds the atlas's lock, when there is an atlas.
-class AtlasLock {
-public:
-    explicit AtlasLock(AtlasMutex* m) : m_(m) {
-        if (m_) m_->lock();
-    }
-    ~AtlasLock() {
-        if (m_) m_->unlock();
-    }
-    AtlasLock(const AtlasLock&) = delete;
-    AtlasLock& operator=(const AtlasLock&) = delete;
-
-private:
-    AtlasMutex* m_;
-};
+bool ByScore(const auto& a, const auto& b) {
+    return std::tuple(a.part, -a.score, a.order) < std::tuple(b.part, -b.score, b.order);
+}
 
 }  // namespace
-
-struct PlaceIndex::Atlas {
-    explicit Atlas(std::unique_ptr<AtlasSource> s) : source(std::move(s)), search(*source) {}
-    std::unique_ptr<AtlasSource> source;
-    AtlasSearch search;
-    // The search reads one part at a time into its cache.
-    AtlasMutex mutex;
-    // The atlas's place of each place of the list, once looked up.
-    std::vector<bool> looked;
-    std::vector<std::optional<AtlasPlace>> twins;
-    // What the texts typed last meant: a batch names the same places again and again.
-    AtlasMutex meaningsMutex;
-    std::unordered_map<std::string, PlaceMeaning> meanings;
-};
-
-// Enough for the places of a large batch; emptied when full.
-constexpr std::size_t kMeaningsKept = 4096;
 
 PlaceIndex::PlaceIndex() = default;
 PlaceIndex::~PlaceIndex() = default;
@@ -157,7 +107,7 @@ std::optional<std::size_t> PlaceIndex::TwinOf(const AtlasPlace& p) const {
     return std::nullopt;
 }
 
-FoundPlace PlaceIndex::OwnWithTwin(std::size_t i, std::string* error) const {
+FoundPlace PlaceIndex::OwnWithTwin(std::size_t i, std::string* error, const std::string& former) const {
     const Place& own = places_[i];
     std::optional<AtlasPlace> twin;
     if (atlas_ && own.latitudeDeg && own.longitudeDeg) {
@@ -196,8 +146,16 @@ FoundPlace PlaceIndex::OwnWithTwin(std::size_t i, std::string* error) const {
     if (f.zone.empty()) f.zone = twin->zone;
     AtlasPlace shown = *twin;
     shown.name = f.name;
-    f.label = PlaceLabel(shown);
+    f.label = PlaceLabel(shown, former);
     return f;
+}
+
+double PlaceIndex::OwnScore(std::size_t i, const NameMatch& how, int edits) const {
+    // A place the user added that the atlas lacks weighs as a town of Russian speakers.
+    constexpr std::uint32_t kUnknownTown = 10000;
+    const AtlasPlace* twin = atlas_ && atlas_->twins[i] ? &*atlas_->twins[i] : nullptr;
+    return MatchBonus(how) - edits * kEditCost +
+           PlaceWeight(twin ? twin->population : kUnknownTown, twin ? twin->russianSpeakers : 1, true, true);
 }
 
 FoundPlace PlaceIndex::Own(std::size_t i) const {
@@ -213,156 +171,127 @@ std::vector<PlaceIndex::Match> PlaceIndex::Matches(std::string_view typed, std::
     if (PartKey(query).empty() || limit == 0) return out;
     const AtlasLock lock(atlas_ ? &atlas_->mutex : nullptr);
 
+    // How each place of the user's list matched: by its own name (the words of a
+    // bracket tell repeated names apart and are no words of the name), or through its
+    // place of the atlas; by a part of its name from the third letter on, after all.
+    struct Own {
+        bool found = false, part = false;
+        NameMatch how;
+        std::string former;
+    };
+    std::vector<Own> own(places_.size());
     const bool parts = !exactOnly && Letters(query) >= 3;
-    std::vector<int> ownRank(places_.size(), -1);
     for (std::size_t i = 0; i < places_.size(); ++i) {
+        Own& o = own[i];
+        const NameSource shown = ShownNameSource(foldedShown_[i]);
         if (query == folded_[i] || query == foldedShown_[i])
-            ownRank[i] = 0;
+            o = {true, false, {shown, true, true, true}, {}};
         else if (exactOnly)
             continue;
-        else if (StartsAWord(folded_[i], query))
-            ownRank[i] = 1;
-        else if (parts && folded_[i].find(query) != std::string::npos)
-            ownRank[i] = 2;
+        else if (MatchName(foldedShown_[i], query, shown, o.how))
+            o.found = true;
+        else if (parts && foldedShown_[i].find(query) != std::string::npos)
+            o = {true, true, {}, {}};
     }
     if (atlas_) {
         SearchResult r = atlas_->search.Find(query, limit, exactOnly);
         if (!r.error.empty() && error) *error = r.error;
         for (std::size_t k = 0; k < r.matches.size(); ++k) {
-            const AtlasMatch& m = r.matches[k];
-            const int rank = m.exact ? 0 : 1;
+            AtlasMatch& m = r.matches[k];
             if (const auto twin = TwinOf(m.place)) {
                 // The user's place: found by the atlas's names too (Київ finds Киев).
                 atlas_->looked[*twin] = true;
                 atlas_->twins[*twin] = m.place;
-                if (ownRank[*twin] < 0 || rank < ownRank[*twin]) ownRank[*twin] = rank;
+                Own& o = own[*twin];
+                if (!o.found || o.part || MatchBonus(m.how) > MatchBonus(o.how)) o = {true, false, m.how, m.former};
                 continue;
             }
-            out.push_back({FromAtlas(m.place, m.label, m.exact), rank, places_.size() + k});
+            out.push_back({FromAtlas(m), m.how, m.score, false, places_.size() + k});
         }
     }
     for (std::size_t i = 0; i < places_.size(); ++i) {
-        if (ownRank[i] < 0) continue;
-        FoundPlace f = OwnWithTwin(i, error);
-        f.exact = ownRank[i] == 0;
-        out.push_back({std::move(f), ownRank[i], i});
+        const Own& o = own[i];
+        if (!o.found) continue;
+        FoundPlace f = OwnWithTwin(i, error, o.former);
+        f.exact = o.how.exact;
+        out.push_back({std::move(f), o.how, OwnScore(i, o.how, 0), o.part, i});
     }
-    std::sort(out.begin(), out.end(), [](const Match& a, const Match& b) {
-        return std::tuple(a.rank, !a.place.curated, -static_cast<std::int64_t>(a.place.population), a.order) <
-               std::tuple(b.rank, !b.place.curated, -static_cast<std::int64_t>(b.place.population), b.order);
-    });
+    std::sort(out.begin(), out.end(), [](const Match& a, const Match& b) { return ByScore(a, b); });
     if (!exactOnly && out.size() > limit) out.resize(limit);
+    return out;
+}
+
+std::vector<PlaceIndex::Match> PlaceIndex::Typos(std::string_view typed, double above, std::size_t count,
+                                                 std::string* error) const {
+    std::vector<Match> out;
+    const std::string query = FoldName(typed);
+    TypoMeter meter(query, TypoEdits(Letters(query)));
+    if (meter.Limit() == 0 || PartKey(query).empty()) return out;
+    const AtlasLock lock(atlas_ ? &atlas_->mutex : nullptr);
+
+    // The user's places a typo or two away (those that begin so are found as typed).
+    struct Own {
+        int edits = -1;
+        NameMatch how;
+    };
+    std::vector<Own> own(places_.size());
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+        NameMatch m;
+        if (MatchName(foldedShown_[i], query, NameSource::kName, m)) continue;
+        const int d = std::min(meter.Edits(foldedShown_[i]), meter.Edits(folded_[i]));
+        if (d <= meter.Limit()) own[i] = {d, {ShownNameSource(foldedShown_[i]), true, true, true}};
+    }
+    if (atlas_) {
+        SearchResult r = atlas_->search.Near(query, meter.Limit());
+        if (!r.error.empty() && error) *error = r.error;
+        for (std::size_t k = 0; k < r.matches.size(); ++k) {
+            const AtlasMatch& m = r.matches[k];
+            if (const auto twin = TwinOf(m.place)) {
+                atlas_->looked[*twin] = true;
+                atlas_->twins[*twin] = m.place;
+                NameMatch typedSo;
+                if (MatchName(foldedShown_[*twin], query, NameSource::kName, typedSo)) continue;
+                Own& o = own[*twin];
+                if (o.edits < 0 || m.edits < o.edits) o = {m.edits, m.how};
+                continue;
+            }
+            if (m.score > above) out.push_back({FromAtlas(m), m.how, m.score, false, places_.size() + k});
+        }
+    }
+    for (std::size_t i = 0; i < places_.size(); ++i) {
+        if (own[i].edits < 0) continue;
+        FoundPlace f = OwnWithTwin(i, error);
+        const double score = OwnScore(i, own[i].how, own[i].edits);
+        if (score > above) out.push_back({std::move(f), own[i].how, score, false, i});
+    }
+    std::sort(out.begin(), out.end(), [](const Match& a, const Match& b) { return ByScore(a, b); });
+    // Names a thousand times less likely than the likeliest are no help beside it.
+    constexpr double kFarBehind = 3.0;
+    const auto behind = [&out](const Match& m) { return m.score < out.front().score - kFarBehind; };
+    if (!out.empty()) out.erase(std::remove_if(out.begin(), out.end(), behind), out.end());
+    if (out.size() > count) out.resize(count);
     return out;
 }
 
 PlaceSearch PlaceIndex::Find(std::string_view typed, std::size_t limit) const {
     PlaceSearch result;
-    for (Match& m : Matches(typed, limit, false, &result.atlasError)) result.places.push_back(std::move(m.place));
+    std::vector<Match> found = Matches(typed, limit, false, &result.atlasError);
+    // A name typed whole is what is meant: no typo is offered beside it.
+    double best = -std::numeric_limits<double>::infinity();
+    bool whole = false;
+    for (const Match& m : found) {
+        if (m.part) continue;
+        best = std::max(best, m.score);
+        whole = whole || (m.how.exact && IsOwnName(m.how.source));
+    }
+    for (Match& m : found) result.places.push_back(std::move(m.place));
+    if (whole) return result;
+    for (Match& m : Typos(typed, best, kNearest, &result.atlasError)) {
+        const auto same = [&m](const FoundPlace& f) { return f.label == m.place.label; };
+        if (std::none_of(result.places.begin(), result.places.end(), same))
+            result.nearest.push_back(std::move(m.place));
+    }
     return result;
-}
-
-PlaceMeaning PlaceIndex::Meaning(std::string_view typed) const {
-    if (!atlas_) return Lookup(typed);
-    const std::string key(typed);
-    {
-        const AtlasLock lock(&atlas_->meaningsMutex);
-        if (const auto it = atlas_->meanings.find(key); it != atlas_->meanings.end()) return it->second;
-    }
-    PlaceMeaning meaning = Lookup(typed);
-    // A part that could not be read may read next time.
-    if (meaning.atlasError.empty()) {
-        const AtlasLock lock(&atlas_->meaningsMutex);
-        if (atlas_->meanings.size() >= kMeaningsKept) atlas_->meanings.clear();
-        atlas_->meanings.emplace(key, meaning);
-    }
-    return meaning;
-}
-
-PlaceMeaning PlaceIndex::Lookup(std::string_view typed) const {
-    PlaceMeaning meaning;
-    const std::string_view text = base::TrimBlanks(typed);
-    const std::string query = FoldName(text);
-    if (query.empty()) return meaning;
-
-    // A label: the places of its name, and the one whose label it is.
-    if (const auto cut = text.find_first_of(",("); cut != std::string_view::npos) {
-        for (Match& m : Matches(text.substr(0, cut), kAll, true, &meaning.atlasError)) {
-            if (FoldName(m.place.label) == query) {
-                meaning.kind = PlaceMeaning::Kind::One;
-                meaning.places = {std::move(m.place)};
-                return meaning;
-            }
-        }
-    }
-    std::vector<Match> named = Matches(text, kAll, true, &meaning.atlasError);
-    Narrow(named, query);
-    for (Match& m : named) meaning.places.push_back(std::move(m.place));
-    if (!meaning.places.empty()) {
-        meaning.kind = meaning.places.size() == 1 ? PlaceMeaning::Kind::One : PlaceMeaning::Kind::Several;
-        return meaning;
-    }
-
-    AddNearest(meaning, text, query);
-    return meaning;
-}
-
-// Of several places of a name: those whose own name it is, not a former or other name
-// (Ставрополь is the city of that name, not Тольятти that once bore it); of those the
-// one of the user's list or the curated ones, when there is one.
-void PlaceIndex::Narrow(std::vector<Match>& named, const std::string& query) {
-    if (named.size() > 1) {
-        const auto byOwnName = [&query](const Match& m) { return FoldName(m.place.name) == query; };
-        const auto own = std::count_if(named.begin(), named.end(), byOwnName);
-        if (own > 0) named.erase(std::stable_partition(named.begin(), named.end(), byOwnName), named.end());
-    }
-    if (named.size() > 1) {
-        const auto curated = std::count_if(named.begin(), named.end(), [](const Match& m) { return m.place.curated; });
-        if (curated == 1) {
-            std::stable_partition(named.begin(), named.end(), [](const Match& m) { return m.place.curated; });
-            named.resize(1);
-        }
-    }
-}
-
-// Nothing of that name: the places whose names begin so, then the list's names a few
-// edits away, then the atlas's of the same first two letters.
-void PlaceIndex::AddNearest(PlaceMeaning& meaning, std::string_view text, const std::string& query) const {
-    auto add = [&](const std::string& label) {
-        if (meaning.nearest.size() < 3 &&
-            std::find(meaning.nearest.begin(), meaning.nearest.end(), label) == meaning.nearest.end())
-            meaning.nearest.push_back(label);
-    };
-    for (const Match& m : Matches(text, 3, false, &meaning.atlasError)) add(m.place.label);
-    // A twin's part that could not be read is an error too: the meaning is not kept.
-    for (const std::string& name : Nearest(text)) {
-        const auto i = static_cast<std::size_t>(Named(name).front() - places_.data());
-        if (!atlas_) {
-            add(OwnWithTwin(i, nullptr).label);
-            continue;
-        }
-        const AtlasLock lock(&atlas_->mutex);
-        add(OwnWithTwin(i, &meaning.atlasError).label);
-    }
-    if (atlas_ && meaning.nearest.size() < 3) {
-        const AtlasLock lock(&atlas_->mutex);
-        const SearchResult r = atlas_->search.Find(PartKey(query), kTypoCandidates);
-        if (!r.error.empty()) meaning.atlasError = r.error;
-        const auto letters = static_cast<int>(Letters(query));
-        std::vector<std::pair<int, const AtlasMatch*>> near;
-        const int limit = std::max(2, letters / 3);
-        for (const AtlasMatch& m : r.matches) {
-            const std::string name = FoldName(m.place.name);
-            // Lengths farther apart than the limit: never compared in full.
-            if (std::abs(letters - static_cast<int>(Letters(name))) > limit) continue;
-            const int d = base::EditDistance(query, name);
-            if (d <= limit) near.emplace_back(d, &m);
-        }
-        std::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (const auto& [d, m] : near) {
-            const auto twin = TwinOf(m->place);
-            add(twin ? OwnWithTwin(*twin, &meaning.atlasError).label : m->label);
-        }
-    }
 }
 
 PlaceMeaning PlaceIndex::ById(std::uint32_t id) const {
@@ -379,57 +308,11 @@ PlaceMeaning PlaceIndex::ById(std::uint32_t id) const {
         atlas_->twins[*twin] = m.place;
         meaning.places.push_back(OwnWithTwin(*twin, nullptr));
     } else {
-        meaning.places.push_back(FromAtlas(m.place, m.label, false));
+        FoundPlace f = FromAtlas(m);
+        f.exact = false;
+        meaning.places.push_back(std::move(f));
     }
     return meaning;
-}
-
-std::vector<const Place*> PlaceIndex::Named(std::string_view name) const {
-    std::vector<std::size_t> found;
-    const auto [first, last] = byName_.equal_range(FoldName(name));
-    for (auto it = first; it != last; ++it) found.push_back(it->second);
-    std::sort(found.begin(), found.end());
-    std::vector<const Place*> out;
-    for (std::size_t i : found) out.push_back(&places_[i]);
-    return out;
-}
-
-std::vector<const Place*> PlaceIndex::Containing(std::string_view text) const {
-    std::vector<const Place*> out;
-    const std::string wanted = FoldName(text);
-    if (wanted.empty()) return out;
-    for (std::size_t i = 0; i < places_.size(); ++i) {
-        if (folded_[i].find(wanted) != std::string::npos) out.push_back(&places_[i]);
-    }
-    return out;
-}
-
-std::vector<std::string> PlaceIndex::Nearest(std::string_view text, std::size_t count) const {
-    const std::string wanted = FoldName(text);
-    const auto length = static_cast<int>(base::ToCodePoints(wanted).size());
-    const int limit = std::max(2, length / 3);
-    std::vector<std::pair<int, std::size_t>> scored;
-    for (std::size_t i = 0; i < places_.size(); ++i) {
-        // A name that holds what was typed is as near as one edit.
-        if (folded_[i].find(wanted) != std::string::npos) {
-            scored.emplace_back(1, i);
-            continue;
-        }
-        // Lengths that differ by more than the limit are farther than it: a long text is
-        // never compared in full with every name.
-        if (std::abs(length - lengths_[i]) > limit) continue;
-        const int d = base::EditDistance(wanted, folded_[i]);
-        if (d <= limit) scored.emplace_back(d, i);
-    }
-    std::sort(scored.begin(), scored.end(), [this](const auto& a, const auto& b) {
-        return a.first != b.first ? a.first < b.first : places_[a.second].name < places_[b.second].name;
-    });
-    std::vector<std::string> out;
-    for (std::size_t k = 0; k < scored.size() && out.size() < count; ++k) {
-        const std::string& name = places_[scored[k].second].name;
-        if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
-    }
-    return out;
 }
 
 }  // namespace lunovid::places

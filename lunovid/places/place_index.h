@@ -38,8 +38,9 @@ struct FoundPlace {
 };
 
 struct PlaceSearch {
-    std::vector<FoundPlace> places;  // best first
-    std::string atlasError;          // the atlas could not be read: the list alone was searched
+    std::vector<FoundPlace> places;   // best first
+    std::vector<FoundPlace> nearest;  // names a typo or two away that are likelier meant, best first
+    std::string atlasError;           // the atlas could not be read: the list alone was searched
 };
 
 // What a typed name means: one place, several (the candidates, best first), or none
@@ -59,6 +60,8 @@ inline constexpr std::size_t kPlacesNamed = 10;
 class PlaceIndex {
 public:
     static constexpr std::size_t kRows = AtlasSearch::kRows;
+    // How many names a typo away are offered.
+    static constexpr std::size_t kNearest = 3;
 
     PlaceIndex();
     // The user's list and, when there is one, the world atlas.
@@ -72,17 +75,24 @@ public:
     bool HasAtlas() const;
 
     // As the user types, from the second letter: by the start of any word of any name
-    // (case, ё/е, hyphens aside), and in the user's list by any part of a name from the
-    // third letter on. Exact names first, then the user's and curated places, then by
-    // population. Safe from several threads.
+    // (shown, former, other forms, Latin spellings; case, ё/е, hyphens aside), the typed
+    // words within one name, and in the user's list by any part of a name from the third
+    // letter on (after the others). The place a user most likely means first
+    // (ranking.h): how it matched, its Russian speakers, the user's and our own list's
+    // places. From the fourth letter, unless a name is typed whole, also the names one
+    // or two typos away that are likelier than any found (`nearest`), never among the
+    // places. Safe from several threads.
     PlaceSearch Find(std::string_view typed, std::size_t limit = kRows) const;
 
     // What a typed name means. A label as Find gives it ("Троицк, Челябинская область,
-    // Россия") names that one place. Otherwise the places with that name: one is that
-    // place; of several, those whose own name it is (not a former or other name), and of
-    // those the one place of the user's list or of the curated ones (Москва is the
-    // capital, not the town in Idaho); else the candidates. No place of that name: the
-    // nearest.
+    // Россия", "Бишкек (Фрунзе, до 1991), Киргизия") names that one place. Otherwise the
+    // places with that name: one is that place; of several, those whose shown or former
+    // name it is (not another form), and when none bore it formerly the one place of the
+    // user's list or of the curated ones (Москва is the capital, not the town in Idaho);
+    // else the candidates (a renamed city and a village of its old name alike). Part of
+    // a name: the places Find gives for it, several, or one found by its shown or former
+    // name, unless a name a typo away is likelier. Else none, with the names a typo or
+    // two away and those found.
     PlaceMeaning Meaning(std::string_view typed) const;
 
     // The atlas's place of a GeoNames id, as the user's list has it when it has it.
@@ -107,17 +117,23 @@ private:
     struct Atlas;
     struct Match {
         FoundPlace place;
-        int rank = 0;  // by how it matched: a whole name, a word's start, a part
+        NameMatch how;
+        double score = 0;   // ranking.h
+        bool part = false;  // found by a part of a name of the user's list: after the others
         std::size_t order = 0;
     };
     std::vector<Match> Matches(std::string_view typed, std::size_t limit, bool exactOnly, std::string* error) const;
+    // The places a typo or two from the typed text whose scores pass `above`, best first.
+    std::vector<Match> Typos(std::string_view typed, double above, std::size_t count, std::string* error) const;
     PlaceMeaning Lookup(std::string_view typed) const;  // Meaning, without its memory
-    static void Narrow(std::vector<Match>& named, const std::string& query);
-    void AddNearest(PlaceMeaning& meaning, std::string_view text, const std::string& query) const;
+    static void Narrow(std::vector<Match>& named);
     // The place of the user's list that is this place of the atlas.
     std::optional<std::size_t> TwinOf(const AtlasPlace& p) const;
-    // The user's place i with its place of the atlas; the atlas's lock held.
-    FoundPlace OwnWithTwin(std::size_t i, std::string* error) const;
+    // The user's place i with its place of the atlas, found by the former name given (as
+    // FormerNote gives it) when not empty; the atlas's lock held.
+    FoundPlace OwnWithTwin(std::size_t i, std::string* error, const std::string& former = {}) const;
+    // The score of the user's place i matched so; its twin looked up already.
+    double OwnScore(std::size_t i, const NameMatch& how, int edits) const;
 
     std::vector<Place> places_;
     std::vector<std::string> folded_;  // the names as written

@@ -53,9 +53,11 @@ inline constexpr Text kSeveralPlaces =
 // After the places named: %1 how many more there are.
 inline constexpr Text kMorePlaces = "и ещё %1";
 inline constexpr Text kPlaceNotFound = "Место «%1» не найдено. Выберите место из списка или введите широту и долготу.";
-// %2 the labels of the nearest places, "; " between.
+// %2 the labels of the names a typo or two away, "; " between.
 inline constexpr Text kPlaceNotFoundNearest =
-    "Место «%1» не найдено. Похожие: %2. Выберите место из списка или введите широту и долготу.";
+    "Место «%1» не найдено. Возможно, вы имели в виду: %2. Выберите место из списка или введите широту и долготу.";
+// The caption over those names in the list under the place box (the window's and the page's).
+inline constexpr Text kMaybeMeant = "Возможно, вы имели в виду:";
 // The window's short notes beside its place box, for the same two cases.
 inline constexpr Text kSeveralPlacesNote = "«%1»: мест с таким названием несколько, выберите одно из списка";
 inline constexpr Text kPlaceNotFoundNote = "«%1»: такого места нет ни в списке, ни в атласе";

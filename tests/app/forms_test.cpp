@@ -967,6 +967,15 @@ private slots:
                               << "не найдено";
         QTest::newRow("a typo") << "Маосква"
                                 << "Москва";
+        QTest::newRow("a typo offered, never taken")
+            << "Новосибриск"
+            << "Возможно, вы имели в виду: Новосибирск, Новосибирская область, Россия.";
+        QTest::newRow("a village begins so, the city is a typo away")
+            << "Красноярк"
+            << "Возможно, вы имели в виду: Красноярск, Красноярский край, Россия; Красноярка, Омская область, Россия.";
+        QTest::newRow("a former name and a village that bears it")
+            << "Фрунзе"
+            << "Бишкек (Фрунзе, до 1991), Киргизия; Фрунзе, Крым";
     }
     void placeTypedThatNamesNoOnePlace() {
         QFETCH(QString, typed);
@@ -988,6 +997,96 @@ private slots:
         PickFromTheList(form, "троицк", 2);  // the second row: Троицк near Москва
         QVERIFY(W<QLabel>(form, "placeProblemLabel")->text().isEmpty());
         QCOMPARE(W<QLineEdit>(form, "Edit2")->text(), QString("55,485"));
+    }
+
+    // As one types, the place a user most likely means comes first: the shown Russian
+    // name before another form's word, a common Latin spelling, a former name.
+    void theLikeliestPlaceFirstAsOneTypes_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("part of a Russian name") << "Мос"
+                                                << "Москва, Россия";
+        QTest::newRow("a common spelling") << "Odessa"
+                                           << "Одесса, Одесская область, Украина";
+        QTest::newRow("an old transliteration") << "Kharkov"
+                                                << "Харьков, Харьковская область, Украина";
+        QTest::newRow("part of a hyphenated name") << "петропавловск-к"
+                                                   << "Петропавловск-Камчатский, Камчатский край, Россия";
+        QTest::newRow("a former name") << "Фрунзе"
+                                       << "Бишкек (Фрунзе, до 1991), Киргизия";
+    }
+    void theLikeliestPlaceFirstAsOneTypes() {
+        QFETCH(QString, typed);
+        QFETCH(QString, first);
+        CalculatorWindow& form = AtlasWindow();
+        auto* box = W<QComboBox>(form, "ComboBox1");
+        SelectAndType(box->lineEdit(), typed);
+        auto* finder = form.findChild<QCompleter*>("placeFinder");
+        QVERIFY(finder->popup()->isVisible());
+        QCOMPARE(finder->completionModel()->index(0, 0).data().toString(), first);
+        QVERIFY(W<QLineEdit>(form, "Edit2")->text().isEmpty());
+    }
+
+    // Part of a hyphenated name left with Tab is the one place whose name begins so, as
+    // --places finds it (the bracket of the user's list is no word of the name).
+    void partOfAHyphenatedNameLeftWithTab_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("latitude");
+        QTest::newRow("the atlas's") << "петропавловск-к"
+                                     << "Петропавловск-Камчатский"
+                                     << "53,0444";
+        QTest::newRow("the list's") << "гусь-хр"
+                                    << "Гусь-Хрустальный"
+                                    << "55,6167";
+    }
+    void partOfAHyphenatedNameLeftWithTab() {
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        QFETCH(QString, latitude);
+        CalculatorWindow& form = AtlasWindow();
+        auto* box = W<QComboBox>(form, "ComboBox1");
+        SelectAndType(box->lineEdit(), typed);
+        QTest::keyClick(box->lineEdit(), Qt::Key_Tab);
+        QVERIFY2(W<QLabel>(form, "placeProblemLabel")->text().isEmpty(),
+                 qPrintable(W<QLabel>(form, "placeProblemLabel")->text()));
+        QCOMPARE(box->currentText(), shown);
+        QCOMPARE(W<QLineEdit>(form, "Edit2")->text(), latitude);
+    }
+
+    // As one types, names a typo away come under a caption, after the places that begin
+    // so; the caption is no place, the name under it is taken only when picked.
+    void namesATypoAwayAmongTheSuggestions() {
+        CalculatorWindow& form = AtlasWindow();
+        auto* box = W<QComboBox>(form, "ComboBox1");
+        SelectAndType(box->lineEdit(), "Красноярк");
+        auto* finder = form.findChild<QCompleter*>("placeFinder");
+        QVERIFY(finder->popup()->isVisible());
+        QAbstractItemModel* rows = finder->completionModel();
+        QCOMPARE(rows->rowCount(), 3);
+        QCOMPARE(rows->index(0, 0).data().toString(), QString("Красноярка, Омская область, Россия"));
+        QCOMPARE(rows->index(1, 0).data().toString(), QString("Возможно, вы имели в виду:"));
+        QVERIFY(!(rows->index(1, 0).flags() & Qt::ItemIsSelectable));
+        QCOMPARE(rows->index(2, 0).data().toString(), QString("Красноярск, Красноярский край, Россия"));
+        QVERIFY(W<QLineEdit>(form, "Edit2")->text().isEmpty());
+        // A click on the caption takes nothing.
+        QTest::mouseClick(finder->popup()->viewport(), Qt::LeftButton, {},
+                          finder->popup()->visualRect(finder->popup()->model()->index(1, 0)).center());
+        QVERIFY(W<QLineEdit>(form, "Edit2")->text().isEmpty());
+        SelectAndType(box->lineEdit(), "Красноярк");
+        QTest::mouseClick(finder->popup()->viewport(), Qt::LeftButton, {},
+                          finder->popup()->visualRect(finder->popup()->model()->index(2, 0)).center());
+        QCOMPARE(box->currentText(), QString("Красноярск"));
+        QCOMPARE(W<QLineEdit>(form, "Edit2")->text(), QString("56,0184"));
+        // Nothing begins so: the caption first; the arrows reach the name under it.
+        SelectAndType(box->lineEdit(), "Новосибриск");
+        QVERIFY(finder->popup()->isVisible());
+        QCOMPARE(rows->rowCount(), 2);
+        QCOMPARE(rows->index(0, 0).data().toString(), QString("Возможно, вы имели в виду:"));
+        QTest::keyClick(finder->popup(), Qt::Key_Down);
+        QTest::keyClick(finder->popup(), Qt::Key_Return);
+        QCOMPARE(box->currentText(), QString("Новосибирск"));
+        QCOMPARE(W<QLineEdit>(form, "Edit2")->text(), QString("55,0415"));
     }
 
     // "расчет" clicked while the suggestions are open: the list closes and the place
@@ -1517,7 +1616,9 @@ private slots:
 private:
     // A window over a data folder with a small world atlas: Москва and Орёл of the
     // curated list, a Москва in Idaho, a village Орёл, two Троицк, Петропавловск-
-    // Камчатский; the user's list has Москва and a long name of its own.
+    // Камчатский, Бишкек that was Фрунзе and a village Фрунзе, Новосибирск, Красноярск
+    // and the village Красноярка, Мосс, the two Одесса and Харьков; the user's list has
+    // Москва and a long name of its own.
     CalculatorWindow& AtlasWindow() {
         atlasDir_ = std::make_unique<QTemporaryDir>();
         test::MakeDataFolder(atlasDir_->path());
@@ -1568,9 +1669,62 @@ private:
              56000,
              true,
              {}},
+            {9, "Бишкек", "", "Киргизия", "", 42.87, 74.59, "Asia/Bishkek", 900000, true, {}},
+            {10, "Фрунзе", "Крым", "", "", 45.02688, 33.62956, "Europe/Simferopol", 3051, false, {}},
+            {11,
+             "Новосибирск",
+             "Новосибирская область",
+             "Россия",
+             "",
+             55.0415,
+             82.9346,
+             "Asia/Novosibirsk",
+             1612833,
+             true,
+             {}},
+            {12,
+             "Красноярск",
+             "Красноярский край",
+             "Россия",
+             "",
+             56.01839,
+             92.86717,
+             "Asia/Krasnoyarsk",
+             1090811,
+             true,
+             {}},
+            {13, "Красноярка", "Омская область", "Россия", "", 55.33333, 73.11667, "Asia/Omsk", 4006, false, {}},
+            {14, "Мосс", "Эстфолл", "Норвегия", "", 59.43403, 10.65771, "Europe/Oslo", 32588, false, {"Moss", "Мос"}},
+            {15,
+             "Одесса",
+             "Одесская область",
+             "Украина",
+             "",
+             46.47747,
+             30.73262,
+             "Europe/Kyiv",
+             1015826,
+             true,
+             {"Одеса", "Odesa"},
+             {"Odessa"}},
+            {16, "Одесса", "Техас", "США", "", 31.84568, -102.36764, "America/Chicago", 99940, false, {"Odessa"}},
+            {17,
+             "Харьков",
+             "Харьковская область",
+             "Украина",
+             "",
+             49.98081,
+             36.25272,
+             "Europe/Kyiv",
+             1430885,
+             true,
+             {"Харків", "Kharkiv"},
+             {"Kharkov"}},
         };
+        places[8].formerNames = {{"Фрунзе", 1926, 1991}};
         if (const auto failure = lunovid::places::WriteSqliteAtlas(atlasDir_->filePath("db/atlas.sqlite").toStdString(),
-                                                                   lunovid::places::BuildParts(places), 8))
+                                                                   lunovid::places::BuildParts(places),
+                                                                   static_cast<long>(places.size())))
             qFatal("%s", lunovid::base::Describe(*failure).c_str());
         atlasForm_ =
             std::make_unique<CalculatorWindow>(atlasDir_->path(), [this](const QString& m) { messages_ << m; });

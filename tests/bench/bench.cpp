@@ -14,6 +14,7 @@
 
 #include "lunovid/astro/moon.h"
 #include "lunovid/astro/sun.h"
+#include "lunovid/base/text.h"
 #include "lunovid/birth/birth.h"
 #include "lunovid/birth/lunation.h"
 #include "lunovid/cli/cli.h"
@@ -340,11 +341,43 @@ BENCHMARK(PlaceIndexKeystroke<kLonger, std::size(kLonger)>)
     ->Name("PlaceIndexKeystrokeLonger")
     ->Unit(benchmark::kMillisecond);
 
+// Texts that make the index look for names a typo or two away too (nothing typed whole):
+// typos of big cities, a village that begins as a city's typo does, Latin spellings.
+const char* const kTypos[] = {"новосибриск", "екатеринбрг",    "челябинсл",      "красноярк",      "kharkov",
+                              "odessa",      "санкт-петрбург", "ростов-на-дону", "нижний новгрод", "владивосток"};
+BENCHMARK(PlaceIndexKeystroke<kTypos, std::size(kTypos)>)
+    ->Name("PlaceIndexKeystrokeTypos")
+    ->Unit(benchmark::kMillisecond);
+
+// Each keystroke of names typed letter by letter, as the window searches them.
+void PlaceIndexTypingOn(benchmark::State& state) {
+    auto index = OpenIndex(state);
+    if (!index) return;
+    std::vector<std::string> typed;
+    for (const std::string name : {"новосибриск", "петропавловск-камчатский", "kharkov"}) {
+        const std::u32string letters = base::ToCodePoints(name);
+        for (std::size_t n = 2; n <= letters.size(); ++n) {
+            std::string text;
+            for (std::size_t k = 0; k < n; ++k) base::AppendUtf8(text, letters[k]);
+            typed.push_back(text);
+        }
+    }
+    std::size_t i = 0, rows = 0;
+    for (auto _ : state) {
+        rows += index->Find(typed[i]).places.size();
+        i = (i + 1) % typed.size();
+    }
+    benchmark::DoNotOptimize(rows);
+}
+BENCHMARK(PlaceIndexTypingOn)->Unit(benchmark::kMillisecond);
+
 // What a typed name means (the box left with Tab, --place, a batch's place column).
 void PlaceIndexMeaning(benchmark::State& state) {
     auto index = OpenIndex(state);
     if (!index) return;
-    const char* const typed[] = {"москва", "троицк", "Париж", "Київ", "Маосква", "Троицк, Челябинская область, Россия"};
+    const char* const typed[] = {"москва",      "троицк",  "Париж",
+                                 "Київ",        "Маосква", "Троицк, Челябинская область, Россия",
+                                 "Новосибриск", "Фрунзе",  "петропавловск-к"};
     std::size_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(index->Meaning(typed[i]));

@@ -3,6 +3,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+
 #include "lunovid/astro/timescale.h"
 #include "lunovid/birth/birth.h"
 #include "lunovid/birth/calendar.h"
@@ -338,6 +340,42 @@ TEST(Lunation, BandsDatesAndTheBirth) {
     EXPECT_EQ(c.dates.front().day, 25);
     for (const LunationChart::Date& d : c.dates) EXPECT_LT(d.at, c.end);
     EXPECT_FALSE(Lunation(b.Input(), lunar::LunarDayResult{}));
+}
+
+// Murmansk, 21 June 2025 at noon (+03:00): the Moon rose on 20 June at 00:28 and again at
+// 23:59, and each rise began a lunar day, 13 and 14 (an independent library's rises and
+// lunar day). The picture gives each its band, the birth's the 14th.
+TEST(Lunation, TwoRisesOnADateBeginTwoBands) {
+    BirthText t;
+    t.date = "21.06.2025";
+    t.time = "12:00";
+    t.zone = "3";
+    t.latitude = "68.9667";
+    t.longitude = "33.0833";
+    const Birth b = std::get<Birth>(ReadBirth(t, nullptr, Zones()));
+    const Answer a = Calculate(b, nullptr);
+    EXPECT_EQ(a.LunarDay(), 14);
+    const auto chart = Lunation(b.Input(), a.result);
+    ASSERT_TRUE(chart);
+    const LunationChart& c = *chart;
+    EXPECT_EQ(c.lunarDay, 14);
+    for (std::size_t i = 0; i < c.bands.size(); ++i) {
+        EXPECT_EQ(c.bands[i].number, static_cast<int>(i) + 1);
+        if (i > 0) {
+            EXPECT_EQ(c.bands[i].from, c.bands[i - 1].to);
+        }
+    }
+    ASSERT_GE(c.bands.size(), 15u);
+    // Within the minute the answer shows of its moments.
+    const double minute = 1.0 / 1440.0;
+    EXPECT_NEAR(c.bands[12].from, (lunar::LocalDateTime{2025, 6, 20, 0, 28}.ToTDateTime().days), minute);
+    EXPECT_NEAR(c.bands[13].from, (lunar::LocalDateTime{2025, 6, 20, 23, 59}.ToTDateTime().days), minute);
+    EXPECT_TRUE(c.bands[13].birth);
+    EXPECT_TRUE(c.bands[13].from <= c.birthAt && c.birthAt < c.bands[13].to);
+    // Both rises of the date are marked.
+    const double midnight = lunar::LocalDateTime{2025, 6, 20, 0, 0}.ToTDateTime().days;
+    EXPECT_EQ(
+        std::count_if(c.rises.begin(), c.rises.end(), [&](double r) { return r >= midnight && r < midnight + 1; }), 2);
 }
 
 }  // namespace

@@ -8,7 +8,6 @@
 
 #include <cmath>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -75,8 +74,8 @@ std::vector<double> RisesBetween(const Place& p, double from, double to) {
 }
 
 // The dates the clocks change, spring and autumn in both hemispheres, over midnight, by
-// half an hour and by a whole zone for good: each date's lunar days begin at the rises
-// of its civil day, from its midnight to the next on its own clock, found here minute
+// half an hour and by a whole zone for good: a lunar day begins at every rise of the
+// date's civil day, from its midnight to the next on its own clock, found here minute
 // by minute; a lunar day between two moonrises lasts as long as the Moon takes to rise
 // again, whatever the date's length.
 TEST(CivilCalendar, DatesTheClocksChange) {
@@ -111,20 +110,9 @@ TEST(CivilCalendar, DatesTheClocksChange) {
         const std::vector<lunar::LunarDaySpan> days =
             lunar::LunarDaysOfSpan(place, lunar::AddDays(r.date, -3), lunar::AddDays(r.date, 3));
         ASSERT_FALSE(days.empty());
-        // The rises that begin lunar days on the date: its first, and its first after a
-        // new moon that falls on it.
-        const std::vector<double> all = RisesBetween(r.place, start, end);
-        std::vector<double> expected;
-        if (!all.empty()) expected.push_back(all.front());
-        for (const lunar::LunarDaySpan& d : days) {
-            if (!d.beginsAtNewMoon || d.begin.mjdUT < start || d.begin.mjdUT >= end) continue;
-            for (double rise : all) {
-                if (rise > d.begin.mjdUT) {
-                    if (rise != expected.front()) expected.push_back(rise);
-                    break;
-                }
-            }
-        }
+        // Every rise of the date begins a lunar day: of the lunation that a new moon on
+        // the date ends, or of the one it begins.
+        const std::vector<double> expected = RisesBetween(r.place, start, end);
         std::vector<double> found;
         for (const lunar::LunarDaySpan& d : days) {
             if (!d.beginsAtNewMoon && d.begin.mjdUT >= start - 1e-9 && d.begin.mjdUT < end)
@@ -148,7 +136,8 @@ TEST(CivilCalendar, DatesTheClocksChange) {
 
 // Hard places over years of their clocks' changes: every lunar day once, numbered on by
 // one from the new moon, each beginning where the one before ends and after it begins,
-// a date counted once in a lunation; a date the clocks skipped begins none.
+// every one but the first of a lunation where the Moon rises through the standard
+// altitude (by the exact altitude); a date the clocks skipped begins none.
 TEST(CivilCalendar, HardPlacesAndYears) {
     struct Row {
         const char* name;
@@ -180,7 +169,10 @@ TEST(CivilCalendar, HardPlacesAndYears) {
             ASSERT_FALSE(days.empty());
             EXPECT_LE(days.front().begin.mjdUT, FirstMinuteOf(place.zone, {year, 1, 1, 0, 0}));
             EXPECT_GE(days.back().end.mjdUT, FirstMinuteOf(place.zone, {year + 1, 1, 1, 0, 0}));
-            std::set<std::string> datesOfLunation;
+            const double lat = r.place.lat * astro::RadiansPerDegree, lon = r.place.lon * astro::RadiansPerDegree;
+            auto altitude = [&](double mjd) {
+                return lunar::SineAltitude(mjd, 0.0, lon, std::cos(lat), std::sin(lat)) - lunar::SineStandardAltitude();
+            };
             for (std::size_t i = 0; i < days.size(); ++i) {
                 const lunar::LunarDaySpan& d = days[i];
                 SCOPED_TRACE(lunar::IsoText(d.begin.local));
@@ -190,10 +182,14 @@ TEST(CivilCalendar, HardPlacesAndYears) {
                     ASSERT_EQ(d.begin.mjdUT, days[i - 1].end.mjdUT);
                     ASSERT_EQ(d.number, d.beginsAtNewMoon ? 1 : days[i - 1].number + 1);
                 }
-                if (d.beginsAtNewMoon) datesOfLunation.clear();
                 if (d.beginsAtNewMoon) continue;
+                // The Moon climbs there, at the standard altitude within what it climbs in
+                // the search's half minute: 0.13 degrees (a sine of 2.2e-3) at most, at
+                // the equator; 3e-3 leaves room. A set or any other moment is far off.
+                const double minute = 1.0 / 1440.0;
+                ASSERT_LT(altitude(d.begin.mjdUT - minute), altitude(d.begin.mjdUT + minute));
+                ASSERT_LT(std::fabs(altitude(d.begin.mjdUT)), 3e-3);
                 const std::string date = lunar::IsoText(lunar::CivilDateAt(place.zone, d.begin.mjdUT)).substr(0, 10);
-                ASSERT_TRUE(datesOfLunation.insert(date).second) << "a second lunar day begins on " << date;
                 if (std::string(r.place.zone) == "Pacific/Apia") {
                     ASSERT_NE(date, "2011-12-30");  // skipped there
                 }
@@ -215,15 +211,17 @@ int LunarDayIn(const std::vector<lunar::LunarDaySpan>& days, double mjdUT) {
     return 0;
 }
 
-// Births at every few hours across lunations with a clock change, read as the window
-// and the command line read them (the place's zone, not a typed one): the lunar day
-// equals the calendar's at the same moment at the same place (LunarDayAt for every
-// fifth, which takes a calendar of its own), and so does a birth counted as the batch
-// counts it.
+// Births at every few hours across lunations with a clock change, and over a whole year
+// above the Arctic Circle (Murmansk, 2025: dates of two rises, dates of none, lunar days
+// of several dates), read as the window and the command line read them (the place's
+// zone, not a typed one): the lunar day equals the calendar's at the same moment at the
+// same place (LunarDayAt for every fifth, which takes a calendar of its own), and so does
+// a birth counted as the batch counts it.
 TEST(CivilCalendar, BirthsEqualTheCalendar) {
     struct Row {
         Place place;
-        lunar::LocalDateTime from;  // 32 days from here
+        lunar::LocalDateTime from;
+        int days = 32;
     } const rows[] = {
         {{"Europe/Moscow", 55.75, 37.62}, {1989, 3, 8, 0, 0}},
         {{"Europe/Moscow", 55.75, 37.62}, {2010, 10, 10, 0, 0}},
@@ -233,14 +231,15 @@ TEST(CivilCalendar, BirthsEqualTheCalendar) {
         {{"Pacific/Apia", -13.83, -171.76}, {2011, 12, 10, 0, 0}},
         {{"Europe/Volgograd", 48.7, 44.52}, {2020, 12, 10, 0, 0}},
         {{"Asia/Krasnoyarsk", 69.35, 88.2}, {1990, 3, 10, 0, 0}},
+        {{"Europe/Moscow", 68.9667, 33.0833}, {2025, 1, 1, 0, 0}, 365},
     };
     const ZoneLookup zones = [](std::string_view name) { return zones::SystemZone(name); };
     int births = 0;
     for (const Row& r : rows) {
         const lunar::CalendarPlace place = CalendarPlaceOf(r.place);
         const std::vector<lunar::LunarDaySpan> days =
-            lunar::LunarDaysOfSpan(place, lunar::AddDays(r.from, -1), lunar::AddDays(r.from, 33));
-        for (int hours = 0; hours < 32 * 24; hours += 6) {
+            lunar::LunarDaysOfSpan(place, lunar::AddDays(r.from, -1), lunar::AddDays(r.from, r.days + 1));
+        for (int hours = 0; hours < r.days * 24; hours += 6) {
             lunar::LocalDateTime at = lunar::AddDays(r.from, hours / 24);
             at.hour = hours % 24;
             at.minute = 7;
@@ -272,7 +271,7 @@ TEST(CivilCalendar, BirthsEqualTheCalendar) {
             ++births;
         }
     }
-    EXPECT_GT(births, 8 * 125);
+    EXPECT_GT(births, 8 * 125 + 1400);
 }
 
 // The check listing shows each rise on its date's own clock, and says so where that

@@ -527,6 +527,97 @@ TEST_F(CliWithData, WorldAtlasAndItsAmbiguousNames) {
     EXPECT_EQ(moscow.find("place:"), std::string::npos) << moscow;
 }
 
+// Names as Russian users type them: a former name, a Latin spelling, part of a
+// hyphenated name, a typo. --places offers, --place takes only what names one place.
+TEST_F(CliWithData, PlacesAsUsersTypeThem) {
+    using places::AtlasPlace;
+    const auto place = [](std::uint32_t id, const char* name, const char* region, const char* country, double lat,
+                          double lon, const char* zone, std::uint32_t population, double share) {
+        AtlasPlace p;
+        p.id = id;
+        p.name = name;
+        p.region = region;
+        p.country = country;
+        p.latitude = lat;
+        p.longitude = lon;
+        p.zone = zone;
+        p.population = population;
+        p.russianSpeakers = share;
+        return p;
+    };
+    std::vector<AtlasPlace> atlas = {
+        place(1, "Бишкек", "", "Киргизия", 42.87, 74.59, "Asia/Bishkek", 900000, 0.5),
+        place(2, "Фрунзе", "Крым", "", 45.02688, 33.62956, "Europe/Simferopol", 3051, 0.5),
+        place(3, "Харьков", "Харьковская область", "Украина", 49.98081, 36.25272, "Europe/Kyiv", 1430885, 0.5),
+        place(4, "Новосибирск", "Новосибирская область", "Россия", 55.0415, 82.9346, "Asia/Novosibirsk", 1612833, 0.95),
+        place(5, "Красноярск", "Красноярский край", "Россия", 56.01839, 92.86717, "Asia/Krasnoyarsk", 1090811, 0.95),
+        place(6, "Красноярка", "Омская область", "Россия", 55.33333, 73.11667, "Asia/Omsk", 4006, 0.95),
+        place(7, "Петропавловск-Камчатский", "Камчатский край", "Россия", 53.06393, 158.62751, "Asia/Kamchatka", 181216,
+              0.95),
+        place(8, "Петропавловск", "Северо-Казахстанская область", "Казахстан", 54.86667, 69.15, "Asia/Almaty", 200920,
+              0.8),
+        place(9, "Мосс", "Эстфолл", "Норвегия", 59.43403, 10.65771, "Europe/Oslo", 32588, 0.002),
+        place(10, "Одесса", "Одесская область", "Украина", 46.47747, 30.73262, "Europe/Kyiv", 1015826, 0.5),
+        place(11, "Одесса", "Техас", "США", 31.84568, -102.36764, "America/Chicago", 99940, 0.003),
+    };
+    atlas[0].formerNames = {{"Фрунзе", 1926, 1991}};
+    atlas[2].alternates = {"Kharkiv"};
+    atlas[2].spellings = {"Kharkov"};
+    atlas[8].alternates = {"Moss", "Мос"};
+    atlas[9].alternates = {"Одеса", "Odesa"};
+    atlas[9].spellings = {"Odessa"};
+    atlas[10].alternates = {"Odessa"};
+    const auto failure = places::WriteSqliteAtlas(dir_.filePath("db/atlas.sqlite").toStdString(),
+                                                  places::BuildParts(atlas), static_cast<long>(atlas.size()));
+    ASSERT_FALSE(failure) << base::Describe(*failure);
+
+    const auto first = [](const Output& o) { return o.out.substr(0, o.out.find("  ")); };
+    EXPECT_EQ(first(RunWith({"--places", "Фрунзе"})), "Бишкек (Фрунзе, до 1991), Киргизия");
+    EXPECT_EQ(first(RunWith({"--places", "Kharkov"})), "Харьков, Харьковская область, Украина");
+    // The shown Russian name before a generic alternate word of Norway's Мосс; Ukraine's
+    // Одесса by its common spelling before Texas's by its own Latin name.
+    EXPECT_EQ(first(RunWith({"--places", "Мос"})), "Москва");
+    EXPECT_EQ(first(RunWith({"--places", "Odessa"})), "Одесса, Одесская область, Украина");
+    const Output partial = RunWith({"--places", "петропавловск-к"});
+    EXPECT_EQ(partial.out,
+              "Петропавловск-Камчатский, Камчатский край, Россия  53.0639, 158.6275  Asia/Kamchatka  id 7\n");
+
+    // A typo: nothing begins so; the nearest name offered on standard error.
+    const Output typo = RunWith({"--places", "Новосибриск"});
+    EXPECT_EQ(typo.status, 0);
+    EXPECT_EQ(typo.out, "");
+    EXPECT_NE(typo.err.find("did you mean:\n  Новосибирск, Новосибирская область, Россия  55.0415, 82.9346"),
+              std::string::npos)
+        << typo.err;
+    // A village begins so, the city is a typo away: both, the city as an offer.
+    const Output json = RunWith({"--places", "Красноярк", "--json"});
+    EXPECT_NE(json.out.find("\"places\":[{\"name\":\"Красноярка\""), std::string::npos) << json.out;
+    EXPECT_NE(json.out.find("\"nearest\":[{\"name\":\"Красноярск\""), std::string::npos) << json.out;
+
+    struct Case {
+        const char* typed;
+        int status;
+        const char* said;  // in standard output when 0, else in standard error
+    } cases[] = {
+        {"Фрунзе", 2,
+         "'Фрунзе' names 2 places:\n"
+         "  Бишкек (Фрунзе, до 1991), Киргизия  42.8700, 74.5900  Asia/Bishkek  id 1\n"
+         "  Фрунзе, Крым  45.0269, 33.6296  Europe/Simferopol  id 2\n"},
+        {"Бишкек (Фрунзе, до 1991), Киргизия", 0, "place: Бишкек (Фрунзе, до 1991), Киргизия\n"},
+        {"Kharkov", 0, "place: Харьков, Харьковская область, Украина\n"},
+        {"петропавловск-к", 0, "place: Петропавловск-Камчатский, Камчатский край, Россия\n"},
+        {"Новосибриск", 2, "nearest: Новосибирск, Новосибирская область, Россия"},
+        {"Красноярк", 2, "nearest: Красноярск, Красноярский край, Россия; Красноярка, Омская область, Россия"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const Output o = RunWith({"--date", "15.07.1985", "--time", "12:00", "--no-horoscope", "--place", c.typed});
+        EXPECT_EQ(o.status, c.status) << o.err;
+        const std::string& said = c.status == 0 ? o.out : o.err;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
+}
+
 TEST_F(CliWithData, ChartIsWritten) {
     const QString png = dir_.filePath("chart.png");
     const Output o =

@@ -76,13 +76,66 @@ TEST(Cli, JsonHasEveryPart) {
         ++moments;
     EXPECT_EQ(moments, 41u);
     EXPECT_NE(o.out.find("{\"date\":\"1990-02-25\",\"time\":\"07:24\",\"rises\":[\"07:24\"]}"), std::string::npos);
-    // Norilsk, 2 June 2027: both rises of the date, the first counts.
+    // Norilsk, 2 June 2027: both rises of the date, "time" the first after the new moon;
+    // the birth at noon lies between them.
     const Output norilsk = RunWith(
         {"--date", "02.06.2027", "--time", "12:00", "--zone", "7", "--lat", "69.3558", "--lon", "88.1893", "--json"});
     EXPECT_NE(norilsk.out.find("{\"date\":\"2027-06-02\",\"time\":\"00:54\",\"rises\":[\"00:54\",\"23:29\"]}"),
               std::string::npos)
         << norilsk.out;
     EXPECT_NE(norilsk.out.find("\"lunarDay\":16}"), std::string::npos);
+}
+
+// Murmansk (the place list's, 68 58' N 33 05' E), 20 June 2025 (+03:00): the Moon rose at
+// 00:28 and again at 23:59, and each rise began a lunar day, 13 and 14; a birth on 21 June
+// at noon is in the 14th (an independent library's rises and lunar day). Every output of
+// the command line says so.
+TEST(Cli, EveryMoonriseBeginsALunarDay) {
+    const std::vector<std::string> where = {"--zone", "3", "--lat", "68.9667", "--lon", "33.0833"};
+    auto with = [&](std::vector<std::string> args) {
+        args.insert(args.end(), where.begin(), where.end());
+        return args;
+    };
+    const Output birth = RunWith(with({"--date", "21.06.2025", "--time", "12:00", "--check-dates"}));
+    EXPECT_NE(birth.out.find("lunar day: 14\n"), std::string::npos) << birth.out;
+    EXPECT_NE(birth.out.find("\n20.06.2025 0:28:00, 23:59:00\n"), std::string::npos) << birth.out;
+    const Output json = RunWith(with({"--date", "21.06.2025", "--time", "12:00", "--json"}));
+    EXPECT_NE(json.out.find("{\"date\":\"2025-06-20\",\"time\":\"00:28\",\"rises\":[\"00:28\",\"23:59\"]}"),
+              std::string::npos)
+        << json.out;
+    EXPECT_NE(json.out.find("\"lunarDay\":14}"), std::string::npos);
+
+    const Output batch = RunWith({"--batch", "-"},
+                                 "date,time,zone,lat,lon\n20.06.2025,12:00,3,68.9667,33.0833\n"
+                                 "21.06.2025,12:00,3,68.9667,33.0833\n");
+    const std::vector<std::string> rows = Lines(batch.out);
+    ASSERT_EQ(rows.size(), 3u) << batch.out << batch.err;
+    EXPECT_EQ(rows[1].rfind("20.06.2025,12:00,3,68.9667,33.0833,13,", 0), 0u) << rows[1];
+    EXPECT_EQ(rows[2].rfind("21.06.2025,12:00,3,68.9667,33.0833,14,", 0), 0u) << rows[2];
+
+    const Output csv = RunWith(with({"--calendar", "2025-06", "--csv"}));
+    EXPECT_NE(csv.out.find("\n13,2025-06-20 00:28,2025-06-20 23:59,"), std::string::npos) << csv.out;
+    EXPECT_NE(csv.out.find("\n14,2025-06-20 23:59,"), std::string::npos) << csv.out;
+    const Output calendarJson = RunWith(with({"--calendar", "2025-06", "--json"}));
+    EXPECT_NE(calendarJson.out.find("{\"number\":14,\"begins\":\"2025-06-20T23:59\","), std::string::npos)
+        << calendarJson.out;
+
+    const TempDir dir;
+    ASSERT_EQ(RunWith(with({"--calendar", "2025-06", "--ics", dir.Path() + "/june.ics"})).status, 0);
+    const std::string ics = ReadAll(dir.Path() + "/june.ics");
+    for (const char* event :
+         {"DTSTART:20250619T2128", "SUMMARY:13 лунный день", "DTSTART:20250620T2059", "SUMMARY:14 лунный день"}) {
+        EXPECT_NE(ics.find(event), std::string::npos) << event;
+    }
+
+    // Now, 21 June 2025 09:00 UTC: the 14th since 23:59 of the day before.
+    std::istringstream in;
+    std::ostringstream out, err;
+    ASSERT_EQ(cli::Run(with({"--no-horoscope", "--today"}), in, out, err, "/nonexistent", {},
+                       [] { return std::int64_t{1750496400}; }),
+              0)
+        << err.str();
+    EXPECT_NE(out.str().find(": lunar day 14, since 2025-06-20T23:59 (moonrise)"), std::string::npos) << out.str();
 }
 
 TEST(Cli, BadArgumentsNameTheArgument) {

@@ -36,21 +36,38 @@ std::uint64_t Fnv1a64(const std::string& text) {
 // The build's own data folder: the table these answers were made with.
 bool HaveData() { return std::filesystem::exists(kDist + "/db/bd.sqlite"); }
 
-TEST(Parity, BatchOfMixedBirths) {
-    if (!HaveData()) GTEST_SKIP() << "no data folder in " << kDist;
+// The batch's answers to `input` are those of `expected`, line by line.
+void ExpectBatch(const std::string& input, const std::string& expected) {
+    SCOPED_TRACE(input);
     std::istringstream in;
     std::ostringstream out, err;
-    ASSERT_EQ(cli::Run({"--batch", kData + "/parity_batch.csv", "--data", kDist}, in, out, err, "/nonexistent"), 0)
+    ASSERT_EQ(cli::Run({"--batch", kData + "/" + input, "--data", kDist}, in, out, err, "/nonexistent"), 0)
         << err.str();
-    const std::string expected = ReadAll(kData + "/parity_batch.out.csv");
-    ASSERT_EQ(out.str().size(), expected.size());
-    std::istringstream got(out.str()), want(expected);
+    const std::string want = ReadAll(kData + "/" + expected);
+    ASSERT_FALSE(want.empty());
+    std::istringstream got(out.str()), wanted(want);
     int line = 0;
-    for (std::string a, b; std::getline(want, b);) {
+    for (std::string a, b; std::getline(wanted, b);) {
         std::getline(got, a);
         ++line;
         ASSERT_EQ(a, b) << "line " << line;
     }
+    EXPECT_EQ(out.str().size(), want.size());
+}
+
+TEST(Parity, BatchOfMixedBirths) {
+    if (!HaveData()) GTEST_SKIP() << "no data folder in " << kDist;
+    ExpectBatch("parity_batch.csv", "parity_batch.out.csv");
+}
+
+// Within 58 degrees of the equator a date of 24 hours holds one moonrise at most, so the
+// answers there stay as they were before every rise of a date began a lunar day: 3,000
+// births at coordinates with a typed difference to Greenwich and at places of the place
+// list on their civil clocks (tests/cli/make_midlatitude_births.sh).
+TEST(Parity, MidLatitudeBirthsAsBefore) {
+    if (!HaveData()) GTEST_SKIP() << "no data folder in " << kDist;
+    ExpectBatch("midlatitude_coordinates.csv", "midlatitude_coordinates.out.csv");
+    ExpectBatch("midlatitude_places.csv", "midlatitude_places.out.csv");
 }
 
 TEST(Parity, SingleBirthsWithEveryCheckDate) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Looking a typed name up in the place list, as --place and the batch's place column
 // do: whatever is typed, the places found carry that name, the nearest names are names
-// of the list, and a birth read at a place has that place's coordinates.
+// of the list, and a birth read at a place has that place's coordinates and that name
+// or one that begins so.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -54,7 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     text.place = typed;
     const auto read = birth::ReadBirth(text, &index, {});
     if (const auto* b = std::get_if<birth::Birth>(&read)) {
-        if (!b->place || places::FoldName(b->place->name) != folded) __builtin_trap();
+        // The place of that name, or the one place a word of whose name begins so.
+        if (!b->place) __builtin_trap();
+        const std::string name = places::FoldName(b->place->name);
+        bool begins = name == folded;
+        for (std::size_t at = 0; !begins && at != std::string::npos; at = name.find(' ', at + 1))
+            begins = name.compare(at == 0 ? 0 : at + 1, folded.size(), folded) == 0;
+        if (!begins) __builtin_trap();
         if (b->latitudeDeg != b->place->latitudeDeg || b->longitudeDeg != b->place->longitudeDeg) __builtin_trap();
     }
     return 0;

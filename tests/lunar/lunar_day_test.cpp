@@ -37,29 +37,28 @@ std::vector<MoonriseEntry> Table(std::initializer_list<std::pair<int, std::pair<
         const double hours = e.moment.hour + e.moment.minute / 60.0;
         e.riseCount = e.rose ? 1 : 0;
         e.riseHours[0] = hours;
-        e.exact = e.moment.ToTDateTime().days;
+        e.riseExact[0] = e.moment.ToTDateTime().days;
     }
     return t;
 }
 
-// Date i gets these rises (hours after local midnight, exact); the one that counts is
-// the first after the new moon.
+// Date i gets these rises (hours after local midnight, exact); the moment shows the
+// first after the new moon.
 void SetRises(std::vector<MoonriseEntry>& t, int i, std::initializer_list<double> hours, double newMoonExact) {
     MoonriseEntry& e = t[i];
     e.moment.hour = e.moment.minute = 0;
     const double midnight = e.moment.ToTDateTime().days;
     e.rose = true;
     e.riseCount = 0;
-    for (double h : hours) e.riseHours[e.riseCount++] = h;
-    double counting = e.riseHours[0];
-    for (int k = 0; k < e.riseCount; ++k) {
-        if (midnight + e.riseHours[k] / 24.0 > newMoonExact) {
-            counting = e.riseHours[k];
-            break;
-        }
+    e.counting = -1;
+    for (double h : hours) {
+        e.riseHours[e.riseCount] = h;
+        e.riseExact[e.riseCount] = midnight + h / 24.0;
+        if (e.counting < 0 && e.riseExact[e.riseCount] > newMoonExact) e.counting = e.riseCount;
+        ++e.riseCount;
     }
-    e.exact = midnight + counting / 24.0;
-    const TimeFields f = StoredRiseTime(RoundedTime(counting));
+    if (e.counting < 0) e.counting = 0;
+    const TimeFields f = StoredRiseTime(RoundedTime(e.riseHours[e.counting]));
     e.moment.hour = f.hour;
     e.moment.minute = f.minute;
 }
@@ -84,6 +83,9 @@ TEST(CountLunarDay, EdgeCases) {
     // On the new moon's date it rises before the new moon (01:00) and after it (22:00).
     auto twoRisesOnNewMoonDate = Table({{1, {22, 40}}});
     SetRises(twoRisesOnNewMoonDate, 0, {1.0, 22.0}, Exact(At(1, 12, 0)));
+    // The new moon at 00:10, then two rises on its date: each begins a lunar day.
+    auto twoRisesAfterNewMoon = Table({{1, {23, 55}}});
+    SetRises(twoRisesAfterNewMoon, 0, {0.5, 23.8}, Exact(At(1, 0, 10)));
     // A rise at 11:59:40 shown as 12:00.
     auto riseSecondsBeforeNoon = Table({});
     SetRises(riseSecondsBeforeNoon, 1, {11.0 + 59.0 / 60.0 + 40.0 / 3600.0}, Exact(At(1, 9, 0)));
@@ -100,14 +102,20 @@ TEST(CountLunarDay, EdgeCases) {
         {"new moon's date without rise, after the first rise", newMoonDateWithoutRise, At(1, 9, 0), At(2, 7, 0), 2},
         {"a rise rounded to 00:00 counts", riseAtMidnight, At(1, 9, 0), At(2, 0, 1), 2},
         {"birth exactly at the new moon", riseAtMidnight, At(1, 9, 0), At(1, 9, 0), 1},
-        {"the first of two rises of a date counts", twoRises, At(1, 9, 0), At(3, 12, 0), 3},
-        {"the date counts once", twoRises, At(1, 9, 0), At(3, 23, 50), 3},
+        {"the first of two rises of a date begins a lunar day", twoRises, At(1, 9, 0), At(3, 12, 0), 3},
+        {"and so does the second", twoRises, At(1, 9, 0), At(3, 23, 50), 4},
+        {"the day the second begins runs on to the next rise", twoRises, At(1, 9, 0), At(4, 11, 0), 4},
         {"before both rises of the date", twoRises, At(1, 9, 0), At(3, 0, 30), 2},
+        {"exactly at the second rise: the day it ends", twoRises, At(1, 9, 0), At(3, 23, 30), 3},
         {"new moon's date: the rise before the new moon is not counted", twoRisesOnNewMoonDate, At(1, 12, 0),
          At(1, 20, 0), 1},
         {"new moon's date: the rise after it begins day 2", twoRisesOnNewMoonDate, At(1, 12, 0), At(1, 23, 0), 2},
         {"new moon's date: the next date's rise has not come yet", twoRisesOnNewMoonDate, At(1, 12, 0), At(2, 12, 0),
          2},
+        {"two rises after the new moon on its date: the first", twoRisesAfterNewMoon, At(1, 0, 10), At(1, 12, 0), 2},
+        {"two rises after the new moon on its date: the second", twoRisesAfterNewMoon, At(1, 0, 10), At(1, 23, 50), 3},
+        {"two rises after the new moon on its date: the next date's", twoRisesAfterNewMoon, At(1, 0, 10), At(2, 23, 59),
+         4},
         {"a rise at 11:59:40 came before a birth at 12:00", riseSecondsBeforeNoon, At(1, 9, 0), At(2, 12, 0), 3},
         {"a rise at 12:00:00 of the same date did not", riseSecondsBeforeNoon, At(1, 9, 0), At(1, 12, 0), 1},
     };
@@ -305,25 +313,78 @@ TEST(NearestBoundary, EventsThatBeginOrEndTheLunarDay) {
 namespace lunovid::lunar {
 namespace {
 
-// Norilsk, 2 June 2027: the Moon rose at 00:53:52 and again at 23:29:08. A birth at noon
-// lies 11 hours from either: the first rise counts, the lunar day is 16.
-TEST(CalculateLunarDay, DateWithTwoRisesKeepsTheFirst) {
-    const BirthInput in{{2027, 6, 2, 12, 0}, 7.0, 69.3558, 88.1893};
-    const LunarDayResult r = CalculateLunarDay(in, {.checkListing = true});
-    EXPECT_EQ(r.lunarDay, 16);
-    const auto lines = MoonriseLines(r.moonrises);
-    bool shown = false;
-    for (const std::string& l : lines) {
-        if (l.rfind("02.06.2027", 0) == 0) {
-            shown = true;
-            EXPECT_NE(l.find("0:5"), std::string::npos) << l;
-            EXPECT_NE(l.find("23:2"), std::string::npos) << l;
+// Dates on which the Moon rose twice: each rise begins a lunar day. The expected days
+// are counted from independent values: the rises of PyEphem 4.1.4 (upper limb, 34'
+// refraction; data/moonrises_high_latitude.csv) after the new moon of Astronomy Engine
+// 2.1.19 (data/new_moons_2000_2030.csv), and, for Murmansk in 2025, the rises 00:28 and
+// 23:59 of 20 June and the lunar day of a birth on 21 June that an independent library
+// gave, at the place list's Murmansk (68 58' N, 33 05' E). Each birth lies 10 minutes or
+// more from every rise, twice the agreement of the rises up here.
+TEST(CalculateLunarDay, EveryRiseBeginsALunarDay) {
+    struct Row {
+        const char* name;
+        double lat, lon, zone;
+        LocalDateTime birth;
+        int lunarDay;
+        int minutesToRise;  // to the rise that begins or ends the day, -1: not a rise's
+    } const rows[] = {
+        {"Norilsk, before both rises of 2 June 2027 (00:53:52, 23:29:08)",
+         69.3558,
+         88.1893,
+         7,
+         {2027, 6, 2, 0, 30},
+         15,
+         24},
+        {"Norilsk, between them", 69.3558, 88.1893, 7, {2027, 6, 2, 12, 0}, 16, -1},
+        {"Norilsk, after the second", 69.3558, 88.1893, 7, {2027, 6, 2, 23, 50}, 17, 21},
+        {"Norilsk, the next day", 69.3558, 88.1893, 7, {2027, 6, 3, 12, 0}, 17, -1},
+        {"Murmansk, between 00:03:33 and 23:45:10 on 26 June 2027", 68.9585, 33.0827, 3, {2027, 6, 26, 12, 0}, 13, -1},
+        {"Murmansk, after the second", 68.9585, 33.0827, 3, {2027, 6, 26, 23, 58}, 14, 13},
+        {"Tromso, between 00:17:36 and 23:44:37 on 23 June 2027", 69.6492, 18.9553, 1, {2027, 6, 23, 12, 0}, 9, -1},
+        {"Tromso, after the second", 69.6492, 18.9553, 1, {2027, 6, 23, 23, 55}, 10, 10},
+        {"Arkhangelsk, between 00:06:34 and 23:55:00 on 22 June 2027",
+         64.5401,
+         40.5433,
+         3,
+         {2027, 6, 22, 12, 0},
+         13,
+         -1},
+        {"Murmansk, 21 June 2025 after the rises of 20 June at 00:28 and 23:59",
+         68.9667,
+         33.0833,
+         3,
+         {2025, 6, 21, 12, 0},
+         14,
+         -1},
+    };
+    // The rises here agree with PyEphem within 4.9 minutes.
+    constexpr int kRiseMinutes = 5;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const BirthInput in{row.birth, row.zone, row.lat, row.lon};
+        const LunarDayResult listed = CalculateLunarDay(in, {.checkListing = true});
+        EXPECT_EQ(listed.lunarDay, row.lunarDay);
+        const PhaseMoments phases = FindPhaseMoments(row.birth.year);
+        EXPECT_EQ(CalculateLunarDay(in, {.phases = &phases, .countOnly = true}).lunarDay, row.lunarDay);
+        EXPECT_EQ(CalculateLunarDay(in, {.phases = &phases, .predictRises = false}).lunarDay, row.lunarDay);
+        if (row.minutesToRise >= 0) {
+            const auto b = NearestBoundary(listed, row.birth);
+            ASSERT_TRUE(b);
+            EXPECT_EQ(b->event, Boundary::Event::Moonrise);
+            EXPECT_NEAR(b->minutes, row.minutesToRise, kRiseMinutes);
         }
     }
+    // The listing shows both rises of Murmansk's 20 June 2025 on the date's line.
+    const LunarDayResult r = CalculateLunarDay({{2025, 6, 21, 12, 0}, 3.0, 68.9667, 33.0833}, {.checkListing = true});
+    bool shown = false;
+    for (const std::string& l : MoonriseLines(r.moonrises)) {
+        if (l.rfind("20.06.2025", 0) != 0) continue;
+        shown = true;
+        EXPECT_EQ(l.size(), std::string("20.06.2025 0:28:00, 23:59:00").size()) << l;
+        EXPECT_NE(l.find(" 0:2"), std::string::npos) << l;
+        EXPECT_NE(l.find(", 23:5"), std::string::npos) << l;
+    }
     EXPECT_TRUE(shown);
-    const auto b = NearestBoundary(r, in.birth);
-    ASSERT_TRUE(b);
-    EXPECT_GT(b->minutes, 600);
 }
 
 }  // namespace
@@ -359,8 +420,8 @@ TEST(CalculateLunarDay, PredictedRisesEqualTheFullScan) {
         for (std::size_t i = 0; i < fast.moonrises.size(); ++i) {
             ASSERT_EQ(fast.moonrises[i].rose, full.moonrises[i].rose) << where << " date " << i;
             ASSERT_EQ(fast.moonrises[i].moment, full.moonrises[i].moment) << where << " date " << i;
-            ASSERT_EQ(fast.moonrises[i].exact, full.moonrises[i].exact) << where << " date " << i;
             ASSERT_EQ(fast.moonrises[i].riseCount, full.moonrises[i].riseCount) << where << " date " << i;
+            ASSERT_EQ(fast.moonrises[i].riseExact, full.moonrises[i].riseExact) << where << " date " << i;
         }
         // The check texts too: a date without a rise says whether the Moon set.
         ASSERT_EQ(DateRiseTexts(fast.moonrises), DateRiseTexts(full.moonrises)) << where;

@@ -30,7 +30,8 @@ TEST(AtlasTsv, BadLinesAreNamed) {
         const char* line;
         const char* error;
     } cases[] = {
-        {"1\tА\t55\t37\tRU\t48\t1\tEurope/Moscow\t1", "expected 10 fields"},
+        {"1\tА\t55\t37\tRU\t48\t1\tEurope/Moscow\t1", "expected 10 fields or more"},
+        {"1\tА\t55\t37\tRU\t48\t1\tEurope/Moscow\t1\t\trussian\t", "name_kind must be"},
         {"x\tА\t55\t37\tRU\t48\t1\tEurope/Moscow\t1\t", "bad or repeated id"},
         {"1\tА\t95\t37\tRU\t48\t1\tEurope/Moscow\t1\t", "bad coordinates"},
         {"1\tА\t55\t37\tZZ\t48\t1\tEurope/Moscow\t1\t", "unknown country ZZ"},
@@ -47,23 +48,101 @@ TEST(AtlasTsv, BadLinesAreNamed) {
     std::filesystem::remove_all(dir);
 }
 
-// Newer files add columns at the ends of the lines (how a name was got, Latin spellings,
-// the share of Russian speakers): this reader takes its own columns and no others.
+// The newer columns and the table of former names: their values, and their mistakes
+// named with the file and line.
+TEST(AtlasTsv, FormerNamesSpellingsAndShares) {
+    const AtlasTsv tsv = ReadAtlasTsv(kFixture);
+    ASSERT_EQ(tsv.error, "");
+    const auto place = [&](std::uint32_t id) {
+        return *std::find_if(tsv.places.begin(), tsv.places.end(), [id](const AtlasPlace& p) { return p.id == id; });
+    };
+    const AtlasPlace luhansk = place(24);
+    ASSERT_EQ(luhansk.formerNames.size(), 2u);
+    EXPECT_EQ(luhansk.formerNames[1].name, "Ворошиловград");
+    EXPECT_EQ(luhansk.formerNames[1].from, 1970);
+    EXPECT_EQ(luhansk.formerNames[1].until, 1990);
+    EXPECT_EQ(place(32).formerNames.at(0).from, 0) << "a first year not known";
+    EXPECT_EQ(luhansk.spellings, std::vector<std::string>{"Lugansk"});
+    EXPECT_EQ(luhansk.nameKind, NameKind::kRussian);
+    EXPECT_EQ(place(34).nameKind, NameKind::kLatin);
+    EXPECT_DOUBLE_EQ(luhansk.russianSpeakers, 0.5);
+    EXPECT_DOUBLE_EQ(place(13).russianSpeakers, 0.5) << "a disputed place keeps its country's share";
+
+    const auto dir = std::filesystem::temp_directory_path() / ("lunovid-atlas-former-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const char* f : {"countries.tsv", "regions.tsv", "places.tsv"})
+        std::filesystem::copy_file(kFixture + "/" + f, dir / f, std::filesystem::copy_options::overwrite_existing);
+    struct Case {
+        const char* file;
+        const char* line;
+        const char* error;
+    } cases[] = {
+        {"former_names.tsv", "999\tФрунзе\t1926\t1991\tsource", "no place has the id 999"},
+        {"former_names.tsv", "21\tФрунзе\t1926\t1991\t", "a name and its source needed"},
+        {"former_names.tsv", "21\t\t1926\t1991\tsource", "a name and its source needed"},
+        {"former_names.tsv", "21\tФрунзе\t1992\t1991\tsource", "years"},
+        {"former_names.tsv", "21\tФрунзе\t1926\t\tsource", "years"},
+        {"former_names.tsv", "21\tФрунзе\t1926\t1991", "expected id, name, from, until, source"},
+        {"countries.tsv", "RU\tРоссия\t1.5", "share of Russian speakers 0 to 1"},
+        {"countries.tsv", "RU\tРоссия\t-0.5", "share of Russian speakers 0 to 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        if (std::string(c.file) == "countries.tsv")
+            std::filesystem::copy_file(kFixture + "/countries.tsv", dir / c.file,
+                                       std::filesystem::copy_options::overwrite_existing);
+        std::ofstream(dir / c.file, std::string(c.file) == "countries.tsv" ? std::ios::app : std::ios::trunc)
+            << c.line << "\n";
+        const AtlasTsv bad = ReadAtlasTsv(dir.string());
+        EXPECT_TRUE(bad.places.empty());
+        EXPECT_NE(bad.error.find(c.file), std::string::npos) << bad.error;
+        EXPECT_NE(bad.error.find(c.error), std::string::npos) << bad.error;
+        std::filesystem::remove(dir / "former_names.tsv");
+    }
+    std::filesystem::remove_all(dir);
+}
+
+// An atlas written before those columns reads as it did: no spellings, former names or
+// shares, and the search ranks its places by population alone.
+TEST(AtlasTsv, AnAtlasOfBefore) {
+    AtlasTsv tsv = ReadAtlasTsv(kFixture + "/before");
+    ASSERT_EQ(tsv.error, "");
+    ASSERT_EQ(tsv.places.size(), 2u);
+    for (const AtlasPlace& p : tsv.places) {
+        EXPECT_TRUE(p.spellings.empty());
+        EXPECT_TRUE(p.formerNames.empty());
+        EXPECT_EQ(p.russianSpeakers, 0.0);
+        EXPECT_EQ(p.nameKind, NameKind::kUnknown);
+    }
+    MemoryAtlasSource source;
+    for (auto& [key, bytes] : BuildParts(tsv.places)) source.Add(key, bytes);
+    AtlasSearch search(source);
+    const SearchResult odessa = search.Find("одесс");
+    ASSERT_EQ(odessa.matches.size(), 2u);
+    EXPECT_EQ(odessa.matches[0].label, "Одесса, Одесская область, Украина");
+}
+
+// Newer files may add columns at the ends of the lines: this reader takes its own
+// columns and no others.
 TEST(AtlasTsv, ColumnsAddedAtTheEndAreReadPast) {
     const auto dir = std::filesystem::temp_directory_path() / ("lunovid-atlas-newer-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
-    std::ofstream(dir / "countries.tsv") << "# code\tname\trussian_speakers\nUA\tУкраина\t0.3\n";
-    std::ofstream(dir / "regions.tsv") << "# code\tname\tcountry shown\nUA.17\tОдесская область\t1\n";
+    std::ofstream(dir / "countries.tsv") << "# code\tname\trussian_speakers\tnewer\nUA\tУкраина\t0.3\tx\n";
+    std::ofstream(dir / "regions.tsv") << "# code\tname\tcountry shown\tnewer\nUA.17\tОдесская область\t1\tx\n";
     std::ofstream(dir / "places.tsv")
         << "# id\tname\tlatitude\tlongitude\tcountry\tregion\tpopulation\tzone\tcurated\talternates\tname_kind\t"
-           "spellings\n"
-        << "698740\tОдесса\t46.48\t30.73\tUA\t17\t1015826\tEurope/Kyiv\t1\tОдеса,Odesa\tru\tOdessa,Odesa\n";
+           "spellings\tnewer\n"
+        << "698740\tОдесса\t46.48\t30.73\tUA\t17\t1015826\tEurope/Kyiv\t1\tОдеса,Odesa\tru\tOdessa,Odesa\tx\n";
+    std::ofstream(dir / "former_names.tsv") << "698740\tХаджибей\t\t1795\tsource\tx\n";
     const AtlasTsv tsv = ReadAtlasTsv(dir.string());
     ASSERT_EQ(tsv.error, "");
     ASSERT_EQ(tsv.places.size(), 1u);
     EXPECT_EQ(tsv.places[0].country, "Украина");
     EXPECT_EQ(tsv.places[0].region, "Одесская область");
     EXPECT_EQ(tsv.places[0].alternates, (std::vector<std::string>{"Одеса", "Odesa"}));
+    EXPECT_EQ(tsv.places[0].spellings, (std::vector<std::string>{"Odessa", "Odesa"}));
+    EXPECT_DOUBLE_EQ(tsv.places[0].russianSpeakers, 0.3);
+    EXPECT_EQ(tsv.places[0].formerNames.size(), 1u);
     std::filesystem::remove_all(dir);
 }
 
@@ -101,16 +180,18 @@ TEST_F(SqliteAtlas, GivesWhatTheHandedInPartsGive) {
     ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SqliteAtlasSource>>(opened))
         << lunovid::base::Describe(std::get<lunovid::base::Failure>(opened));
     auto& file = std::get<std::unique_ptr<SqliteAtlasSource>>(opened);
-    EXPECT_EQ(file->PlaceCount(), 14);
+    EXPECT_EQ(file->PlaceCount(), static_cast<long>(FixturePlaces().size()));
     MemoryAtlasSource memory;
     for (auto& [key, bytes] : BuildParts(FixturePlaces())) memory.Add(key, bytes);
     AtlasSearch fromFile(*file), fromMemory(memory);
-    for (const char* typed : {"мо", "москва", "троицк", "нью й", "орел", "петер", "зз"}) {
+    for (const char* typed : {"мо", "москва", "троицк", "нью й", "орел", "петер", "зз", "фрунзе", "kharkov"}) {
         SCOPED_TRACE(typed);
         const SearchResult a = fromFile.Find(typed), b = fromMemory.Find(typed);
         EXPECT_EQ(a.error, "");
         ASSERT_EQ(a.matches.size(), b.matches.size());
         for (std::size_t i = 0; i < a.matches.size(); ++i) EXPECT_EQ(a.matches[i].label, b.matches[i].label);
+        const SearchResult c = fromFile.Near(typed, 2), d = fromMemory.Near(typed, 2);
+        ASSERT_EQ(c.matches.size(), d.matches.size());
     }
 }
 

@@ -39,14 +39,15 @@ std::vector<std::string> Labels(const PlaceSearch& s) {
     return out;
 }
 
-TEST(PlaceIndexSearch, TheUsersPlacesFirstWithTheAtlasRegionAndNoRepeats) {
+TEST(PlaceIndexSearch, TheUsersPlacesWithTheAtlasRegionAndNoRepeats) {
     const PlaceIndex index = Index();
-    // Москва once, as the user's, with the atlas's country; the user's places first (the
-    // words in a bracket of the list are words of the name), then the atlas's, each by
-    // population.
+    // Москва once, as the user's, with the atlas's country; the user's places count more
+    // (Моя деревня, which the atlas lacks, as a town), the atlas's by their Russian
+    // speakers. The words of a bracket of the list tell names apart and are no words of
+    // the name: "мо" finds no "Подольск (Московская область)".
     EXPECT_EQ(Labels(index.Find("мо")),
-              (std::vector<std::string>{"Москва, Россия", "Подольск, Московская область, Россия", "Моя деревня",
-                                        "Москва-Товарная, Москва, Россия", "Москва, Айдахо, США"}));
+              (std::vector<std::string>{"Москва, Россия", "Моя деревня", "Москва-Товарная, Москва, Россия",
+                                        "Москва, Айдахо, США", "Мосс, Эстфолл, Норвегия"}));
     const FoundPlace moscow = index.Find("москва").places.front();
     EXPECT_TRUE(moscow.own && moscow.exact);
     EXPECT_EQ(moscow.geonamesId, 1u);
@@ -62,9 +63,56 @@ TEST(PlaceIndexSearch, TheUsersPlacesFirstWithTheAtlasRegionAndNoRepeats) {
     }
     // A bracket of the list gives way to the region.
     EXPECT_EQ(Labels(index.Find("подо")), std::vector<std::string>{"Подольск, Московская область, Россия"});
+    EXPECT_TRUE(index.Find("московская").places.empty());
     EXPECT_EQ(Labels(index.Find("дерев")), std::vector<std::string>{"Моя деревня"});
     EXPECT_TRUE(index.Find("м").places.empty()) << "one letter searches nothing";
     EXPECT_EQ(Labels(index.Find("сква")), std::vector<std::string>{"Москва, Россия"}) << "the list by any part";
+}
+
+// The list tells its two Петропавловск apart by a bracket: a letter typed after the
+// hyphen is the next word of the name, never the bracket's "Казахстан".
+TEST(PlaceIndexSearch, WordsWithinOneName) {
+    const PlaceIndex index(ReadPlaceList("Петропавловск (Казахстан);54°52';69°09';Asia/Almaty\n"
+                                         "Петропавловск-Камчатский;53°01';158°39';Asia/Kamchatka\n")
+                               .places,
+                           FixtureAtlas());
+    for (const char* typed : {"петропавловск-к", "Петропавловск К", "петропавловск-кам"}) {
+        SCOPED_TRACE(typed);
+        EXPECT_EQ(Labels(index.Find(typed)),
+                  std::vector<std::string>{"Петропавловск-Камчатский, Камчатский край, Россия"});
+        const PlaceMeaning m = index.Meaning(typed);
+        ASSERT_EQ(m.kind, PlaceMeaning::Kind::One);
+        EXPECT_TRUE(m.places[0].own);
+        EXPECT_EQ(m.places[0].zone, "Asia/Kamchatka");
+    }
+    EXPECT_EQ(index.Meaning("Петропавловск (Казахстан)").places.at(0).zone, "Asia/Almaty");
+}
+
+// Names a typo or two away are offered beside what is found as typed when they are
+// likelier, never among the places and never for a name typed whole.
+TEST(PlaceIndexSearch, NamesATypoAwayOffered) {
+    const PlaceIndex index = Index();
+    struct Case {
+        const char* typed;
+        std::vector<std::string> places, nearest;
+    } cases[] = {
+        {"Красноярк", {"Красноярка, Омская область, Россия"}, {"Красноярск, Красноярский край, Россия"}},
+        {"Новосибриск", {}, {"Новосибирск, Новосибирская область, Россия"}},
+        {"Екатеринбрг", {}, {"Екатеринбург, Свердловская область, Россия"}},
+        {"Челябинсл", {}, {"Челябинск, Челябинская область, Россия"}},
+        {"Моя деревян", {}, {"Моя деревня"}},  // the user's own
+        {"Новосибирск", {"Новосибирск, Новосибирская область, Россия"}, {}},
+        {"Новос", {"Новосибирск, Новосибирская область, Россия"}, {}},
+        {"Нвсибрк", {}, {}},  // too far
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const PlaceSearch found = index.Find(c.typed);
+        EXPECT_EQ(Labels(found), c.places);
+        std::vector<std::string> nearest;
+        for (const FoundPlace& p : found.nearest) nearest.push_back(p.label);
+        EXPECT_EQ(nearest, c.nearest);
+    }
 }
 
 TEST(PlaceIndexMeaning, OnePlaceSeveralOrNone) {
@@ -79,6 +127,8 @@ TEST(PlaceIndexMeaning, OnePlaceSeveralOrNone) {
         {"москва", Kind::One, {"Москва, Россия"}},
         {" МОСКВА ", Kind::One, {"Москва, Россия"}},
         {"Moscow", Kind::One, {"Москва, Россия"}},
+        {"Odessa", Kind::One, {"Одесса, Одесская область, Украина"}},
+        {"Kharkov", Kind::One, {"Харьков, Харьковская область, Украина"}},
         {"Москва, Айдахо, США", Kind::One, {"Москва, Айдахо, США"}},
         {"Київ", Kind::One, {"Киев, Украина"}},
         {"орёл", Kind::One, {"Орёл-город, Орловская область, Россия"}},
@@ -90,8 +140,26 @@ TEST(PlaceIndexMeaning, OnePlaceSeveralOrNone) {
         {"Троицк, Московская область, Россия (Подольск, 43 км)",
          Kind::One,
          {"Троицк, Московская область, Россия (Подольск, 43 км)"}},
+        // Former names: the one place that bore it; a renamed city and the places of its
+        // old name today are the user's to choose, the city first.
+        {"Ворошилов", Kind::One, {"Уссурийск (Ворошилов, до 1957), Приморский край, Россия"}},
+        {"Свердловск", Kind::One, {"Екатеринбург (Свердловск, до 1991), Свердловская область, Россия"}},
+        {"Фрунзе", Kind::Several, {"Бишкек (Фрунзе, до 1991), Киргизия", "Фрунзе, Крым"}},
+        {"Ставрополь",
+         Kind::Several,
+         {"Ставрополь, Ставропольский край, Россия", "Тольятти (Ставрополь, до 1964), Самарская область, Россия"}},
+        {"Бишкек (Фрунзе, до 1991), Киргизия", Kind::One, {"Бишкек (Фрунзе, до 1991), Киргизия"}},
+        {"Фрунзе, Крым", Kind::One, {"Фрунзе, Крым"}},
+        // Part of a name: the places the search finds for it.
+        {"петропавловск-к", Kind::One, {"Петропавловск-Камчатский, Камчатский край, Россия"}},
+        {"москв", Kind::Several, {"Москва, Россия", "Москва-Товарная, Москва, Россия", "Москва, Айдахо, США"}},
+        {"Ворошиловгр", Kind::One, {"Луганск (Ворошиловград, до 1990), Луганская область, Украина"}},
+        // Part of another form of a name only: offered, not taken.
+        {"Luhan", Kind::None, {"Луганск, Луганская область, Украина"}},
+        // Typos: never picked, offered.
         {"Маосква", Kind::None, {"Москва, Россия"}},
-        {"москв", Kind::None, {"Москва, Россия", "Москва-Товарная, Москва, Россия", "Москва, Айдахо, США"}},
+        {"Новосибриск", Kind::None, {"Новосибирск, Новосибирская область, Россия"}},
+        {"Красноярк", Kind::None, {"Красноярск, Красноярский край, Россия", "Красноярка, Омская область, Россия"}},
         {"Атлантида", Kind::None, {}},
         {"", Kind::None, {}},
     };
@@ -129,11 +197,11 @@ TEST(PlaceIndexMeaning, ById) {
 
 TEST(PlaceIndexMeaning, ADamagedAtlasLeavesTheListSearched) {
     auto broken = std::make_unique<MemoryAtlasSource>();
-    broken->Add("мо", "LNA1 and then nothing that reads");
+    broken->Add("мо", "LNA3 and then nothing that reads");
     const PlaceIndex index(ReadPlaceList(kList).places, std::move(broken));
     const PlaceSearch found = index.Find("мос");
     EXPECT_NE(found.atlasError, "");
-    EXPECT_EQ(Labels(found), (std::vector<std::string>{"Москва", "Подольск (Московская область)"}));
+    EXPECT_EQ(Labels(found), (std::vector<std::string>{"Москва"}));
     const PlaceMeaning m = index.Meaning("москва");
     EXPECT_EQ(m.kind, PlaceMeaning::Kind::One);
     EXPECT_NE(m.atlasError, "");

@@ -3,6 +3,7 @@
 // speaker types find the places meant.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <variant>
@@ -162,11 +163,10 @@ TEST(RealPlaceIndex, WhatATypedNameMeans) {
         {"москва", "Москва, Россия"},  // not the Москва of Idaho
         {"ОРЁЛ", "Орёл, Орловская область, Россия"},
         {"Київ", "Киев, Украина"},
-        {"Алма-Ата", "Алматы, Казахстан"},
+        {"Алма-Ата", "Алматы (Алма-Ата, до 1993), Казахстан"},
         {"Днепр", "Днепр, Днепропетровская область, Украина"},
         {"Гродно", "Гродно, Гродненская область, Беларусь"},
         {"Париж", "Париж, Иль-де-Франс, Франция"},
-        {"Ставрополь", "Ставрополь, Ставропольский край, Россия"},  // Тольятти once bore the name
         {"Троицк, Челябинская область, Россия", "Троицк, Челябинская область, Россия"},
     };
     for (const Case& c : cases) {
@@ -175,12 +175,79 @@ TEST(RealPlaceIndex, WhatATypedNameMeans) {
         ASSERT_EQ(m.kind, PlaceMeaning::Kind::One);
         EXPECT_EQ(m.places[0].label, c.label);
     }
+    // A renamed city beside the city of that name today: both, today's first (Тольятти
+    // was Ставрополь until 1964).
+    const PlaceMeaning stavropol = index.Meaning("Ставрополь");
+    ASSERT_EQ(stavropol.kind, PlaceMeaning::Kind::Several);
+    EXPECT_EQ(stavropol.places[0].label, "Ставрополь, Ставропольский край, Россия");
+    EXPECT_TRUE(std::any_of(stavropol.places.begin(), stavropol.places.end(), [](const FoundPlace& p) {
+        return p.label.rfind("Тольятти (Ставрополь, до 1964)", 0) == 0;
+    }));
     const PlaceMeaning troitsk = index.Meaning("Троицк");
     ASSERT_EQ(troitsk.kind, PlaceMeaning::Kind::Several);
     std::set<std::string> labels;
     for (const FoundPlace& p : troitsk.places) labels.insert(p.label);
     EXPECT_GE(labels.size(), 3u);
     EXPECT_EQ(labels.size(), troitsk.places.size()) << "every one told apart";
+}
+
+// What Russian users type: the place meant comes first, by a part of its name, a
+// Latin spelling, a former name of a big Soviet city (before any village that bears it
+// today); a typo offers the city and takes nothing.
+TEST(RealPlaceIndex, ThePlaceMeantFirst) {
+    const std::unique_ptr<PlaceIndex> built = BuildIndex();
+    ASSERT_TRUE(built);
+    const PlaceIndex& index = *built;
+    struct Case {
+        const char* typed;
+        const char* first;  // the first row's label begins so
+    } cases[] = {
+        {"Мос", "Москва, Россия"},
+        {"Odessa", "Одесса, Одесская область, Украина"},
+        {"Kharkov", "Харьков, Харьковская область, Украина"},
+        {"Alma-Ata", "Алматы"},
+        {"петропавловск-к", "Петропавловск-Камчатский, Камчатский край, Россия"},
+        {"Ленинград", "Санкт-Петербург (Ленинград, до 1991)"},
+        {"Сталинград", "Волгоград (Сталинград, до 1961)"},
+        {"Свердловск", "Екатеринбург (Свердловск, до 1991)"},
+        {"Горький", "Нижний Новгород (Горький, до 1990)"},
+        {"Куйбышев", "Самара (Куйбышев, до 1991)"},
+        {"Фрунзе", "Бишкек (Фрунзе, до 1991)"},
+        {"Целиноград", "Астана (Целиноград, до 1992)"},
+        {"Ворошилов", "Уссурийск (Ворошилов, до 1957)"},
+        {"Ворошиловград", "Луганск (Ворошиловград, до 1990)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const PlaceSearch found = index.Find(c.typed);
+        EXPECT_EQ(found.atlasError, "");
+        ASSERT_FALSE(found.places.empty());
+        EXPECT_EQ(found.places[0].label.rfind(c.first, 0), 0u) << found.places[0].label;
+    }
+    EXPECT_EQ(index.Find("петропавловск-к").places.size(), 1u) << "no letter of a region or country matches";
+    const PlaceMeaning frunze = index.Meaning("Фрунзе");
+    ASSERT_EQ(frunze.kind, PlaceMeaning::Kind::Several) << "never a village in Crimea in silence";
+    EXPECT_EQ(frunze.places[0].label, "Бишкек (Фрунзе, до 1991), Киргизия");
+
+    const struct {
+        const char* typed;
+        const char* meant;
+    } typos[] = {
+        {"Новосибриск", "Новосибирск, Новосибирская область, Россия"},
+        {"Екатеринбрг", "Екатеринбург, Свердловская область, Россия"},
+        {"Челябинсл", "Челябинск, Челябинская область, Россия"},
+        {"Красноярк", "Красноярск, Красноярский край, Россия"},
+    };
+    for (const auto& t : typos) {
+        SCOPED_TRACE(t.typed);
+        const PlaceSearch found = index.Find(t.typed);
+        ASSERT_FALSE(found.nearest.empty());
+        EXPECT_EQ(found.nearest[0].label, t.meant);
+        const PlaceMeaning m = index.Meaning(t.typed);
+        EXPECT_EQ(m.kind, PlaceMeaning::Kind::None);
+        ASSERT_FALSE(m.nearest.empty());
+        EXPECT_EQ(m.nearest[0], t.meant);
+    }
 }
 
 // The clocks of cities whose zones changed in 2016, as a pick gives them.

@@ -120,6 +120,14 @@ TEST(MonthCells, EveryDateSaysItsLunarDay) {
     EXPECT_TRUE(cells[7].newMoon);
     EXPECT_TRUE(cells[7].lines.contains(QStringLiteral("1 — 12:29")));
     for (const CalendarCell& c : cells) EXPECT_FALSE(c.lines.isEmpty()) << c.date.day();
+
+    // Near the pole a date may begin two lunar days: at Murmansk the Moon rose on 20 June
+    // 2025 at 00:28 and again at 23:59 (+03:00), beginning the 13th and the 14th.
+    const lunar::CalendarPlace murmansk{68.9667, 33.0833, lunar::FixedZone(3.0)};
+    const QList<CalendarCell> june =
+        MonthCells(lunar::LunarDaysOfSpan(murmansk, {2025, 6, 1, 0, 0}, {2025, 6, 30, 0, 0}), 2025, 6);
+    ASSERT_EQ(june.size(), 30);
+    EXPECT_EQ(june[19].lines, (QStringList{QStringLiteral("13 — 00:28"), QStringLiteral("14 — 23:59")}));
 }
 
 // The printed month: seven columns of one width, whatever the lines in them (the new

@@ -114,12 +114,82 @@ test('a place found by part of its Russian name fills the coordinates and its zo
   await page.close();
 });
 
+// The rows of the place list as the page shows them: the places, a caption in brackets,
+// the names under it.
+const placeRows = () => [...document.querySelectorAll('#places li')]
+  .map((li) => (li.getAttribute('role') === 'option' ? li.textContent : `[${li.textContent}]`)).join(' | ');
+
+// Types a name into the place box letter by letter and waits until the list is the one
+// --places gives for it (every keystroke answers; the last one's list stands). The
+// command line's answer, for more checks.
+async function typeAsCommandLine(page, typed) {
+  const native = JSON.parse(cli('--places', typed, '--json'));
+  const nearest = native.nearest ?? [];
+  const expected = [...native.places.map((p) => p.label),
+    ...(nearest.length ? ['[Возможно, вы имели в виду:]', ...nearest.map((p) => p.label)] : [])].join(' | ');
+  await page.locator('#place').fill('');
+  await page.keyboard.type(typed, { delay: 30 });
+  await page.waitForFunction(`(${placeRows})() === ${JSON.stringify(expected)}`).catch(async () => {
+    assert.equal(await page.evaluate(placeRows), expected, typed);
+  });
+  return native;
+}
+
+test('the place meant comes first by part of its name, a Latin spelling or a former name, as --places lists it',
+  async () => {
+    const { page, errors } = await freshPage();
+    await page.locator('#place').focus();
+    const cases = [
+      ['Мос', 'Москва, Россия'],
+      ['Odessa', 'Одесса, Одесская область, Украина'],
+      ['петропавловск-к', 'Петропавловск-Камчатский, Камчатский край, Россия'],
+      ['Kharkov', 'Харьков, Харьковская область, Украина'],
+      ['Фрунзе', 'Бишкек (Фрунзе, до 1991), Киргизия'],
+    ];
+    for (const [typed, first] of cases) {
+      const native = await typeAsCommandLine(page, typed);
+      assert.equal(native.places[0]?.label, first, typed);
+      assert.equal(await page.locator('#lat').inputValue(), '', 'nothing taken by itself');
+    }
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
+test('names a typo away are offered under a caption, as --places offers them, and picked only by hand',
+  async () => {
+    const { page, errors } = await freshPage();
+    await page.locator('#place').focus();
+    for (const typed of ['Новосибриск', 'Екатеринбрг', 'Челябинсл', 'Красноярк']) {
+      const native = await typeAsCommandLine(page, typed);
+      assert.ok(native.nearest.length > 0, typed);
+      assert.equal(await page.locator('#lat').inputValue(), '', 'nothing taken by itself');
+    }
+    // The arrows step over the caption; Enter takes the name under it.
+    await typeAsCommandLine(page, 'Новосибриск');
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => document.getElementById('lat').value !== '');
+    assert.equal(await page.locator('#place').inputValue(), 'Новосибирск');
+    assert.deepEqual(errors, []);
+    await page.close();
+  });
+
 // The command line's refusal of a name, as the labels it lists.
 function refusedNames(name) {
   try {
     cli('--place', name, '--date', '01.01.2000', '--time', '12:00');
   } catch (e) {
     return e.stderr.split('\n').filter((l) => l.startsWith('  ')).map((l) => l.trim().split('  ')[0]);
+  }
+  throw new Error(`--place ${name} was not refused`);
+}
+
+// The names the command line offers for a name it refuses ("; nearest: A; B").
+function nearestOf(name) {
+  try {
+    cli('--place', name, '--date', '01.01.2000', '--time', '12:00');
+  } catch (e) {
+    return e.stderr.split('; nearest: ')[1].trim().split('; ');
   }
   throw new Error(`--place ${name} was not refused`);
 }
@@ -147,15 +217,42 @@ test('a name typed and not picked is read as the window reads it', async () => {
   assert.equal(await page.locator('#message').innerText(), `Мест с названием «Троицк» несколько: ${several.join('; ')}. ` +
     'Выберите место из списка под полем места рождения или введите широту и долготу.');
 
+  // A former name that is also a village's name today: both listed, neither picked.
+  await submitName('Фрунзе');
+  const frunze = refusedNames('Фрунзе');
+  assert.equal(frunze[0], 'Бишкек (Фрунзе, до 1991), Киргизия');
+  await page.locator('#message', { hasText: '«Фрунзе»' }).waitFor();
+  assert.equal(await page.locator('#message').innerText(), `Мест с названием «Фрунзе» несколько: ${frunze.join('; ')}. ` +
+    'Выберите место из списка под полем места рождения или введите широту и долготу.');
+  assert.equal(await page.locator('#lat').inputValue(), '');
+
   // None: the nearest names.
   await submitName('Маосква');
   await page.locator('#message', { hasText: 'не найдено' }).waitFor();
-  assert.equal(await page.locator('#message').innerText(),
-    'Место «Маосква» не найдено. Похожие: Москва, Россия. Выберите место из списка или введите широту и долготу.');
+  assert.equal(await page.locator('#message').innerText(), 'Место «Маосква» не найдено. Возможно, вы имели в виду: ' +
+    'Москва, Россия. Выберите место из списка или введите широту и долготу.');
 
-  // One: picked, its boxes filled, the command line's answer for the same name.
-  await submitName('москва');
+  // A village begins so, the city is a typo away: neither is taken, both are offered,
+  // as the command line offers them.
+  await submitName('Красноярк');
+  await page.locator('#message', { hasText: 'Красноярк»' }).waitFor();
+  const offered = nearestOf('Красноярк');
+  assert.ok(offered[0].startsWith('Красноярск,'), offered.join(' | '));
+  assert.equal(await page.locator('#message').innerText(), `Место «Красноярк» не найдено. Возможно, вы имели в виду: ` +
+    `${offered.join('; ')}. Выберите место из списка или введите широту и долготу.`);
+
+  // Part of a hyphenated name is the one place it begins, as --places finds it.
+  await submitName('петропавловск-к');
   await page.waitForFunction(() => document.getElementById('result').dataset.lunarDay);
+  assert.equal(await place.inputValue(), 'Петропавловск-Камчатский');
+  const partial = JSON.parse(cli('--place', 'петропавловск-к', '--date', '15.07.1985', '--time', '12:00', '--json'));
+  assert.deepEqual((await shownAnswer(page)).lines.slice(1, 5), partial.resultLines);
+
+  // One: picked, its boxes filled, the command line's answer for the same name (the
+  // answer for Петропавловск-Камчатский stands until Москва's comes).
+  await submitName('москва');
+  await page.waitForFunction(() => document.getElementById('result').dataset.lunarDay &&
+    document.querySelector('#result p')?.textContent.includes('Москва'));
   const native = JSON.parse(cli('--place', 'москва', '--date', '15.07.1985', '--time', '12:00', '--json'));
   assert.equal(await page.locator('#lat').inputValue(), boxText(native.input.lat));
   assert.equal(await page.locator('#zone-source').innerText(), 'Europe/Moscow, летнее время');

@@ -246,6 +246,7 @@ console.log(`parity: ${births.length} births: ${batched} through --batch, ${whol
 const calendars = [
   { span: '1990', where: { place: 'Москва' } },             // summer time of the Soviet years
   { span: '2027', where: { place: 'Норильск' } },           // polar: days without moonrise
+  { span: '2025-06', where: { place: 'Мурманск' } },        // two moonrises on 20 June, two lunar days
   { span: '2011', where: { place: 'Анадырь' } },            // a zone that changed its offset
   { span: '2000', where: { place: 'Сидней' } },             // summer time in the south
   { span: '2027', where: { lat: '78.2232', lon: '15.6267', zone: '1' } },  // polar, a fixed offset

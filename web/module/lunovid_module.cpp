@@ -209,8 +209,8 @@ std::string TwoDigits(int v) {
 }
 
 // Places as the page lists them and fills its boxes from a pick.
-void WritePlaces(JsonWriter& j, const std::vector<places::FoundPlace>& found) {
-    j.Key("places").BeginArray();
+void WritePlaces(JsonWriter& j, const std::vector<places::FoundPlace>& found, const char* key = "places") {
+    j.Key(key).BeginArray();
     for (const places::FoundPlace& p : found) {
         j.BeginObject().Key("name").String(p.name).Key("label").String(p.label);
         j.Key("lat").StringOrNull(p.latitudeDeg.has_value(), p.latitudeDeg ? CoordinateText(*p.latitudeDeg) : "");
@@ -412,6 +412,7 @@ std::string PageText(const web::Request& r) {
         {"placeWithoutZone", std::string(text::kPlaceWithoutZone)},
         {"placeListNotLoaded", wording::NotLoadedText(text::kPlaceListNotLoaded, damaged)},
         {"placePartNotLoaded", wording::NotLoadedText(text::kPlacePartNotLoaded, damaged)},
+        {"maybeMeant", std::string(text::kMaybeMeant)},
         {"unknownZone", wording::UnknownZoneText(zone)},
         {"zoneNotLoaded", wording::ZoneNotLoadedText(zone, damaged)},
     };
@@ -502,13 +503,14 @@ LUNOVID_EXPORT(lunovid_wanted_parts) void LunovidWantedParts() {
 LUNOVID_EXPORT(lunovid_text) void LunovidText() { Answer(PageText); }
 
 // {"text"}: the places found as the user types, through the one index of the place list
-// and the world atlas, best first.
+// and the world atlas, best first, and "nearest": names a typo away that are likelier.
 LUNOVID_EXPORT(lunovid_search) void LunovidSearch() {
     Answer([](const web::Request& r) {
         const places::PlaceSearch found = TheData().places.Find(r.Text("text").value_or(""));
         JsonWriter j;
         j.BeginObject();
         WritePlaces(j, found.places);
+        WritePlaces(j, found.nearest, "nearest");
         return j.EndObject().Text();
     });
 }

@@ -7,7 +7,9 @@ import { $ } from './page.js';
 
 // The place picked and what it filled in; zoneFromPlace until the zone is typed;
 // addressId: the id the address gives beside a label that several places share.
-export const place = { picked: null, zoneFromPlace: false, zoneName: '', found: [], active: -1, addressId: null };
+export const place = {
+  picked: null, zoneFromPlace: false, zoneName: '', found: [], lists: [[], []], active: -1, addressId: null,
+};
 
 export function updateZoneFromPlace() {
   if (!place.zoneFromPlace) return;
@@ -17,11 +19,13 @@ export function updateZoneFromPlace() {
   $('zone-source').textContent = r.text;
 }
 
-function showFound(found) {
+// The places found, and under a caption the names a typo away that are likelier.
+function showFound(found, nearest = []) {
   const list = $('places');
-  place.found = found;
+  place.lists = [found, nearest];
+  place.found = [...found, ...nearest];
   place.active = -1;
-  list.replaceChildren(...found.map((p, i) => {
+  const options = place.found.map((p, i) => {
     const li = document.createElement('li');
     li.id = `place-option-${i}`;
     li.setAttribute('role', 'option');
@@ -32,8 +36,17 @@ function showFound(found) {
       pickPlace(p);
     });
     return li;
-  }));
-  list.hidden = found.length === 0;
+  });
+  if (nearest.length) {
+    const caption = document.createElement('li');
+    caption.setAttribute('role', 'presentation');
+    caption.className = 'caption';
+    caption.textContent = engine.text({ name: 'maybeMeant' });
+    caption.addEventListener('mousedown', (event) => event.preventDefault());
+    options.splice(found.length, 0, caption);
+  }
+  list.replaceChildren(...options);
+  list.hidden = place.found.length === 0;
   $('place').setAttribute('aria-expanded', String(!list.hidden));
   $('place').removeAttribute('aria-activedescendant');
 }
@@ -46,7 +59,7 @@ export function closeFound() {
 
 function moveActive(step) {
   if (place.found.length === 0) return;
-  const options = $('places').children;
+  const options = $('places').querySelectorAll('[role="option"]');
   if (place.active >= 0) options[place.active].setAttribute('aria-selected', 'false');
   place.active = (place.active + step + place.found.length) % place.found.length;
   const option = options[place.active];
@@ -72,10 +85,11 @@ async function findPlaces() {
   // Typed on (or picked) meanwhile: a later search answers.
   if ($('place').value !== typed) return;
   // What the parts at hand find, at once; then with the parts fetched.
-  showFound(engine.search(typed).places);
+  const atHand = engine.search(typed);
+  showFound(atHand.places, atHand.nearest);
   const { answer: r, complete, error } = await withParts(() => engine.search(typed));
   if ($('place').value !== typed) return;
-  showFound(r.places);
+  showFound(r.places, r.nearest);
   showPlaceStatus(listError ? notLoaded('placeListNotLoaded', listError)
     : complete ? '' : notLoaded('placePartNotLoaded', error));
 }
@@ -114,7 +128,7 @@ $('place').addEventListener('keydown', (event) => {
   const open = !$('places').hidden;
   if (event.key === 'ArrowDown' || event.key === 'ArrowUp') {
     event.preventDefault();
-    if (!open && place.found.length) showFound(place.found);
+    if (!open && place.found.length) showFound(...place.lists);
     moveActive(event.key === 'ArrowDown' ? 1 : -1);
   } else if (event.key === 'Enter' && open && place.active >= 0) {
     event.preventDefault();
