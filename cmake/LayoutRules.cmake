@@ -47,6 +47,7 @@ function(lunovid_check_layers)
   lunovid_forbid(lunovid_astro ${qt} ${above} lunovid_lunar lunovid_base lunovid_zones lunovid_places lunovid_horoscope lunovid_birth lunovid_wording)
   lunovid_forbid(lunovid_lunar ${qt} ${above} lunovid_base lunovid_zones lunovid_places lunovid_horoscope lunovid_birth lunovid_wording)
   lunovid_forbid(lunovid_base ${qt} ${above} lunovid_lunar lunovid_zones lunovid_places lunovid_horoscope lunovid_birth lunovid_wording)
+  lunovid_forbid(lunovid_sqlite_file ${qt} ${above} lunovid_lunar lunovid_zones lunovid_places lunovid_horoscope lunovid_birth lunovid_wording)
   # The web page builds the places without SQLite: the desktop's atlas file stays in lunovid_atlas.
   lunovid_forbid(lunovid_places ${qt} ${above} lunovid_horoscope lunovid_birth lunovid_atlas SQLite::SQLite3 lunovid_wording)
   lunovid_forbid(lunovid_zones ${qt} ${above} lunovid_places lunovid_horoscope lunovid_birth lunovid_wording)

@@ -71,7 +71,7 @@ Launcher::Launcher(const QString& folder, QWidget* parent, const QString& progra
     QWidget* page = desktop::MakeScrollingPage(this, kPage);
     setFont(QFont(desktop::FormFontFamily()));
 
-    openDocument = [](const QString& path) { return desktop::OpenThroughDesktop(QUrl::fromLocalFile(path)); };
+    openDocument = desktop::OpenPdf;
     showMessage = [this](const QString& text) { QMessageBox::warning(this, QStringLiteral("Луновид"), text); };
 
     BuildControls(page);
@@ -149,9 +149,14 @@ void Launcher::LoadDocuments() {
         documentButtons_[i]->setText(documents_[i].caption);
         documentButtons_[i]->setToolTip(documents_[i].hint);
     }
-    // The launcher's own pictures live beside the documents.
-    aboutPicture_->setPixmap(QPixmap(dir.filePath(QStringLiteral("db/launcher-kolovrat.png"))));
-    moonPicture_->setPixmap(QPixmap(dir.filePath(QStringLiteral("db/launcher-moon.png"))));
+    // The launcher's own pictures live beside the documents; only regular files are read,
+    // a FIFO in their place would hold the start up for ever.
+    auto picture = [&](const QString& name) {
+        const QString path = dir.filePath(QStringLiteral("db/") + name);
+        return QFileInfo(path).isFile() ? QPixmap(path) : QPixmap();
+    };
+    aboutPicture_->setPixmap(picture(QStringLiteral("launcher-kolovrat.png")));
+    moonPicture_->setPixmap(picture(QStringLiteral("launcher-moon.png")));
 }
 void Launcher::OpenDocument(int entry) {
     const DocumentEntry& d = documents_.value(entry - 1);
@@ -171,8 +176,8 @@ void Launcher::OpenDocument(int entry) {
         showMessage(QStringLiteral("Документ «%1» не открыт: файл %2 лежит вне папки db").arg(d.caption, path));
         return;
     }
-    // Only a PDF is handed on: a file of another kind in db/ (a .desktop file) would be
-    // run by the desktop.
+    // Only a PDF, by its name and its content, is handed on: a file of another kind in
+    // db/ (a .desktop file) would be run by the desktop.
     if (!desktop::IsPdfFile(target)) {
         std::cerr << "start: document " << entry << " is no PDF: " << target.toStdString() << '\n';
         showMessage(

@@ -44,9 +44,14 @@ SiteLink::SiteLink(QWidget* page, QWidget* window, const QString& dataDir,
 QString SiteLink::Address() const { return settings_()->value(QStringLiteral("site/url")).toString().trimmed(); }
 
 QString SiteLink::AboutDocument() const {
-    // Document 8 of the launcher's list, as its picture opens it.
-    QSettings list(QDir(dataDir_).filePath(QStringLiteral("db/documents.ini")), QSettings::IniFormat);
-    const QString name = QFileInfo(list.value(QStringLiteral("8/file")).toString()).fileName();
+    // Document 8 of the launcher's list, as its picture opens it. Only a regular file is
+    // read: a FIFO would hold the window up for ever.
+    const QString listPath = QDir(dataDir_).filePath(QStringLiteral("db/documents.ini"));
+    QString name;
+    if (QFileInfo(listPath).isFile()) {
+        const QSettings list(listPath, QSettings::IniFormat);
+        name = QFileInfo(list.value(QStringLiteral("8/file")).toString()).fileName();
+    }
     return QDir(dataDir_).filePath(QStringLiteral("db/") +
                                    (name.isEmpty() ? QStringLiteral("08-o-programme.pdf") : name));
 }

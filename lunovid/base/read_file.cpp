@@ -48,6 +48,15 @@ std::variant<std::string, FileProblem> ReadRegularFile(const std::string& path, 
     return bytes;
 }
 
+std::size_t CountLines(std::string_view text) {
+    std::size_t lines = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n'))) ++lines;
+    }
+    if (!text.empty() && text.back() != '\n' && text.back() != '\r') ++lines;
+    return lines;
+}
+
 std::string Describe(const FileProblem& p) {
     switch (p.kind) {
         case FileProblem::Kind::CannotOpen:
@@ -56,6 +65,8 @@ std::string Describe(const FileProblem& p) {
             return "is not a regular file";
         case FileProblem::Kind::TooBig:
             return "is larger than " + std::to_string(p.limit / (1024 * 1024)) + " MB";
+        case FileProblem::Kind::TooManyLines:
+            return "has more than " + std::to_string(p.limit) + " lines";
         case FileProblem::Kind::ReadFailed:
             return std::string("cannot be read: ") + std::strerror(p.error);
     }

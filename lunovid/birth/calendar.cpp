@@ -180,6 +180,8 @@ std::string CalendarJson(const CalendarWhere& where, const lunar::LocalDateTime&
         // The same minutes with the clock's offset: across a clock change "begins" alone
         // does not say which offset it was read on.
         j.Key("beginsWithOffset").String(IsoWithOffset(d.begin)).Key("endsWithOffset").String(IsoWithOffset(d.end));
+        // Only where the calendar cuts the day: the lunar day goes on past its last moment.
+        if (d.endsAtCalendarEnd) j.Key("endsAtCalendarEnd").Bool(true);
         j.EndObject();
     }
     j.EndArray().EndObject();
@@ -261,8 +263,11 @@ std::string IcsText(const std::vector<lunar::LunarDaySpan>& days, const std::str
         // one ends as it begins, where DTEND may not equal DTSTART.
         if (end != begin) ics += Fold("DTEND:" + end);
         ics += Fold("SUMMARY:" + IcsEscape(std::to_string(d.number) + " лунный день"));
-        std::string text = "Начало: " + Iso(d.begin.local) + (d.beginsAtNewMoon ? " (новолуние)" : " (восход Луны)") +
-                           "\nКонец: " + Iso(d.end.local) + "\nДлительность: " + HoursText(d.Hours());
+        std::string text =
+            "Начало: " + Iso(d.begin.local) + (d.beginsAtNewMoon ? " (новолуние)" : " (восход Луны)") +
+            "\nКонец: " + Iso(d.end.local) +
+            (d.endsAtCalendarEnd ? " (здесь кончается календарь программы, лунный день длится дольше)" : "") +
+            "\nДлительность: " + HoursText(d.Hours());
         if (const std::string w = horoscope::WorldTitle(horoscope::LunarDayWorld(d.number)); !w.empty()) {
             text += "\nМир лунного дня: " + w;
         }

@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view kHelp =
     "Usage: lunovid-cli --date DD.MM.YYYY --time HH:MM --zone HOURS --lat DEG --lon DEG\n"
     "                   [--place NAME] [--lunar-day N] [--data DIR] [--no-horoscope]\n"
-    "                   [--check-dates] [--json] [--chart FILE.png]\n"
+    "                   [--check-dates] [--json] [--chart FILE.png|.pdf|.svg]\n"
     "       lunovid-cli --batch FILE|- [--data DIR] [--no-horoscope] [--spreadsheet]\n"
     "       lunovid-cli --calendar YYYY-MM|YYYY (--place NAME | --lat DEG --lon DEG --zone HOURS)\n"
     "                   [--json | --csv | --spreadsheet] [--ics FILE.ics]\n"
@@ -52,7 +52,8 @@ constexpr std::string_view kHelp =
     "  --no-horoscope      the lunar day alone, without the horoscope table\n"
     "  --check-dates       also list the new moons of the year and the moonrises\n"
     "  --json              print one JSON object instead of text\n"
-    "  --chart FILE.png    draw the birth's lunation into a picture\n"
+    "  --chart FILE        draw the birth's lunation into a picture: PNG, PDF or SVG, as the\n"
+    "                      name ends (.png, .pdf, .svg)\n"
     "  --batch FILE        compute every record of a CSV file ('-' reads standard input);\n"
     "                      its header names date,time and either zone,lat,lon or place\n"
     "                      (zone optional with place), in any order, in English or Russian\n"

@@ -38,6 +38,15 @@ int Today(const Options& o, const birth::CalendarWhere& w, std::int64_t nowSecon
     return 0;
 }
 
+// Said where the calendar cuts its last lunar day at the program's last moment; empty
+// elsewhere.
+std::string CalendarEndNote(const std::vector<lunar::LunarDaySpan>& days) {
+    if (days.empty() || !days.back().endsAtCalendarEnd) return {};
+    const lunar::LunarDaySpan& d = days.back();
+    return "the calendar ends at " + lunar::IsoText(d.end.local, ' ') +
+           ", the last moment the program computes: lunar day " + std::to_string(d.number) + " goes on beyond it";
+}
+
 void PrintTable(const birth::CalendarWhere& w, const lunar::LocalDateTime& first, const lunar::LocalDateTime& last,
                 const std::vector<lunar::LunarDaySpan>& days, std::ostream& out) {
     out << "Lunar days, " << w.Description() << ", " << Iso(first).substr(0, 10) << " to " << Iso(last).substr(0, 10)
@@ -50,6 +59,7 @@ void PrintTable(const birth::CalendarWhere& w, const lunar::LocalDateTime& first
                       d.beginsAtNewMoon ? "  new moon" : "");
         out << line;
     }
+    if (const std::string note = CalendarEndNote(days); !note.empty()) out << note << '\n';
 }
 
 // No column holds a decimal number: the flavour gives the separator and the mark.
@@ -107,6 +117,8 @@ int RunCalendar(const Options& o, const Data& data, std::int64_t now, std::ostre
         out << birth::CalendarJson(w, span->first, span->second, days) << '\n';
     } else if (o.csv || o.spreadsheet) {
         PrintCsv(days, o.spreadsheet ? CsvFlavour::Spreadsheet() : CsvFlavour::Plain(), out);
+        // CSV has no place for a note.
+        if (const std::string note = CalendarEndNote(days); !note.empty()) err << "lunovid-cli: note: " << note << '\n';
     } else {
         PrintTable(w, span->first, span->second, days, out);
     }

@@ -7,8 +7,9 @@
 
 namespace lunovid::cli {
 
-// The picture as PNG bytes. Needs a QGuiApplication.
-Picture RenderChart(const birth::Answer& a);
+// The picture as the bytes of a PNG, PDF or SVG file, the same drawing in each (the PDF
+// and SVG keep its lines and texts as such). Needs a QGuiApplication.
+Picture RenderChart(const birth::Answer& a, ChartFormat format);
 
 // The whole program with pictures: a QGuiApplication without a screen, then Run.
 int RunWithPictures(int argc, char** argv);

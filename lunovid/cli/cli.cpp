@@ -40,7 +40,7 @@ int RunSingle(const Options& o, const Data& data, std::ostream& out, std::ostrea
             err << "lunovid-cli: --chart: this program runs without its picture module\n";
             return 2;
         }
-        const Picture picture = chart(a);
+        const Picture picture = chart(a, *ChartFormatOf(*o.chart));
         if (const auto* failure = std::get_if<base::Failure>(&picture)) {
             err << "lunovid-cli: --chart: " << failure->why << '\n';
             return 1;
@@ -76,6 +76,10 @@ std::optional<std::string> Conflicts(const Options& o) {
         return "--spreadsheet: goes with --calendar, --places or --batch";
     if (o.json && o.csv) return "--json and --csv: give one of them";
     if (o.json && o.spreadsheet) return "--json and --spreadsheet: give one of them";
+    if (o.chart && !ChartFormatOf(*o.chart)) {
+        return "--chart: '" + base::Excerpt(*o.chart, 300) +
+               "': the picture is written as PNG, PDF or SVG, as the name ends: .png, .pdf or .svg";
+    }
     if (o.batch && (o.date || o.time || o.zone || o.lat || o.lon || o.place || o.placeId || o.lunarDay || o.json ||
                     o.checkDates || o.chart)) {
         return "--batch: takes its births from the file; leave out the other arguments";
@@ -133,6 +137,17 @@ std::optional<int> OpenData(const Options& o, const std::string& programDir, Dat
 }
 
 }  // namespace
+
+std::optional<ChartFormat> ChartFormatOf(const std::string& path) {
+    const auto dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos) return std::nullopt;
+    std::string extension = path.substr(dot + 1);
+    for (char& c : extension) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    if (extension == "png") return ChartFormat::Png;
+    if (extension == "pdf") return ChartFormat::Pdf;
+    if (extension == "svg") return ChartFormat::Svg;
+    return std::nullopt;
+}
 
 std::int64_t SystemNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -15,9 +16,14 @@
 
 namespace lunovid::cli {
 
-// The lunation picture of an answer as PNG bytes, or why it cannot be drawn.
+// The formats of --chart, by the file name's extension (.png, .pdf, .svg in any case);
+// nothing for any other name.
+enum class ChartFormat { Png, Pdf, Svg };
+std::optional<ChartFormat> ChartFormatOf(const std::string& path);
+
+// The lunation picture of an answer as the bytes of a file, or why it cannot be drawn.
 using Picture = std::variant<std::string, base::Failure>;
-using ChartRenderer = std::function<Picture(const birth::Answer&)>;
+using ChartRenderer = std::function<Picture(const birth::Answer&, ChartFormat)>;
 
 // Now, in seconds since 1970-01-01 UTC.
 using Clock = std::function<std::int64_t()>;

@@ -11,6 +11,8 @@
 #include "lunovid/base/data_folder.h"
 #include "lunovid/cli/cli.h"
 #include "lunovid/cli/input.h"
+#include "lunovid/cli/line_output.h"
+#include "lunovid/cli/output.h"
 
 namespace {
 
@@ -55,5 +57,11 @@ int main(int argc, char** argv) {
     if (std::any_of(args.begin(), args.end(), [](const std::string& a) { return a.rfind("--chart", 0) == 0; })) {
         return RunInPictureModule(argc, argv);
     }
-    return lunovid::cli::Run(args, stdinStream, std::cout, std::cerr, lunovid::base::ProgramFolder());
+    // Standard output in whole lines: batches appended to one file by several runs at once
+    // keep their rows whole.
+    lunovid::cli::LineOutput stdoutBuffer(1);
+    std::ostream stdoutStream(&stdoutBuffer);
+    const int status = lunovid::cli::Run(args, stdinStream, stdoutStream, std::cerr, lunovid::base::ProgramFolder());
+    // What is still buffered is part of the answer: failing to write it is an error too.
+    return status == 0 && !lunovid::cli::Flushed(stdoutStream, std::cerr) ? 1 : status;
 }

@@ -5,10 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "lunovid/base/text.h"
@@ -65,6 +69,73 @@ std::optional<WriteProblem> WriteThrough(int fd, bool closeAfter, std::string_vi
     return std::nullopt;
 }
 
+// The temporary file of a replacement, removed when SIGINT, SIGHUP or SIGTERM ends the
+// program while it is there. The signal's own disposition is then restored and the signal
+// raised again, so that the program ends as it would have (or its own handler runs).
+// Replacements take turns: there is one temporary file at a time.
+class TemporaryFileGuard {
+public:
+    static constexpr std::array<int, 3> kSignals = {SIGINT, SIGHUP, SIGTERM};
+
+    // Handlers set before the file is made; a signal that comes while it is being made
+    // waits for its name (Made).
+    TemporaryFileGuard() : lock_(turn_) {
+        state_ = kMaking;
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            struct sigaction ours {};
+            ours.sa_handler = OnSignal;
+            sigemptyset(&ours.sa_mask);
+            installed_[i] = ::sigaction(kSignals[i], nullptr, &before_[i]) == 0 &&
+                            // A signal that is ignored ends nothing: it stays ignored.
+                            before_[i].sa_handler != SIG_IGN && ::sigaction(kSignals[i], &ours, nullptr) == 0;
+        }
+    }
+    ~TemporaryFileGuard() {
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            if (installed_[i]) ::sigaction(kSignals[i], &before_[i], nullptr);
+        }
+        state_ = kNone;
+        pending_ = 0;
+    }
+    TemporaryFileGuard(const TemporaryFileGuard&) = delete;
+    TemporaryFileGuard& operator=(const TemporaryFileGuard&) = delete;
+
+    // The file is there (or, with an empty name, could not be made).
+    void Made(const char* name) {
+        if (*name) {
+            std::strncpy(path_, name, sizeof path_ - 1);
+            state_ = kThere;
+        } else {
+            state_ = kNone;
+        }
+        if (const int signal = pending_.exchange(0)) OnSignal(signal);
+    }
+
+private:
+    enum State { kNone, kMaking, kThere };
+
+    static void OnSignal(int signal) {
+        if (state_ == kMaking) {
+            pending_ = signal;
+            return;
+        }
+        if (state_ == kThere) ::unlink(path_);
+        state_ = kNone;
+        for (std::size_t i = 0; i < kSignals.size(); ++i) {
+            if (kSignals[i] == signal) ::sigaction(signal, &before_[i], nullptr);
+        }
+        ::raise(signal);
+    }
+
+    static inline std::mutex turn_;
+    static inline std::atomic<int> state_{kNone};
+    static inline std::atomic<int> pending_{0};
+    static inline char path_[PATH_MAX + 32] = {};
+    static inline struct sigaction before_[kSignals.size()] = {};
+    static inline bool installed_[kSignals.size()] = {};
+    std::lock_guard<std::mutex> lock_;
+};
+
 // The bytes into a new file beside target, then renamed over it. old is the file being
 // replaced, or null for a new one.
 std::optional<WriteProblem> Replace(const std::string& target, const struct stat* old, std::string_view bytes,
@@ -73,7 +144,9 @@ std::optional<WriteProblem> Replace(const std::string& target, const struct stat
     const std::string pattern = (folder == "/" ? std::string() : folder) + "/.lunovid-XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
+    TemporaryFileGuard guard;
     const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    guard.Made(fd < 0 ? "" : name.data());
     if (fd < 0) return WriteProblem{WriteProblem::Kind::System, errno, folder};
     const std::string temp(name.data());
     auto fail = [&](int error) {
@@ -96,6 +169,8 @@ std::optional<WriteProblem> Replace(const std::string& target, const struct stat
         return fail(error);
     }
     if (calls.close(fd) != 0) return fail(errno);
+    // Tests stop the program here to send it a signal while the temporary file is there.
+    if (std::getenv("LUNOVID_STOP_BEFORE_RENAME")) ::raise(SIGSTOP);
     if (::rename(temp.c_str(), target.c_str()) != 0) return fail(errno);
     // The new name on the disk too, as far as the folder lets itself be synced.
     if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {

@@ -6,12 +6,15 @@
 #include <string>
 #include <variant>
 
+#include "lunovid/base/sqlite_file.h"
 #include "lunovid/horoscope/table.h"
 
 namespace lunovid::horoscope {
 
 // Table t of an SQLite file, opened read-only: nothing is ever written or created beside
-// it. The rows are read once at opening; a picture is read when asked for.
+// it. The rows are read once at opening (at most 366, their texts short); a picture is
+// read when asked for. A query that does not end (t a view over an endless one) is
+// stopped, with the reason.
 class SqliteTable : public HoroscopeRows {
 public:
     // The table, or why it cannot be read (the file, and SQLite's reason in English).
@@ -22,8 +25,8 @@ public:
     PictureBytes Picture(PictureField field) const override;
 
 private:
-    SqliteTable(void* db, std::vector<DateRow> rows);
-    void* db_;  // sqlite3*
+    SqliteTable(std::unique_ptr<base::SqliteFile> file, std::vector<DateRow> rows);
+    std::unique_ptr<base::SqliteFile> file_;
     RowsInMemory rows_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "lunovid/astro/numeric.h"
 #include "lunovid/astro/timescale.h"
+#include "lunovid/lunar/limits.h"
 #include "lunovid/lunar/new_moons.h"
 #include "lunovid/lunar/rise_set.h"
 #include "lunovid/lunar/text_output.h"
@@ -134,18 +135,33 @@ std::vector<Start> LunarDayStarts(const CalendarPlace& place, const std::vector<
     return starts;
 }
 
-// The lunar days between the beginnings that overlap from..to (universal time).
+// The calendar's last moment in universal time: 31.12.9999 23:59 on the place's clock,
+// or in universal time where that comes first, so that no moment shown on either clock
+// has a year of five digits.
+double LastMomentUT(const ZoneAt& zone) {
+    const LocalDateTime end{kLastYear + 1, 1, 1, 0, 0};
+    return std::min(CivilDates(zone, end)[0].startMjdUT, MidnightMjd(end)) - 1.0 / 1440.0;
+}
+
+// The lunar days between the beginnings that overlap from..to (universal time), none
+// past the calendar's last moment.
 std::vector<LunarDaySpan> DaysOverlapping(const ZoneAt& zone, const std::vector<Start>& starts, double from,
                                           double to) {
+    const double last = LastMomentUT(zone);
     std::vector<LunarDaySpan> days;
     for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
-        if (starts[i + 1].mjdUT <= from || starts[i].mjdUT >= to) continue;
+        if (starts[i + 1].mjdUT <= from || starts[i].mjdUT >= to || starts[i].mjdUT >= last) continue;
         LunarDaySpan day;
         day.number = starts[i].number;
         day.begin = MomentOf(zone, starts[i].mjdUT);
-        day.end = MomentOf(zone, starts[i + 1].mjdUT);
         day.beginsAtNewMoon = starts[i].newMoon;
-        day.endsAtNewMoon = starts[i + 1].newMoon;
+        if (starts[i + 1].mjdUT > last) {
+            day.end = MomentOf(zone, last);
+            day.endsAtCalendarEnd = true;
+        } else {
+            day.end = MomentOf(zone, starts[i + 1].mjdUT);
+            day.endsAtNewMoon = starts[i + 1].newMoon;
+        }
         days.push_back(day);
     }
     return days;

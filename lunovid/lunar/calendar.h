@@ -29,6 +29,8 @@ struct LunarDaySpan {
     CalendarMoment begin, end;  // end: the next lunar day's beginning, always after begin
     bool beginsAtNewMoon = false;
     bool endsAtNewMoon = false;
+    // Cut at the calendar's last moment (31.12.9999 23:59): the lunar day goes on.
+    bool endsAtCalendarEnd = false;
     // The length in hours: about 24, less on the new moon's or the next new moon's date
     // and between two rises of one date near the poles, days where the Moon stays below
     // the horizon.
@@ -40,7 +42,10 @@ struct LunarDaySpan {
 // at the last date's end, whatever years their new moons and moonrises fall in. Each
 // date runs from its local midnight to the next on the place's civil clock (23, 24 or 25
 // hours); every rise after the new moon begins a lunar day, two on one date included.
-// Empty for dates out of order or outside the calendar.
+// Empty for dates out of order or outside the calendar. Nothing runs past the calendar's
+// last moment, 31.12.9999 23:59 on the place's clock and in universal time alike (west of
+// Greenwich the second comes first): the lunar day in force then ends there,
+// endsAtCalendarEnd.
 std::vector<LunarDaySpan> LunarDaysOfSpan(const CalendarPlace& place, const LocalDateTime& first,
                                           const LocalDateTime& last);
 

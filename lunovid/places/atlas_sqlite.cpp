@@ -5,45 +5,45 @@
 
 #include <cstdio>
 
-#include "lunovid/base/file_uri.h"
-
 namespace lunovid::places {
 
 std::variant<std::unique_ptr<SqliteAtlasSource>, base::Failure> SqliteAtlasSource::Open(const std::string& path) {
-    std::unique_ptr<SqliteAtlasSource> source(new SqliteAtlasSource);
     const auto fail = [&](const std::string& why) -> std::variant<std::unique_ptr<SqliteAtlasSource>, base::Failure> {
         return base::Failure{path, why};
     };
-    if (sqlite3_open_v2(base::ImmutableFileUri(path).c_str(), &source->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                        nullptr) != SQLITE_OK)
-        return fail(source->db_ ? sqlite3_errmsg(source->db_) : "cannot be opened");
+    auto opened = base::SqliteFile::Open(path, kMaxPartBytes);
+    if (auto* problem = std::get_if<base::SqliteFile::Problem>(&opened)) return fail(problem->why);
+    std::unique_ptr<SqliteAtlasSource> source(new SqliteAtlasSource);
+    source->path_ = path;
+    source->file_ = std::move(std::get<std::unique_ptr<base::SqliteFile>>(opened));
+    sqlite3* db = source->file_->Db();
+    source->file_->NewBudget();
     // Parts are read through the page cache of the system, not copied page by page.
-    sqlite3_exec(source->db_, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA mmap_size=268435456", nullptr, nullptr, nullptr);
     sqlite3_stmt* meta = nullptr;
-    if (sqlite3_prepare_v2(source->db_, "SELECT format, places FROM atlas", -1, &meta, nullptr) != SQLITE_OK)
-        return fail(std::string("not an atlas (") + sqlite3_errmsg(source->db_) + ")");
-    const bool row = sqlite3_step(meta) == SQLITE_ROW;
+    if (sqlite3_prepare_v2(db, "SELECT format, places FROM atlas", -1, &meta, nullptr) != SQLITE_OK)
+        return fail("not an atlas (" + source->file_->Why() + ")");
+    const int step = sqlite3_step(meta);
+    const bool row = step == SQLITE_ROW;
     const int format = row ? sqlite3_column_int(meta, 0) : 0;
     source->places_ = row ? sqlite3_column_int64(meta, 1) : 0;
+    const std::string why = step == SQLITE_ROW || step == SQLITE_DONE ? "no format row" : source->file_->Why();
     sqlite3_finalize(meta);
-    if (!row) return fail("not an atlas (no format row)");
+    if (!row) return fail("not an atlas (" + why + ")");
     if (format != kAtlasFormat)
         return fail("atlas format " + std::to_string(format) + ", expected " + std::to_string(kAtlasFormat));
-    if (sqlite3_prepare_v2(source->db_, "SELECT data FROM parts WHERE key = ?", -1, &source->part_, nullptr) !=
-        SQLITE_OK)
-        return fail(std::string("not an atlas (") + sqlite3_errmsg(source->db_) + ")");
+    if (sqlite3_prepare_v2(db, "SELECT data FROM parts WHERE key = ?", -1, &source->part_, nullptr) != SQLITE_OK)
+        return fail("not an atlas (" + source->file_->Why() + ")");
     return source;
 }
 
-SqliteAtlasSource::~SqliteAtlasSource() {
-    sqlite3_finalize(part_);
-    sqlite3_close(db_);
-}
+SqliteAtlasSource::~SqliteAtlasSource() { sqlite3_finalize(part_); }
 
 PartResult SqliteAtlasSource::Part(const std::string& key) {
     sqlite3_reset(part_);
     sqlite3_bind_text(part_, 1, key.data(), static_cast<int>(key.size()), SQLITE_TRANSIENT);
     PartResult result;
+    file_->NewBudget();
     const int rc = sqlite3_step(part_);
     if (rc == SQLITE_ROW) {
         const auto* data = static_cast<const char*>(sqlite3_column_blob(part_, 0));
@@ -51,7 +51,7 @@ PartResult SqliteAtlasSource::Part(const std::string& key) {
         result.bytes.assign(data ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(part_, 0)));
     } else if (rc != SQLITE_DONE) {
         result.status = PartResult::Status::kError;
-        result.error = sqlite3_errmsg(db_);
+        result.error = path_ + ": " + file_->Why();
     }
     sqlite3_reset(part_);
     return result;

@@ -10,6 +10,7 @@
 
 #include "atlas.h"
 #include "lunovid/base/failure.h"
+#include "lunovid/base/sqlite_file.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -20,11 +21,14 @@ namespace lunovid::places {
 // name and the country's share of Russian speakers; 4: the names of regions, countries
 // and zones in the one part kStringsPartKey.
 inline constexpr int kAtlasFormat = 4;
+// The largest part of the world atlas has 1.4 MB.
+inline constexpr int kMaxPartBytes = 16 * 1024 * 1024;
 
 class SqliteAtlasSource : public AtlasSource {
 public:
-    // The atlas at `path`, or why it cannot be read (missing, not an atlas, another
-    // format).
+    // The atlas at `path`, or why it cannot be read (missing, not a regular file, not an
+    // atlas, another format). A query that does not end (a view over an endless one) is
+    // stopped, and the part is an error.
     static std::variant<std::unique_ptr<SqliteAtlasSource>, base::Failure> Open(const std::string& path);
     ~SqliteAtlasSource() override;
     SqliteAtlasSource(const SqliteAtlasSource&) = delete;
@@ -35,7 +39,8 @@ public:
 
 private:
     SqliteAtlasSource() = default;
-    sqlite3* db_ = nullptr;
+    std::string path_;
+    std::unique_ptr<base::SqliteFile> file_;
     sqlite3_stmt* part_ = nullptr;
     long places_ = 0;
 };

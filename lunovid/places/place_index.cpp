@@ -68,11 +68,16 @@ PlaceIndex& PlaceIndex::operator=(PlaceIndex&&) noexcept = default;
 
 PlaceIndex::PlaceIndex(std::vector<Place> places, std::unique_ptr<AtlasSource> atlas) : places_(std::move(places)) {
     folded_.reserve(places_.size());
+    shown_.reserve(places_.size());
+    foldedShown_.reserve(places_.size());
     lengths_.reserve(places_.size());
     for (std::size_t i = 0; i < places_.size(); ++i) {
         folded_.push_back(FoldName(places_[i].name));
-        shown_.push_back(WithoutBracket(places_[i].name));
-        foldedShown_.push_back(FoldName(shown_.back()));
+        // Most names have no bracket: theirs are kept once, in places_ and folded_.
+        std::string shown = WithoutBracket(places_[i].name);
+        const bool same = shown == places_[i].name;
+        foldedShown_.push_back(same ? std::string() : FoldName(shown));
+        shown_.push_back(same ? std::string() : std::move(shown));
         lengths_.push_back(static_cast<int>(base::ToCodePoints(folded_.back()).size()));
         byName_.emplace(folded_.back(), i);
     }
@@ -95,7 +100,7 @@ std::optional<std::size_t> PlaceIndex::TwinOf(const AtlasPlace& p) const {
         for (std::size_t i = 0; i < places_.size(); ++i) {
             const Place& own = places_[i];
             if (!own.latitudeDeg || !own.longitudeDeg || std::abs(*own.latitudeDeg - p.latitude) > 1.0) continue;
-            if (byName && foldedShown_[i] != name) continue;
+            if (byName && FoldedShown(i) != name) continue;
             const double km = DistanceKm(*own.latitudeDeg, *own.longitudeDeg, p.latitude, p.longitude);
             if (km < bestKm) {
                 best = i;
@@ -112,7 +117,7 @@ FoundPlace PlaceIndex::OwnWithTwin(std::size_t i, std::string* error, const std:
     std::optional<AtlasPlace> twin;
     if (atlas_ && own.latitudeDeg && own.longitudeDeg) {
         if (!atlas_->looked[i]) {
-            const SearchResult r = atlas_->search.Find(shown_[i], kAll, true);
+            const SearchResult r = atlas_->search.Find(Shown(i), kAll, true);
             if (!r.error.empty()) {
                 if (error) *error = r.error;
             } else {
@@ -137,7 +142,7 @@ FoundPlace PlaceIndex::OwnWithTwin(std::size_t i, std::string* error, const std:
         f.name = f.label = own.name;
         return f;
     }
-    f.name = shown_[i];
+    f.name = Shown(i);
     f.region = twin->region;
     f.country = twin->country;
     f.near = twin->near;
@@ -183,14 +188,14 @@ std::vector<PlaceIndex::Match> PlaceIndex::Matches(std::string_view typed, std::
     const bool parts = !exactOnly && Letters(query) >= 3;
     for (std::size_t i = 0; i < places_.size(); ++i) {
         Own& o = own[i];
-        const NameSource shown = ShownNameSource(foldedShown_[i]);
-        if (query == folded_[i] || query == foldedShown_[i])
+        const NameSource shown = ShownNameSource(FoldedShown(i));
+        if (query == folded_[i] || query == FoldedShown(i))
             o = {true, false, {shown, true, true, true}, {}};
         else if (exactOnly)
             continue;
-        else if (MatchName(foldedShown_[i], query, shown, o.how))
+        else if (MatchName(FoldedShown(i), query, shown, o.how))
             o.found = true;
-        else if (parts && foldedShown_[i].find(query) != std::string::npos)
+        else if (parts && FoldedShown(i).find(query) != std::string::npos)
             o = {true, true, {}, {}};
     }
     if (atlas_) {
@@ -237,9 +242,9 @@ std::vector<PlaceIndex::Match> PlaceIndex::Typos(std::string_view typed, double 
     std::vector<Own> own(places_.size());
     for (std::size_t i = 0; i < places_.size(); ++i) {
         NameMatch m;
-        if (MatchName(foldedShown_[i], query, NameSource::kName, m)) continue;
-        const int d = std::min(meter.Edits(foldedShown_[i]), meter.Edits(folded_[i]));
-        if (d <= meter.Limit()) own[i] = {d, {ShownNameSource(foldedShown_[i]), true, true, true}};
+        if (MatchName(FoldedShown(i), query, NameSource::kName, m)) continue;
+        const int d = std::min(meter.Edits(FoldedShown(i)), meter.Edits(folded_[i]));
+        if (d <= meter.Limit()) own[i] = {d, {ShownNameSource(FoldedShown(i)), true, true, true}};
     }
     if (atlas_) {
         SearchResult r = atlas_->search.Near(query, meter.Limit());
@@ -250,7 +255,7 @@ std::vector<PlaceIndex::Match> PlaceIndex::Typos(std::string_view typed, double 
                 atlas_->looked[*twin] = true;
                 atlas_->twins[*twin] = m.place;
                 NameMatch typedSo;
-                if (MatchName(foldedShown_[*twin], query, NameSource::kName, typedSo)) continue;
+                if (MatchName(FoldedShown(*twin), query, NameSource::kName, typedSo)) continue;
                 Own& o = own[*twin];
                 if (o.edits < 0 || m.edits < o.edits) o = {m.edits, m.how};
                 continue;

@@ -137,8 +137,11 @@ private:
 
     std::vector<Place> places_;
     std::vector<std::string> folded_;  // the names as written
-    std::vector<std::string> shown_;   // without a trailing "(...)", as the atlas has them
+    // Without a trailing "(...)", as the atlas has them; empty where that is the name.
+    std::vector<std::string> shown_;
     std::vector<std::string> foldedShown_;
+    const std::string& Shown(std::size_t i) const { return shown_[i].empty() ? places_[i].name : shown_[i]; }
+    const std::string& FoldedShown(std::size_t i) const { return shown_[i].empty() ? folded_[i] : foldedShown_[i]; }
     std::vector<int> lengths_;  // of the folded names, in code points
     std::unordered_multimap<std::string, std::size_t> byName_;
     std::unique_ptr<Atlas> atlas_;

@@ -161,6 +161,8 @@ PlaceList ReadPlaceList(std::string_view bytes) {
     PlaceList list;
     const bool bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
     if (bom) bytes.remove_prefix(3);
+    // As many places as lines at most: the list grows once, not by doubling.
+    list.places.reserve(base::CountLines(bytes));
     int number = 0;
     std::size_t pos = 0;
     while (pos < bytes.size()) {
@@ -175,6 +177,10 @@ PlaceList ReadPlaceList(std::string_view bytes) {
         };
         if (raw.size() > kMaxLineBytes) {
             skip(LineProblem::TooLong, base::DecodeLine(raw.substr(0, 200)));
+            continue;
+        }
+        if (raw.find('\0') != std::string_view::npos) {
+            skip(LineProblem::HoldsNul, base::DecodeLine(raw));
             continue;
         }
         // 0x98 is the one byte Windows-1251 leaves undefined.
@@ -216,6 +222,9 @@ PlaceList ReadPlaceList(std::string_view bytes) {
 std::variant<PlaceList, base::FileProblem> LoadPlaceList(const std::string& path) {
     auto bytes = base::ReadRegularFile(path, kMaxPlaceListBytes);
     if (auto* problem = std::get_if<base::FileProblem>(&bytes)) return *problem;
+    if (base::CountLines(std::get<std::string>(bytes)) > kMaxPlaceListLines) {
+        return base::FileProblem{base::FileProblem::Kind::TooManyLines, 0, kMaxPlaceListLines, path};
+    }
     return ReadPlaceList(std::get<std::string>(bytes));
 }
 
@@ -225,6 +234,8 @@ std::string Describe(LineProblem p) {
             return "the line is longer than 64 KB";
         case LineProblem::NotText:
             return "the text is neither UTF-8 nor Windows-1251";
+        case LineProblem::HoldsNul:
+            return "the line holds a NUL byte";
         case LineProblem::NoName:
             return "the line has no name";
         case LineProblem::BadLatitude:

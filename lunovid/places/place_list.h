@@ -24,8 +24,9 @@ struct Place {
 
 // Why a line was left out of the list.
 enum class LineProblem {
-    TooLong,  // longer than kMaxLineBytes
-    NotText,  // neither UTF-8 nor Windows-1251
+    TooLong,   // longer than kMaxLineBytes
+    NotText,   // neither UTF-8 nor Windows-1251
+    HoldsNul,  // a NUL byte, which would cut the name where it is shown
     NoName,
     BadLatitude,  // there, but not degrees or a decimal number
     BadLongitude,
@@ -45,7 +46,10 @@ struct PlaceList {
 };
 
 inline constexpr std::size_t kMaxLineBytes = 64 * 1024;
-inline constexpr std::size_t kMaxPlaceListBytes = 32 * 1024 * 1024;
+// A list of every town of a country stays well below these (the program's own has 326
+// lines and 12 kB); each line read takes about ten times its bytes.
+inline constexpr std::size_t kMaxPlaceListBytes = 16 * 1024 * 1024;
+inline constexpr std::size_t kMaxPlaceListLines = 200'000;
 
 // The places of the file's bytes. A file that begins with a UTF-8 byte-order mark is
 // UTF-8; otherwise each line is UTF-8 when it is valid UTF-8, else Windows-1251, so that
@@ -54,7 +58,7 @@ inline constexpr std::size_t kMaxPlaceListBytes = 32 * 1024 * 1024;
 // a line whose coordinate or zone cannot be read, or lies out of range, is left out.
 PlaceList ReadPlaceList(std::string_view bytes);
 
-// The same from a file of at most kMaxPlaceListBytes.
+// The same from a file of at most kMaxPlaceListBytes and kMaxPlaceListLines lines.
 std::variant<PlaceList, base::FileProblem> LoadPlaceList(const std::string& path);
 
 // A coordinate field in degrees: "55°45'" and "37°37'30''" (degrees, minutes, seconds)

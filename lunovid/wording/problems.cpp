@@ -19,6 +19,16 @@ using birth::Problem;
 
 std::string Number(long long v) { return std::to_string(v); }
 
+// 200 000: thousands apart by a no-break space, as Russian prints large numbers.
+std::string GroupedNumber(unsigned long long v) {
+    std::string digits = std::to_string(v), out;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+        if (i > 0 && (digits.size() - i) % 3 == 0) out += "\u00a0";
+        out += digits[i];
+    }
+    return out;
+}
+
 std::string DateText(int year, int month, int day) {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", day, month, year);
@@ -171,6 +181,9 @@ std::string PlaceListUnreadableText(std::string_view path, const base::FileProbl
             break;
         case base::FileProblem::Kind::TooBig:
             why = Fill(text::kFileTooBig, {Number(static_cast<long long>(p.limit / (1024 * 1024)))});
+            break;
+        case base::FileProblem::Kind::TooManyLines:
+            why = Fill(text::kFileTooManyLines, {GroupedNumber(p.limit)});
             break;
     }
     return Fill(text::kPlaceListUnreadable, {path, why});

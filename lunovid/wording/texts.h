@@ -99,10 +99,11 @@ inline constexpr Text kPlacePartNotLoaded =
 inline constexpr Text kTableNotLoaded =
     "Таблица гороскопа не загрузилась: нет связи с сайтом. Лунный день рассчитан; обновите страницу, когда связь "
     "восстановится.";
-// The desktop's place list: %1 its path, %2 why (the system's words, or one of the two below).
+// The desktop's place list: %1 its path, %2 why (the system's words, or one of those below).
 inline constexpr Text kPlaceListUnreadable = "Список мест %1 не читается: %2";
 inline constexpr Text kNotARegularFile = "это не обычный файл";
 inline constexpr Text kFileTooBig = "файл больше %1 МБ";
+inline constexpr Text kFileTooManyLines = "в файле больше %1 строк";
 
 // ---- The answer ------------------------------------------------------------------------------
 

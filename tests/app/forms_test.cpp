@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDateEdit>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLibraryInfo>
@@ -39,6 +40,8 @@
 #include "lunovid/places/atlas_sqlite.h"
 
 #include <QDialog>
+
+#include <sys/stat.h>
 
 using namespace lunovid::app;
 namespace desktop = lunovid::desktop;
@@ -206,7 +209,8 @@ private slots:
         p.start(empty.filePath("a/b/lunovid"), {});
         QVERIFY(p.waitForStarted());
         QByteArray said;
-        for (int i = 0; i < 100 && !said.contains("db/atlas.ini") && p.state() == QProcess::Running; ++i) {
+        const QDeadlineTimer hung(test::kHangMs);
+        while (!said.contains("db/atlas.ini") && p.state() == QProcess::Running && !hung.hasExpired()) {
             p.waitForReadyRead(100);
             said += p.readAllStandardError();
         }
@@ -572,11 +576,11 @@ private slots:
         QVERIFY(form_->SaveResultPdf(pdf));
         QProcess ppm;
         ppm.start("pdftoppm", {"-r", "20", "-png", pdf, dir_.filePath("result-page")});
-        QVERIFY(ppm.waitForFinished(20000));
+        QVERIFY(ppm.waitForFinished(test::kHangMs));
         QCOMPARE(ppm.exitCode(), 0);
         QProcess p;
         p.start("pdftotext", {pdf, "-"});
-        QVERIFY(p.waitForFinished(20000));
+        QVERIFY(p.waitForFinished(test::kHangMs));
         QCOMPARE(p.exitCode(), 0);
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(text.contains("11 лунный день"), qPrintable(text));
@@ -655,7 +659,7 @@ private slots:
         QVERIFY(form_->SaveResultPdf(pdf));
         QProcess p;
         p.start("pdftotext", {pdf, "-"});
-        QVERIFY(p.waitForFinished(20000));
+        QVERIFY(p.waitForFinished(test::kHangMs));
         const QString text = QString::fromUtf8(p.readAllStandardOutput());
         QVERIFY2(text.contains("08.03.1990 12:00"), qPrintable(text));
         QVERIFY(!text.contains("15.07.2001"));
@@ -857,7 +861,7 @@ private slots:
         QTest::mouseClick(view->findChild<QPushButton*>("saveMonthPdf"), Qt::LeftButton);
         QProcess p;
         p.start("pdftotext", {pdf, "-"});
-        QVERIFY(p.waitForFinished(20000));
+        QVERIFY(p.waitForFinished(test::kHangMs));
         QVERIFY(QString::fromUtf8(p.readAllStandardOutput()).contains("Лунный календарь"));
 
         // Turned beyond the years the program computes: said, and the month shown stays.
@@ -1586,6 +1590,33 @@ private slots:
         }
     }
 
+    // The calculator closed while a window of its own has the focus (the lunar calendar):
+    // the focus moves as that window closes with it, and the calculator, half gone by
+    // then, is not called back. It crashed now and then, as the window manager activated
+    // the calendar sooner or later; here it is made active at once.
+    void closesWhileItsCalendarHasTheFocus() {
+        form_->show();
+        W<QComboBox>("ComboBox1")->setCurrentIndex(0);
+        form_->ShowLunarCalendar();
+        QWidget* view = form_->LunarCalendar();
+        QVERIFY(view && view->isVisible());
+        QApplication::setActiveWindow(view);
+        QVERIFY(QApplication::focusWidget() && QApplication::focusWidget()->window() == view);
+        form_.reset();
+        QVERIFY(!QApplication::focusWidget());
+    }
+
+    // A FIFO in the place of the document list is never opened (it would wait for a
+    // writer): the program's own name of the document is taken, and its absence said.
+    void aboutWithAFifoForTheDocumentList() {
+        const QString list = dir_.filePath("db/documents.ini");
+        QVERIFY(::mkfifo(list.toLocal8Bit().constData(), 0600) == 0);
+        form_->OpenSite();
+        QFile::remove(list);
+        QCOMPARE(messages_.size(), 1);
+        QVERIFY2(messages_[0].contains("08-o-programme.pdf"), qPrintable(messages_[0]));
+    }
+
     // "О программе" on a desktop whose xdg-open finds no PDF viewer: the program's own
     // window shows the document, one window however often it is asked for.
     void aboutOpensItselfWithoutADesktopPdfViewer() {
@@ -1604,7 +1635,7 @@ private slots:
             viewer->close();
         }
         {
-            // With a viewer on the desktop, the desktop's opens it.
+            // With a viewer on the desktop, the desktop's opens it (not through xdg-open).
             FakeDesktop desktop("org.gnome.Evince.desktop", "chromium.desktop");
             form_->OpenSite();
             QCOMPARE(desktop.Opened(1), QStringList{about});

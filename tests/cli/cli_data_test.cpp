@@ -2,6 +2,8 @@
 // lunovid-cli with a data folder: the horoscope table, the place list, time zones, the chart.
 #include <gtest/gtest.h>
 
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -186,7 +188,7 @@ TEST_F(CliWithData, FullDiskIsNeverSuccess) {
         QProcess p;
         p.setStandardOutputFile("/dev/full");
         p.start(LUNOVID_CLI_EXE, args);
-        ASSERT_TRUE(p.waitForFinished(10000));
+        ASSERT_TRUE(p.waitForFinished(test::kHangMs));
         EXPECT_EQ(p.exitCode(), 1) << args.join(' ').toStdString();
         EXPECT_TRUE(p.readAllStandardError().contains("cannot be written")) << args.join(' ').toStdString();
     }
@@ -197,17 +199,18 @@ TEST_F(CliWithData, FullDiskIsNeverSuccess) {
 TEST_F(CliWithData, BatchWritesEachChunkBeforeTheInputEnds) {
     QProcess p;
     p.start(LUNOVID_CLI_EXE, {"--batch", "-", "--no-horoscope"});
-    ASSERT_TRUE(p.waitForStarted(10000));
+    ASSERT_TRUE(p.waitForStarted(test::kHangMs));
     QByteArray input = "id,date,time,zone,lat,lon\n";
     for (int i = 1; i <= 5000; ++i) input += QByteArray::number(i) + ",08.03.1990,12:00,3,55.75,37.62\n";
     p.write(input);
     QByteArray output;
-    for (int waited = 0; output.count('\n') < 4097 && waited < 300; ++waited) {
+    const QDeadlineTimer hung(test::kHangMs);
+    while (output.count('\n') < 4097 && !hung.hasExpired()) {
         p.waitForReadyRead(100);
         output += p.readAllStandardOutput();
     }
     p.kill();
-    p.waitForFinished(10000);
+    p.waitForFinished(test::kHangMs);
     output += p.readAllStandardOutput();
     const QList<QByteArray> lines = output.split('\n');
     ASSERT_EQ(lines.size(), 4098) << "rows out: " << lines.size() - 2;  // header, 4096 rows, ""
@@ -640,6 +643,52 @@ TEST_F(CliWithData, ChartIsWritten) {
     EXPECT_NE(err.str().find("picture module"), std::string::npos) << err.str();
 }
 
+// The picture in the format its name asks for (the extension in any case): the same
+// drawing as a PNG, a one-page PDF of its size and an SVG, the last two with their texts
+// as text. Any other name is refused with status 2 before anything is computed or written.
+TEST_F(CliWithData, ChartFormatsByName) {
+    const std::vector<std::string> birth = {"--date", "08.03.1990", "--time", "12:00", "--place", "Москва"};
+    const struct {
+        const char* name;
+        std::string begins;  // empty: refused
+        std::string holds;
+    } rows[] = {
+        {"chart.PDF", "%PDF-", "/MediaBox [0 0 1000.000000 360.000000]"},
+        {"chart.svg", "<?xml", "новолуние"},
+        {"chart.Png", "\x89PNG", "IHDR"},
+        {"chart.jpg", "", ""},
+        {"chart", "", ""},
+        {"chart.png.txt", "", ""},
+        {"shown.svg/chart", "", ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const std::string path = dir_.filePath(r.name).toStdString();
+        std::vector<std::string> args = birth;
+        args.insert(args.end(), {"--chart", path});
+        const Output o = RunWith(args);
+        QFile written(QString::fromStdString(path));
+        if (r.begins.empty()) {
+            EXPECT_EQ(o.status, 2);
+            EXPECT_NE(o.err.find("the picture is written as PNG, PDF or SVG, as the name ends: .png, .pdf or .svg"),
+                      std::string::npos)
+                << o.err;
+            EXPECT_TRUE(o.out.empty());
+            EXPECT_FALSE(written.exists());
+            continue;
+        }
+        ASSERT_EQ(o.status, 0) << o.err;
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const std::string bytes = written.readAll().toStdString();
+        EXPECT_EQ(bytes.rfind(r.begins, 0), 0u) << bytes.substr(0, 40);
+        EXPECT_NE(bytes.find(r.holds), std::string::npos);
+    }
+    // The SVG's size is the PNG's.
+    QFile svg(dir_.filePath("chart.svg"));
+    ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(svg.readAll().contains("viewBox=\"0 0 1000 360\""));
+}
+
 // The real program draws in its picture module, found beside it; a copy of the program
 // without the module says so.
 TEST_F(CliWithData, PictureModuleOfTheRealProgram) {
@@ -648,7 +697,7 @@ TEST_F(CliWithData, PictureModuleOfTheRealProgram) {
                            "Москва", "--chart",    png,      "--data", dir_.path()};
     QProcess p;
     p.start(LUNOVID_CLI_EXE, args);
-    ASSERT_TRUE(p.waitForFinished(20000));
+    ASSERT_TRUE(p.waitForFinished(test::kHangMs));
     ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_TRUE(p.readAllStandardOutput().contains("lunar day: 11"));
     EXPECT_FALSE(QImage(png).isNull());
@@ -658,7 +707,7 @@ TEST_F(CliWithData, PictureModuleOfTheRealProgram) {
     QFile::setPermissions(alone, QFile::ReadOwner | QFile::ExeOwner);
     QProcess q;
     q.start(alone, args);
-    ASSERT_TRUE(q.waitForFinished(20000));
+    ASSERT_TRUE(q.waitForFinished(test::kHangMs));
     EXPECT_EQ(q.exitCode(), 2);
     EXPECT_TRUE(q.readAllStandardError().contains("picture module lunovid-chart.so cannot be loaded"));
 }

@@ -22,6 +22,8 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,9 +44,9 @@ constexpr int kSanitizerFactor = 4;
 constexpr int kSanitizerFactor = 1;
 #endif
 
-// Long enough for the slowest run here under the sanitizers on a busy machine; a run
-// that needs it has hung.
-constexpr auto kTimeLimit = 120s;
+// Far longer than the slowest run here takes on a busy machine (under a minute, the
+// sanitizers' build slower by their factor); a run that needs it has hung.
+constexpr auto kTimeLimit = 120s * kSanitizerFactor;
 // A run past this much memory has lost its bounds: it is stopped before it troubles the
 // machine.
 constexpr long kMemoryLimitKb = 2 * 1024 * 1024;
@@ -102,6 +104,12 @@ Finished RunProgram(const Launch& l) {
         ADD_FAILURE() << "pipe: " << std::strerror(errno);
         return {};
     }
+    // A pipe nobody reads: closed before the program starts, so that its first write fails
+    // however fast it comes.
+    if (l.readBeforeClosing == 0) {
+        ::close(out[0]);
+        out[0] = -1;
+    }
     const pid_t pid = ::fork();
     if (pid == 0) {
         // As a shell starts it, whatever the test runner's own signals are.
@@ -132,10 +140,6 @@ Finished RunProgram(const Launch& l) {
         toChild = -1;
     } else {
         ::fcntl(toChild, F_SETFL, O_NONBLOCK);
-    }
-    if (l.readBeforeClosing == 0) {
-        ::close(fromOut);
-        fromOut = -1;
     }
     std::size_t written = 0;
     const auto deadline = std::chrono::steady_clock::now() + l.timeLimit;
@@ -194,6 +198,57 @@ Finished RunProgram(const Launch& l) {
     if (WIFEXITED(status)) f.status = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) f.signal = WTERMSIG(status);
     return f;
+}
+
+// The program started with its standard output appended to `output` (O_APPEND, as ">>"
+// opens it) and its standard error to `error`, the signals that end a program as a shell
+// leaves them (those in `ignored` ignored, as nohup ignores SIGHUP), `environment` added.
+pid_t Start(const std::vector<std::string>& args, const std::string& output, const std::string& error,
+            const std::vector<std::string>& environment = {}, const std::vector<int>& ignored = {}) {
+    std::vector<std::string> all{LUNOVID_CLI_EXE};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env;
+    for (char** e = environ; *e; ++e) env.emplace_back(*e);
+    env.insert(env.end(), environment.begin(), environment.end());
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        for (int signal : {SIGINT, SIGHUP, SIGTERM, SIGPIPE}) ::signal(signal, SIG_DFL);
+        for (int signal : ignored) ::signal(signal, SIG_IGN);
+        const int out = ::open(output.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+        const int err = ::open(error.c_str(), O_WRONLY | O_APPEND | O_CREAT, 0644);
+        const int in = ::open("/dev/null", O_RDONLY);
+        if (out < 0 || err < 0 || in < 0) ::_exit(126);
+        ::dup2(in, 0);
+        ::dup2(out, 1);
+        ::dup2(err, 2);
+        ::execve(argv[0], argv.data(), envp.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+// Waits for a started program to end (or, with untilStopped, to stop): its wait status,
+// or -1 when it took longer than kTimeLimit (it is then killed).
+int Wait(pid_t pid, bool untilStopped = false) {
+    const auto deadline = std::chrono::steady_clock::now() + kTimeLimit;
+    int status = 0;
+    while (true) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG | (untilStopped ? WUNTRACED : 0));
+        if (done == pid) return status;
+        if (done < 0 && errno != EINTR) return -1;
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
 }
 
 std::string Shown(const Finished& f) {
@@ -456,8 +511,8 @@ TEST_F(Program, EndlessOrBinaryInputEnds) {
     // answers (it takes 7 to 20 MB here). 600 lines of 70 KB in one chunk of 4096 records
     // would take 47 MB.
     constexpr long kMemoryBoundKb = 32 * 1024 * kSanitizerFactor;
-    // Each of these ends within two seconds as built; one that runs this long never ends.
-    constexpr auto kEnds = 30s * kSanitizerFactor;
+    // Each of these ends within two seconds as built on an idle machine, within half a
+    // minute on a busy one; one that runs for the whole time limit never ends.
     TempDir dir;
     const std::string fifo = dir.File("endless");
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
@@ -480,28 +535,27 @@ TEST_F(Program, EndlessOrBinaryInputEnds) {
         const char* said;
     } const rows[] = {
         {"/dev/zero",
-         {.args = {"--batch", "/dev/zero", "--no-horoscope"}, .timeLimit = kEnds},
+         {.args = {"--batch", "/dev/zero", "--no-horoscope"}},
          2,
          "the header of '/dev/zero' is longer than 64 KB"},
         {"a FIFO of NUL bytes after the header",
-         {.args = {"--batch", fifo, "--no-horoscope"}, .timeLimit = kEnds},
+         {.args = {"--batch", fifo, "--no-horoscope"}},
          2,
          "has no line end in the 16 MB after line 2"},
         {"standard input of NUL lines without end",
          {.args = {"--batch", "-", "--no-horoscope"},
           .input = "date,time,zone,lat,lon\n",
           .endlessInput = std::string(1000, '\0') + "\n",
-          .readBeforeClosing = 2000000,
-          .timeLimit = kEnds},
+          .readBeforeClosing = 2000000},
          1,
          "cannot be written: Broken pipe"},
         // No record of these two can be computed: every one written, then status 2.
         {"lines of 70 KB",
-         {.args = {"--batch", "-", "--no-horoscope"}, .input = longLines, .timeLimit = kEnds},
+         {.args = {"--batch", "-", "--no-horoscope"}, .input = longLines},
          2,
          "600 of 600 rows not computed: line 2: the record is longer than 64 KB"},
         {"short records under a header of 30,000 columns",
-         {.args = {"--batch", "-", "--no-horoscope"}, .input = wide, .outputFile = "/dev/null", .timeLimit = kEnds},
+         {.args = {"--batch", "-", "--no-horoscope"}, .input = wide, .outputFile = "/dev/null"},
          2,
          "5000 of 5000 rows not computed: line 2: the record has 1 fields, the header 30005"},
     };
@@ -563,6 +617,184 @@ TEST_F(Program, NothingIsCreatedBesideAWalModeTable) {
     EXPECT_NE(f.out.find("circle: Огненному"), std::string::npos) << f.out;
     EXPECT_EQ(Entries(dir.File("db")), 2u);
     EXPECT_EQ(fs::last_write_time(table), before);
+}
+
+// Data folders that would hang the program or fill its temporary folder end at once
+// with a message naming the file: a horoscope table that is a view over an endless query,
+// a world atlas that is a FIFO (opening it would wait for a writer), or whose parts are
+// such a view.
+TEST_F(Program, HostileDataFoldersEnd) {
+    TempDir dir;
+    fs::create_directories(dir.File("db"));
+    WriteAll(dir.File("db/atlas.ini"), "Москва;55°45';37°37';Europe/Moscow\n");
+    const std::string table = dir.File("db/bd.sqlite"), atlas = dir.File("db/atlas.sqlite");
+    auto make = [](const std::string& path, const std::string& sql) {
+        fs::remove(path);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    const std::string endless = "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) ";
+    make(table, "CREATE VIEW t AS " + endless + "SELECT '3' AS Mont, '8' AS Day, 'c' AS Mir, 'x' AS Krug FROM r");
+    const Finished calculation = RunProgram({.args = {"--date", "08.03.1990", "--time", "12:00", "--zone", "3", "--lat",
+                                                      "55.75", "--lon", "37.62", "--data", dir.Path()}});
+    EXPECT_EQ(calculation.status, 2) << Shown(calculation);
+    EXPECT_NE(calculation.err.find(table + ": table t cannot be read: reading it does not end"), std::string::npos)
+        << Shown(calculation);
+
+    make(table, "CREATE TABLE t (Mont, Day, Mir, Krug); INSERT INTO t VALUES ('3', '8', 'c', 'Огненному')");
+    ASSERT_EQ(::mkfifo(atlas.c_str(), 0600), 0);
+    const std::vector<std::string> byName = {"--date",  "08.03.1990", "--time", "12:00",
+                                             "--place", "Москва",     "--data", dir.Path()};
+    const Finished fifo = RunProgram({.args = byName});
+    EXPECT_EQ(fifo.status, 0) << Shown(fifo);
+    EXPECT_NE(fifo.err.find("the world atlas cannot be read, only the place list is searched: " + atlas +
+                            ": not a regular file"),
+              std::string::npos)
+        << Shown(fifo);
+    EXPECT_NE(fifo.out.find("circle: Огненному"), std::string::npos) << fifo.out;
+
+    make(atlas, "CREATE TABLE atlas(format, places); INSERT INTO atlas VALUES (2, 1); CREATE VIEW parts AS " + endless +
+                    "SELECT 'мо' AS key, zeroblob(10) AS data FROM r WHERE n < 0");
+    const Finished parts = RunProgram({.args = {"--places", "мо", "--data", dir.Path()}});
+    EXPECT_EQ(parts.status, 0) << Shown(parts);
+    EXPECT_NE(parts.err.find("the world atlas cannot be read, only the place list is searched: " + atlas +
+                             ": reading it does not end"),
+              std::string::npos)
+        << Shown(parts);
+    EXPECT_NE(parts.out.find("Москва"), std::string::npos) << parts.out;
+}
+
+// A place list beyond its bounds is refused whole, named with the bound; one within them
+// is read in memory of a small multiple of its size.
+TEST_F(Program, PlaceListsOfBoundedSize) {
+    TempDir dir;
+    fs::create_directories(dir.File("db"));
+    const std::string list = dir.File("db/atlas.ini");
+    // As many places as the bounds let in: 200,000 lines of 83 bytes.
+    std::string lines;
+    for (int i = 0; i < 200000; ++i) {
+        lines += "Поселок номер " + std::to_string(100000 + i) + " у реки Кам;55°45';37°37';Europe/Moscow\n";
+    }
+    ASSERT_LT(lines.size(), 16u * 1024 * 1024);
+    WriteAll(list, lines);
+    const std::vector<std::string> args = {"--places", "поселок номер 123456", "--data", dir.Path()};
+    const Finished read = RunProgram({.args = args});
+    EXPECT_EQ(read.status, 0) << Shown(read);
+    EXPECT_NE(read.out.find("Поселок номер 123456 у реки Кам"), std::string::npos) << read.out.substr(0, 300);
+    // 16 MB of places take about 100 MB at their peak: the places and their index.
+    EXPECT_LT(read.peakKb, 160 * 1024 * kSanitizerFactor) << read.peakKb;
+
+    WriteAll(list, lines.substr(0, lines.size() - 1) + std::string(16 * 1024 * 1024 - lines.size() + 2, ' '));
+    const Finished big = RunProgram({.args = args});
+    EXPECT_EQ(big.status, 2) << Shown(big);
+    EXPECT_NE(big.err.find(list + " is larger than 16 MB"), std::string::npos) << Shown(big);
+    WriteAll(list, lines + "Ещё одна;55°45';37°37'\n");
+    const Finished many = RunProgram({.args = args});
+    EXPECT_EQ(many.status, 2) << Shown(many);
+    EXPECT_NE(many.err.find(list + " has more than 200000 lines"), std::string::npos) << Shown(many);
+}
+
+// Four batches appended to one file at once (">>", O_APPEND) keep every row whole: each
+// write of the program holds whole lines.
+TEST_F(Program, BatchesAppendedToOneFileKeepTheirRowsWhole) {
+    TempDir dir;
+    constexpr int kRuns = 4, kRows = 100000;
+    const std::string out = dir.File("all.csv");
+    std::vector<pid_t> runs;
+    for (int r = 0; r < kRuns; ++r) {
+        // Most records cannot be computed and are written at once, so that the runs write
+        // all the time, side by side.
+        std::string csv = "id,date,time,zone,lat,lon\n";
+        for (int i = 0; i < kRows; ++i) {
+            csv += "run" + std::to_string(r) + "-" + std::to_string(i) +
+                   (i % 10 == 0 ? ",0" + std::to_string(1 + i % 9) + ".03.1990" : ",31.02.1990") +
+                   ",12:00,3,55.75,37.62\n";
+        }
+        WriteAll(dir.File("in" + std::to_string(r)), csv);
+    }
+    for (int r = 0; r < kRuns; ++r) {
+        runs.push_back(Start({"--batch", dir.File("in" + std::to_string(r)), "--no-horoscope"}, out,
+                             dir.File("err" + std::to_string(r))));
+    }
+    for (pid_t pid : runs) {
+        const int status = Wait(pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    // Each run's rows, each whole: the answers of a date are the same in every run.
+    std::map<std::string, std::string> answerOfDate;
+    std::map<int, int> rowsOfRun;
+    std::istringstream lines(ReadAll(out));
+    int headers = 0;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("id,date,time,zone,lat,lon,lunar_day,", 0) == 0) {
+            ++headers;
+            continue;
+        }
+        const auto dash = line.find('-'), comma = line.find(',');
+        ASSERT_TRUE(line.rfind("run", 0) == 0 && dash < comma && comma != std::string::npos) << line;
+        ASSERT_GE(std::count(line.begin(), line.end(), ','), 13) << line;
+        const std::string date = line.substr(comma + 1, 10), answer = line.substr(comma + 11);
+        ASSERT_EQ(answerOfDate.emplace(date, answer).first->second, answer) << line;
+        ++rowsOfRun[std::stoi(line.substr(3, dash - 3))];
+    }
+    EXPECT_EQ(headers, kRuns);
+    for (int r = 0; r < kRuns; ++r) EXPECT_EQ(rowsOfRun[r], kRows) << r;
+    EXPECT_EQ(answerOfDate.size(), 10u);
+}
+
+// SIGINT, SIGHUP or SIGTERM while a file is written: the temporary file beside it is
+// removed, the old file stays as it was, and the program ends by the signal, as it would
+// have. The program stops itself (at the test's asking) with the temporary file written
+// and not yet renamed, so that the signal comes at that moment every time. A signal that
+// is ignored (nohup) ends nothing: the file is written.
+TEST_F(Program, ASignalWhileWritingLeavesTheOldFile) {
+    const bool withPictures = fs::exists(fs::path(LUNOVID_CLI_EXE).parent_path() / "lunovid-chart.so");
+    const std::vector<std::string> birth = {"--date", "08.03.1990", "--time", "12:00", "--zone",        "3",
+                                            "--lat",  "55.75",      "--lon",  "37.62", "--no-horoscope"};
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;  // the file is added
+        const char* file;
+        int signal;
+        bool ignored;
+    };
+    std::vector<Row> rows = {
+        {"--ics, SIGINT", With(kCalendar, {"--ics"}), "moon.ics", SIGINT, false},
+        {"--ics with --csv, SIGHUP", With(kCalendar, {"--csv", "--ics"}), "moon.ics", SIGHUP, false},
+        {"--ics, SIGTERM", With(kCalendar, {"--ics"}), "moon.ics", SIGTERM, false},
+        {"--ics, SIGHUP ignored", With(kCalendar, {"--ics"}), "moon.ics", SIGHUP, true},
+    };
+    if (withPictures) {
+        rows.push_back({"--chart, SIGTERM", With(birth, {"--chart"}), "moon.png", SIGTERM, false});
+        rows.push_back({"--chart, SIGINT", With(birth, {"--chart"}), "moon.svg", SIGINT, false});
+    }
+    for (Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        TempDir dir;
+        fs::create_directory(dir.File("out"));
+        const std::string target = dir.File("out/") + r.file;
+        WriteAll(target, "the old file");
+        r.args.push_back(target);
+        const pid_t pid = Start(r.args, dir.File("stdout"), dir.File("stderr"), {"LUNOVID_STOP_BEFORE_RENAME=1"},
+                                r.ignored ? std::vector<int>{r.signal} : std::vector<int>{});
+        const int stopped = Wait(pid, true);
+        ASSERT_TRUE(WIFSTOPPED(stopped)) << stopped << ": " << ReadAll(dir.File("stderr"));
+        EXPECT_EQ(Entries(dir.File("out")), 2u);  // the old file and the new one beside it
+        ::kill(pid, r.signal);
+        ::kill(pid, SIGCONT);
+        const int ended = Wait(pid);
+        if (r.ignored) {
+            EXPECT_TRUE(WIFEXITED(ended) && WEXITSTATUS(ended) == 0) << ended << ": " << ReadAll(dir.File("stderr"));
+            EXPECT_EQ(ReadAll(target).rfind("BEGIN:VCALENDAR", 0), 0u);
+        } else {
+            EXPECT_TRUE(WIFSIGNALED(ended) && WTERMSIG(ended) == r.signal) << ended;
+            EXPECT_EQ(ReadAll(target), "the old file");
+        }
+        EXPECT_EQ(Entries(dir.File("out")), 1u);
+    }
+    if (!withPictures) GTEST_SKIP() << "--chart not tried: lunovid-chart.so is not built";
 }
 
 }  // namespace

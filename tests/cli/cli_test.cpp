@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 
 namespace lunovid::cli {
@@ -487,6 +488,80 @@ TEST(Cli, RefusedArgumentsSayWhy) {
         EXPECT_LT(o.err.size(), 300u);
         EXPECT_TRUE(o.out.empty());
     }
+}
+
+// The calendar's last year ends at the program's last moment, 31.12.9999 23:59 on the
+// place's clock, or in universal time where that comes first (west of Greenwich), and
+// says so in every format: no year of five digits anywhere. The first year begins with
+// the lunar day in force at its first midnight, from December 1582.
+TEST(Cli, TheCalendarKeepsToFourDigitYears) {
+    // A date of a five-digit year, as ISO 8601 (10000-01-01) or iCalendar (10000101T...)
+    // would write it; "T110000Z", eleven o'clock, is none.
+    const std::regex fiveDigitYear(R"((^|[^0-9])[0-9]{5}(-[0-9]{2}-[0-9]{2}|[0-9]{4}T))");
+    auto hasFiveDigitYear = [&](const std::string& text) { return std::regex_search(text, fiveDigitYear); };
+    ASSERT_TRUE(hasFiveDigitYear("DTEND:100000101T000000Z") && hasFiveDigitYear("\"10000-01-01T00:00\""));
+    ASSERT_FALSE(hasFiveDigitYear("DTEND:99991213T110000Z") || hasFiveDigitYear("9999-12-31 23:59"));
+    TempDir dir;
+    const std::string ics = dir.File("moon.ics");
+    struct Row {
+        const char* zone;
+        const char* lastLocal;  // the end of the last lunar day on the place's clock
+        const char* lastUtc;    // and in universal time
+    } const rows[] = {
+        {"3", "9999-12-31 23:59", "99991231T205900Z"},
+        {"14", "9999-12-31 23:59", "99991231T095900Z"},
+        {"-12", "9999-12-31 11:59", "99991231T235900Z"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.zone);
+        const std::vector<std::string> args = {"--calendar", "9999-12", "--lat",  "55.75",
+                                               "--lon",      "37.62",   "--zone", r.zone};
+        auto with = [&](std::initializer_list<std::string> more) {
+            std::vector<std::string> a = args;
+            a.insert(a.end(), more);
+            const Output o = RunWith(a);
+            EXPECT_EQ(o.status, 0) << o.err;
+            EXPECT_FALSE(hasFiveDigitYear(o.out)) << o.out;
+            return o;
+        };
+        const std::string note =
+            std::string("the calendar ends at ") + r.lastLocal + ", the last moment the program computes: lunar day ";
+        const Output text = with({"--ics", ics});
+        const std::vector<std::string> lines = Lines(text.out);
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_NE(lines[lines.size() - 2].find(std::string("  ") + r.lastLocal + "  "), std::string::npos)
+            << lines[lines.size() - 2];
+        EXPECT_EQ(lines.back().rfind(note, 0), 0u) << lines.back();
+
+        const Output json = with({"--json"});
+        const std::string end = std::string("\"ends\":\"") + r.lastLocal + "\"";
+        const std::size_t last = json.out.find(std::string(end).replace(end.find(' '), 1, "T"));
+        ASSERT_NE(last, std::string::npos) << json.out.substr(json.out.size() - 300);
+        // Said of the last lunar day alone.
+        const std::string cut = "\"endsAtCalendarEnd\":true}]}";
+        EXPECT_EQ(json.out.find("endsAtCalendarEnd"), json.out.size() - cut.size());
+        EXPECT_TRUE(json.out.ends_with(cut + "\n"));
+
+        const Output csv = with({"--csv"});
+        EXPECT_NE(Lines(csv.out).back().find(std::string(",") + r.lastLocal + ","), std::string::npos);
+        EXPECT_NE(csv.err.find("note: " + note), std::string::npos) << csv.err;
+
+        const std::string calendar = ReadAll(ics);
+        EXPECT_FALSE(hasFiveDigitYear(calendar)) << calendar;
+        const std::size_t lastEvent = calendar.rfind("BEGIN:VEVENT");
+        EXPECT_NE(calendar.find(std::string("DTEND:") + r.lastUtc, lastEvent), std::string::npos);
+        // The description's lines are folded: the note is looked for unfolded.
+        std::string unfolded = calendar.substr(lastEvent);
+        for (std::size_t fold; (fold = unfolded.find("\r\n ")) != std::string::npos;) unfolded.erase(fold, 3);
+        EXPECT_NE(unfolded.find("здесь кончается календарь программы\\, лунный день длится дольше"), std::string::npos)
+            << unfolded;
+    }
+    const Output first =
+        RunWith({"--calendar", "1583-01", "--lat", "55.75", "--lon", "37.62", "--zone", "14", "--ics", ics});
+    EXPECT_EQ(first.status, 0) << first.err;
+    EXPECT_NE(Lines(first.out)[2].find(" 1582-12-"), std::string::npos) << first.out;
+    EXPECT_EQ(first.out.find("the calendar ends"), std::string::npos);
+    EXPECT_NE(ReadAll(ics).find("DTSTART:158212"), std::string::npos);
 }
 
 // The place list through the command line: each bad line is left out and named, cut

@@ -108,6 +108,29 @@ TEST(Ics, EveryLunarDayIsAnEventAParserReads) {
     EXPECT_NE(again.find(*uids.begin()), std::string::npos);
 }
 
+// The calendar's last lunar day, cut at the program's last moment, is still an event a
+// parser reads, every time of it within the year 9999 (west of Greenwich the universal
+// time of the last local minute would lie in the year 10000).
+TEST(Ics, TheLastLunarDayEndsWithinTheYear9999) {
+    const lunar::CalendarPlace west{40.7, -74.0, lunar::FixedZone(-5)};
+    const auto days = lunar::LunarDaysOfSpan(west, {9999, 12, 1, 0, 0}, {9999, 12, 31, 0, 0});
+    ASSERT_FALSE(days.empty());
+    EXPECT_TRUE(days.back().endsAtCalendarEnd);
+    EXPECT_EQ(days.back().end.local, (lunar::LocalDateTime{9999, 12, 31, 18, 59}));
+    const std::string text = IcsText(days, "Лунные дни", "40.7000-74.0000", "20261216T000000Z");
+    icalcomponent* calendar = icalparser_parse_string(text.c_str());
+    ASSERT_NE(calendar, nullptr);
+    EXPECT_EQ(icalcomponent_count_errors(calendar), 0);
+    std::size_t events = 0;
+    for (icalcomponent* e = icalcomponent_get_first_component(calendar, ICAL_VEVENT_COMPONENT); e;
+         e = icalcomponent_get_next_component(calendar, ICAL_VEVENT_COMPONENT), ++events) {
+        EXPECT_LE(icalcomponent_get_dtend(e).year, 9999);
+        EXPECT_LT(icaltime_compare(icalcomponent_get_dtstart(e), icalcomponent_get_dtend(e)), 0);
+    }
+    EXPECT_EQ(events, days.size());
+    icalcomponent_free(calendar);
+}
+
 // A lunar day shorter than the minute both its ends round to (a moonrise seconds after
 // the new moon) has no DTEND, which may not equal DTSTART: the event ends as it begins.
 TEST(Ics, ALunarDayWithinOneMinuteHasNoEnd) {

@@ -16,4 +16,8 @@ struct FixtureOptions {
 // Writes the folder under dir and returns it.
 QString MakeDataFolder(const QString& dir, const FixtureOptions& options = {});
 
+// How long a test waits for a program that answers within a second or two: only a hang
+// takes this long, however busy the machine (a loaded machine took 40 s for some).
+inline constexpr int kHangMs = 120000;
+
 }  // namespace lunovid::test

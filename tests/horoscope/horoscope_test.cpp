@@ -98,5 +98,51 @@ TEST(SqliteTable, UnreadableTables) {
     }
 }
 
+// A table that is no table of a year's dates: reading it ends at once with the reason,
+// whatever the file asks SQLite to do. A view over an endless query would otherwise take
+// the program's time (and, sorted, the temporary folder) for ever.
+TEST(SqliteTable, HostileTablesEnd) {
+    QTemporaryDir dir;
+    const std::string endless = "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) ";
+    const struct {
+        const char* name;
+        std::string sql;
+        const char* why;
+    } cases[] = {
+        {"a view over an endless query",
+         "CREATE VIEW t AS " + endless + "SELECT n % 12 + 1 AS Mont, n % 28 + 1 AS Day, 'b' AS Mir, 'x' AS Krug FROM r",
+         "reading it does not end"},
+        {"a table of 367 rows",
+         "CREATE TABLE t (Mont, Day, Mir, Krug); " + endless.substr(0, endless.size() - 2) +
+             " LIMIT 367) INSERT INTO t SELECT '1', n, 'b', 'x' FROM r",
+         "it has more than 366 rows"},
+        {"a circle of 2 kB",
+         "CREATE TABLE t (Mont, Day, Mir, Krug); INSERT INTO t VALUES ('1', '1', 'b', printf('%.2000c', 'x'))",
+         "row 1 holds a text longer than 1024 bytes in Krug"},
+        {"a picture of a gigabyte",
+         "CREATE VIEW t AS SELECT '1' AS Mont, '1' AS Day, 'b' AS Mir, 'x' AS Krug, "
+         "zeroblob(1000000000) AS \"рас\"",
+         "string or blob too big"},
+        {"a picture without end",
+         "CREATE VIEW t AS SELECT '1' AS Mont, '1' AS Day, 'b' AS Mir, 'x' AS Krug, (" + endless +
+             "SELECT max(n) FROM r) AS \"рас\"",
+         "reading it does not end"},
+    };
+    int i = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.filePath(QString("hostile%1.sqlite").arg(i++)).toStdString();
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        const auto opened = SqliteTable::Open(path);
+        ASSERT_TRUE(std::holds_alternative<base::Failure>(opened));
+        const std::string error = base::Describe(std::get<base::Failure>(opened));
+        EXPECT_EQ(error.rfind(path + ": table t cannot be read: ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    }
+}
+
 }  // namespace
 }  // namespace lunovid::horoscope

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <sqlite3.h>
@@ -207,7 +208,7 @@ TEST_F(SqliteAtlas, FilesThatAreNoAtlasAreRefused) {
         std::string file;
         const char* why;
     } cases[] = {
-        {path + ".missing", "unable to open"},
+        {path + ".missing", "no such file"},
         {path + ".text", "not an atlas"},
         {other, "atlas format 99"},
     };
@@ -221,6 +222,61 @@ TEST_F(SqliteAtlas, FilesThatAreNoAtlasAreRefused) {
     }
     std::remove(other.c_str());
     std::remove((path + ".text").c_str());
+}
+
+// An atlas file that would hang or fill the program ends at once with the reason: a FIFO
+// (opening it would wait for a writer), tables that are views over endless queries, a
+// part of a gigabyte.
+TEST_F(SqliteAtlas, HostileFilesEnd) {
+    const std::string endless = "WITH RECURSIVE r(n) AS (SELECT 1 UNION ALL SELECT n + 1 FROM r) ";
+    const std::string fifo = path + ".fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        const char* name;
+        std::string sql;      // run on a copy of the fixture's atlas
+        const char* openWhy;  // empty when it opens
+        const char* partWhy;
+    } const cases[] = {
+        {"the place count a view over an endless query",
+         "DROP TABLE atlas; CREATE VIEW atlas AS " + endless + "SELECT 2 AS format, n AS places FROM r ORDER BY n DESC",
+         "not an atlas (reading it does not end", ""},
+        {"the parts a view over an endless query",
+         "ALTER TABLE parts RENAME TO real; CREATE VIEW parts AS " + endless +
+             "SELECT key, data FROM real, r WHERE n > 0",
+         "", "reading it does not end"},
+        {"a part of a gigabyte",
+         "ALTER TABLE parts RENAME TO real; CREATE VIEW parts AS SELECT key, zeroblob(1000000000) AS data FROM real",
+         "", "too big"},
+    };
+    int i = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string hostile = path + ".hostile" + std::to_string(i++);
+        std::filesystem::copy_file(path, hostile);
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(hostile.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, c.sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+        auto opened = SqliteAtlasSource::Open(hostile);
+        if (*c.openWhy) {
+            ASSERT_TRUE(std::holds_alternative<lunovid::base::Failure>(opened));
+            const lunovid::base::Failure& f = std::get<lunovid::base::Failure>(opened);
+            EXPECT_EQ(f.what, hostile);
+            EXPECT_NE(f.why.find(c.openWhy), std::string::npos) << f.why;
+        } else {
+            ASSERT_TRUE(std::holds_alternative<std::unique_ptr<SqliteAtlasSource>>(opened))
+                << lunovid::base::Describe(std::get<lunovid::base::Failure>(opened));
+            const SearchResult found =
+                AtlasSearch(*std::get<std::unique_ptr<SqliteAtlasSource>>(opened)).Find("москва");
+            EXPECT_TRUE(found.matches.empty());
+            EXPECT_NE(found.error.find(c.partWhy), std::string::npos) << found.error;
+        }
+        std::remove(hostile.c_str());
+    }
+    const auto fromFifo = SqliteAtlasSource::Open(fifo);  // never opened: it would wait for a writer
+    ASSERT_TRUE(std::holds_alternative<lunovid::base::Failure>(fromFifo));
+    EXPECT_EQ(lunovid::base::Describe(std::get<lunovid::base::Failure>(fromFifo)), fifo + ": not a regular file");
+    std::remove(fifo.c_str());
 }
 
 // Opened immutable: an atlas saved in WAL mode gets no -wal or -shm file beside it, and

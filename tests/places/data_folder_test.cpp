@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -34,6 +35,36 @@ TEST(LoadPlaceList, OnlyRegularFilesOfBoundedSize) {
     EXPECT_EQ(std::get<base::FileProblem>(LoadPlaceList((dir / "missing").string())).kind,
               base::FileProblem::Kind::CannotOpen);
     EXPECT_EQ(std::get<base::FileProblem>(base::ReadRegularFile(file, 4)).kind, base::FileProblem::Kind::TooBig);
+    // A list's bounds, each just kept and just passed: bytes, and lines (blank ones
+    // count, as they count in the numbers of the lines).
+    const std::string place = "Москва;55°45';37°37'\n";
+    const struct {
+        std::string bytes;
+        std::optional<base::FileProblem::Kind> refused;
+        std::size_t limit;
+    } bounds[] = {
+        {place + std::string(kMaxPlaceListBytes - place.size(), ' '), std::nullopt, 0},
+        {place + std::string(kMaxPlaceListBytes - place.size() + 1, ' '), base::FileProblem::Kind::TooBig,
+         kMaxPlaceListBytes},
+        {place + std::string(kMaxPlaceListLines - 1, '\n'), std::nullopt, 0},
+        {place + std::string(kMaxPlaceListLines - 3, '\n') + "\r\n\rx", base::FileProblem::Kind::TooManyLines,
+         kMaxPlaceListLines},
+    };
+    for (const auto& b : bounds) {
+        SCOPED_TRACE(b.bytes.size());
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << b.bytes;
+        const auto read = LoadPlaceList(file);
+        if (!b.refused) {
+            ASSERT_TRUE(std::holds_alternative<PlaceList>(read)) << base::Describe(std::get<base::FileProblem>(read));
+            EXPECT_EQ(std::get<PlaceList>(read).places.size(), 1u);
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<base::FileProblem>(read));
+        EXPECT_EQ(std::get<base::FileProblem>(read).kind, *b.refused);
+        EXPECT_EQ(std::get<base::FileProblem>(read).limit, b.limit);
+        EXPECT_EQ(std::get<base::FileProblem>(read).path, file);
+    }
+    EXPECT_EQ(base::Describe({base::FileProblem::Kind::TooManyLines, 0, 200000, file}), "has more than 200000 lines");
     std::filesystem::remove_all(dir);
 }
 

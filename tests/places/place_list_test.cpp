@@ -13,6 +13,8 @@
 namespace lunovid::places {
 namespace {
 
+using namespace std::string_literals;
+
 TEST(ReadPlaceCoordinate, DegreesMinutesSecondsAndTheOldForms) {
     struct Row {
         const char* in;
@@ -72,7 +74,8 @@ TEST(ReadPlaceList, EncodingsLineEndsAndBadLines) {
         "Sneaky;1;2;../../../../etc/localtime\n"
         "Two;55°45'\n"
         ";;\n"
-        "Bad\x98line;1;2\n";
+        "Bad\x98line;1;2\n"
+        "Nul\0name;1;2\n"s;  // the NUL would cut the name where it is shown
     const PlaceList list = ReadPlaceList(bytes);
     std::vector<std::string> names;
     for (const Place& p : list.places) names.push_back(p.name);
@@ -89,7 +92,8 @@ TEST(ReadPlaceList, EncodingsLineEndsAndBadLines) {
                           {7, LineProblem::BadLatitude},
                           {8, LineProblem::BadZoneName},
                           {10, LineProblem::NoName},
-                          {11, LineProblem::NotText}};
+                          {11, LineProblem::NotText},
+                          {12, LineProblem::HoldsNul}};
     ASSERT_EQ(list.skipped.size(), std::size(expected));
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(list.skipped[i].line, expected[i].line) << i;

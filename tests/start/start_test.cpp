@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <sys/stat.h>
 #include <unistd.h>
 #include <csignal>
 
@@ -27,6 +28,9 @@ using lunovid::desktop::PdfViewer;
 using lunovid::start::Launcher;
 
 namespace {
+// How long a test waits for a program that answers within a second or two: only a hang
+// takes this long, however busy the machine.
+constexpr int kHangMs = 120000;
 bool Alive(qint64 pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) == 0; }
 }  // namespace
 
@@ -159,8 +163,9 @@ private slots:
         QVERIFY(viewer->screen()->availableGeometry().contains(viewer->frameGeometry()));
     }
 
-    // A desktop whose xdg-open finds no PDF viewer: the launcher shows the document
-    // itself; with one, the desktop's viewer gets it.
+    // A desktop that names no PDF viewer: the launcher shows the document itself; with
+    // one, that viewer gets it, started as its desktop entry says, never through xdg-open
+    // (which would go by the file's name).
     void asksTheDesktopForAPdfViewer() {
         const QString first = QFileInfo(dist_ + "/db/01-nachalo.pdf").canonicalFilePath();
         {
@@ -234,14 +239,19 @@ private slots:
         QVERIFY2(!shown[0].contains(dir.path()), qPrintable(shown[0]));
     }
 
-    // Only a PDF (by its content) goes to the desktop: a .desktop file or a text named
-    // .pdf in db/ gets a message.
+    // Only a PDF, by its name and its content, goes to the desktop: a .desktop file, a
+    // PDF named otherwise (the desktop goes by the name) or a text named .pdf in db/ gets
+    // a message.
     void handsOnOnlyPdfDocuments_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("a .desktop file") << "evil.desktop"
                                          << QByteArray(
                                                 "[Desktop Entry]\nType=Application\nExec=sh -c 'touch /tmp/x'\n");
+        QTest::newRow("a PDF named .desktop")
+            << "evil.desktop" << QByteArray("%PDF-1.4\n[Desktop Entry]\nType=Application\nExec=sh -c 'touch /tmp/x'\n");
+        QTest::newRow("a desktop entry named .pdf")
+            << "01-nachalo.pdf" << QByteArray("[Desktop Entry]\nType=Application\nExec=sh -c 'touch /tmp/x'\n");
         QTest::newRow("a script named .pdf") << "01-nachalo.pdf" << QByteArray("#!/bin/sh\ntouch /tmp/x\n");
         QTest::newRow("an empty file") << "01-nachalo.pdf" << QByteArray();
     }
@@ -297,6 +307,24 @@ private slots:
         QTest::mouseClick(form.findChild<QPushButton*>("Button4"), Qt::LeftButton);
         QCOMPARE(shown.size(), 2);
         QVERIFY(shown[1].contains("Lunovid/lunovid"));
+    }
+
+    // FIFOs in the place of the launcher's pictures and documents: never opened (they
+    // would wait for a writer), the documents said to be missing or no PDF.
+    void fifosInDbAreNotOpened() {
+        QTemporaryDir dir;
+        MakeFolder(dir.path(), {}, dist_);
+        for (const char* name : {"db/launcher-kolovrat.png", "db/launcher-moon.png", "db/01-nachalo.pdf"}) {
+            QVERIFY(::mkfifo(dir.filePath(name).toLocal8Bit().constData(), 0600) == 0);
+        }
+        Launcher form(dir.path());
+        QStringList shown;
+        form.showMessage = [&](const QString& m) { shown << m; };
+        int opened = 0;
+        form.openDocument = [&](const QString&) { return ++opened > 0; };
+        QTest::mouseClick(form.findChild<QPushButton*>("Button9"), Qt::LeftButton);
+        QCOMPARE(opened, 0);
+        QCOMPARE(shown.size(), 1);
     }
 
     void missingDocumentOpensNothing() {
@@ -362,12 +390,12 @@ private slots:
             QProcess ppm;
             QTemporaryDir out;
             ppm.start("pdftoppm", {"-r", "20", "-png", path, out.path() + "/page"});
-            QVERIFY(ppm.waitForFinished(30000));
+            QVERIFY(ppm.waitForFinished(kHangMs));
             QVERIFY2(ppm.exitCode() == 0, qPrintable(name + ppm.readAllStandardError()));
             QVERIFY(!QDir(out.path()).entryList({"page*.png"}).isEmpty());
             QProcess text;
             text.start("pdftotext", {path, "-"});
-            QVERIFY(text.waitForFinished(30000));
+            QVERIFY(text.waitForFinished(kHangMs));
             const QString content = QString::fromUtf8(text.readAllStandardOutput());
             const int words = content.split(QRegularExpression("\\s+"), Qt::SkipEmptyParts).size();
             QVERIFY2(words > 250, qPrintable(QString("%1: %2 words").arg(name).arg(words)));

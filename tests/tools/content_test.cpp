@@ -21,6 +21,10 @@
 
 namespace {
 
+// How long a test waits for a program that answers within a second or two: only a hang
+// takes this long, however busy the machine.
+constexpr int kHangMs = 120000;
+
 const QString kDist = QStringLiteral(LUNOVID_DIST);
 const QString kSource = QStringLiteral(LUNOVID_SOURCE);
 
@@ -80,7 +84,7 @@ TEST(Texts, NoneCallsItselfASample) {
     for (const QString& pdf : pdfs) {
         QProcess p;
         p.start(QStringLiteral("pdftotext"), {kDist + "/db/" + pdf, QStringLiteral("-")});
-        ASSERT_TRUE(p.waitForFinished(20000));
+        ASSERT_TRUE(p.waitForFinished(kHangMs));
         EXPECT_FALSE(Placeholder(QString::fromUtf8(p.readAllStandardOutput()))) << pdf.toStdString();
     }
 }

@@ -20,6 +20,10 @@
 
 namespace {
 
+// How long a test waits for a program that answers within a second or two: only a hang
+// takes this long, however busy the machine.
+constexpr int kHangMs = 120000;
+
 const QString kSource = QStringLiteral(LUNOVID_SOURCE);
 
 // Quotes of the documents that are no text of the programs, each with the reason.
@@ -332,7 +336,7 @@ TEST(Documents, MatchGapsOfBothSides) {
 TEST(Documents, NameOptionsOfTheCommandLine) {
     QProcess cli;
     cli.start(QStringLiteral(LUNOVID_CLI), {QStringLiteral("--help")});
-    ASSERT_TRUE(cli.waitForFinished(20000));
+    ASSERT_TRUE(cli.waitForFinished(kHangMs));
     const QString help = QString::fromUtf8(cli.readAllStandardOutput());
     ASSERT_TRUE(help.contains(QStringLiteral("--help")));
     static const QRegularExpression option(QStringLiteral("(?<![\\w-])--[a-z][a-z-]*[a-z]"));
@@ -358,7 +362,7 @@ QStringList InstalledFiles(const QTemporaryDir& dest) {
     install.setProcessEnvironment(env);
     install.start(QStringLiteral(CMAKE_COMMAND), {QStringLiteral("--install"), QStringLiteral(LUNOVID_BUILD),
                                                   QStringLiteral("--prefix"), QStringLiteral("/usr")});
-    if (!install.waitForFinished(120000) || install.exitCode() != 0) return {};
+    if (!install.waitForFinished(kHangMs) || install.exitCode() != 0) return {};
     QStringList files;
     const QString root = dest.path() + QStringLiteral("/usr/");
     for (QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories); it.hasNext();)

@@ -171,6 +171,12 @@ TEST(Wording, EveryProblemInItsWords) {
                                             {base::FileProblem::Kind::TooBig, 0, 32u << 20, "/data/atlas.ini"});
          },
          "Список мест /data/atlas.ini не читается: файл больше 32 МБ"},
+        {"place list of too many lines",
+         [] {
+             return PlaceListUnreadableText("/data/atlas.ini",
+                                            {base::FileProblem::Kind::TooManyLines, 0, 200000, "/data/atlas.ini"});
+         },
+         "Список мест /data/atlas.ini не читается: в файле больше 200\u00a0000 строк"},
         {"place list not a file",
          [] {
              return PlaceListUnreadableText("/data/atlas.ini",
