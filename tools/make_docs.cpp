@@ -13,6 +13,8 @@
 
 #include <cstdio>
 
+#include "typesetting.h"
+
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
@@ -33,11 +35,6 @@ int main(int argc, char** argv) {
         const QString title = markdown.section(QLatin1Char('\n'), 0, 0).remove(QLatin1Char('#')).trimmed();
 
         QTextDocument doc;
-        QFont font(QStringLiteral("DejaVu Serif"));
-        font.setPointSize(11);
-        doc.setDefaultFont(font);
-        doc.setDefaultStyleSheet(
-            QStringLiteral("h1 { color: #7a1616; } h2 { color: #7a1616; } td, th { padding: 3px; }"));
         doc.setMarkdown(markdown);
 
         const QString target = out.filePath(QFileInfo(source).completeBaseName() + QStringLiteral(".pdf"));
@@ -50,9 +47,10 @@ int main(int argc, char** argv) {
             QPdfWriter writer(&file);
             writer.setTitle(title);
             writer.setCreator(QStringLiteral("Луновид"));
-            writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(20, 18, 20, 18),
+            writer.setResolution(300);
+            writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(22, 18, 22, 14),
                                              QPageLayout::Millimeter));
-            doc.print(&writer);
+            lunovid::tools::PrintPaged(doc, writer);
         }
         if (!file.commit()) {
             std::fprintf(stderr, "make_docs: cannot write %s\n", qPrintable(target));

@@ -53,6 +53,9 @@ const struct {
     {"Ивановка, Николаевская область, Украина (Южное, 43 км)", "a place label, from the atlas"},
     {"Огненному кругу Верхнего мира (Прави)", "a result line, from the table's circle and world"},
     {"°", "the degree sign of the place list's lines"},
+    {"Установить", "a browser's menu item"},
+    {"На экран „Домой“", "a browser's menu item"},
+    {"Луновида", "the program's name, declined"},
 };
 
 // A placeholder of the program's texts (%1) and an omission of the documents (…):
@@ -137,7 +140,7 @@ QStringList Literals(const QString& code) {
 }
 
 // Every text the programs can show: the literals of their sources, the launcher's
-// document list and the menu entries.
+// document list, the menu entries and the web page's markup.
 const QStringList& ProgramTexts() {
     static const QStringList texts = [] {
         QStringList all;
@@ -153,6 +156,13 @@ const QStringList& ProgramTexts() {
                 const qsizetype eq = line.indexOf(QLatin1Char('='));
                 if (eq > 0) all << line.mid(eq + 1);
             }
+        }
+        // The web page's own words: the texts and titles of its markup.
+        static const QRegularExpression markup(
+            QStringLiteral(">([^<>]*[^<>\\s][^<>]*)<|(?:title|aria-label|placeholder)=\"([^\"]+)\""));
+        for (auto m = markup.globalMatch(ReadText(kSource + "/web/site/index.html")); m.hasNext();) {
+            const auto match = m.next();
+            all << (match.hasCaptured(1) ? match.captured(1) : match.captured(2));
         }
         static const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
         for (QString& t : all) t = Normalized(t.replace(placeholder, QString(kProgramGap)));
@@ -236,10 +246,36 @@ TEST(Documents, QuoteWhatTheProgramsShow) {
         for (const QString& q : Quotes(d.text)) {
             if (NotAProgramText(q)) continue;
             ++checked;
-            EXPECT_TRUE(ProgramShows(q)) << "«" << q.toStdString() << "» is no text of the programs";
+            // A quote inside the quote is set „…“, as Russian typography asks, where the
+            // program's own text has «…».
+            const QString asShown =
+                QString(q).replace(QChar(0x201E), QChar(0x00AB)).replace(QChar(0x201C), QChar(0x00BB));
+            EXPECT_TRUE(ProgramShows(asShown)) << "«" << q.toStdString() << "» is no text of the programs";
         }
     }
     EXPECT_GT(checked, 40);
+}
+
+// «…» with „…“ inside, never «…«…»…»; the calculation spelled with ё outside the
+// window's own words.
+TEST(Documents, QuoteAndSpellTheRussianWay) {
+    static const QRegularExpression unspelled(QStringLiteral("(?<![\\w])[Рр]асчет"));
+    for (const Document& d : Documents()) {
+        SCOPED_TRACE(d.name.toStdString());
+        int depth = 0;
+        for (const QChar c : d.text) {
+            if (c == QChar(0x00AB)) {
+                EXPECT_EQ(depth++, 0) << "«…» inside «…»";
+            } else if (c == QChar(0x00BB)) {
+                --depth;
+            }
+        }
+        QString prose = d.text;
+        prose.remove(QRegularExpression(QStringLiteral("«[^«»]*»|`[^`]*`")));
+        const auto m = unspelled.match(prose);
+        EXPECT_FALSE(m.hasMatch()) << "расчет without ё: "
+                                   << prose.mid(std::max<qsizetype>(0, m.capturedStart() - 30), 60).toStdString();
+    }
 }
 
 TEST(Documents, ListOnlyQuotesTheyHave) {
@@ -251,6 +287,29 @@ TEST(Documents, ListOnlyQuotesTheyHave) {
         EXPECT_FALSE(ProgramShows(QString::fromUtf8(n.quote)) && QString::fromUtf8(n.quote).size() > 2)
             << n.quote << ": listed as no program text, but the programs show it";
     }
+}
+
+// Paths, options, settings and program names are set as code (`…`), which the
+// typesetter sets monospaced and never breaks; a message quoted in «…» keeps its words.
+TEST(Documents, SetNamesAsCode) {
+    static const QRegularExpression name(QStringLiteral(
+        "(?<![\\w./~-])(~?[\\w./-]*[\\w-]\\.(ini|sqlite|conf|pdf|md|png|desktop|so|csv|ics)|/usr/[\\w./-]*[\\w-]|~/"
+        "[\\w./-]*|--[a-z][a-z-]*[a-z]|lunovid(-cli|-start)?|start|[a-z]+/[a-z]+|[A-Z][a-z]+/"
+        "[A-Za-z_]+|db)(?![\\w-])"));
+    static const QRegularExpression setApart(QStringLiteral("`[^`]*`|«[^«»]*(«[^«»]*»[^«»]*)*»|\\]\\([^)]*\\)"));
+    int lines = 0;
+    for (const Document& d : Documents()) {
+        SCOPED_TRACE(d.name.toStdString());
+        for (const QString& line : d.text.split(QLatin1Char('\n'))) {
+            if (line.startsWith(QStringLiteral("    "))) continue;  // a code block
+            ++lines;
+            const QString prose = QString(line).replace(setApart, QStringLiteral(" "));
+            const auto m = name.match(prose);
+            EXPECT_FALSE(m.hasMatch()) << m.captured().toStdString()
+                                       << " is not set as code in: " << line.toStdString();
+        }
+    }
+    EXPECT_GT(lines, 100);
 }
 
 TEST(Documents, MatchGapsOfBothSides) {
