@@ -129,7 +129,10 @@ async function typeAsCommandLine(page, typed) {
     ...(nearest.length ? ['[Возможно, вы имели в виду:]', ...nearest.map((p) => p.label)] : [])].join(' | ');
   await page.locator('#place').fill('');
   await page.keyboard.type(typed, { delay: 30 });
-  await page.waitForFunction(`(${placeRows})() === ${JSON.stringify(expected)}`).catch(async () => {
+  // A function, not a string: the page's policy forbids evaluating strings.
+  await page.waitForFunction((wanted) => [...document.querySelectorAll('#places li')]
+    .map((li) => (li.getAttribute('role') === 'option' ? li.textContent : `[${li.textContent}]`))
+    .join(' | ') === wanted, expected).catch(async () => {
     assert.equal(await page.evaluate(placeRows), expected, typed);
   });
   return native;
