@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "lunovid/report/qt_text.h"
+
 namespace lunovid::app {
 
 // Tells the user what went wrong: a message box, or what a test gives.
@@ -30,7 +32,6 @@ W* Place(QWidget* parent, const char* name, const QRect& at) {
 QLabel* PlaceLabel(QWidget* parent, const char* name, const QRect& at, const QString& text = {});
 QPushButton* PlaceButton(QWidget* parent, const char* name, const QRect& at, const QString& text);
 
-// A text of the domain (UTF-8) as the window shows it.
-inline QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+using report::Q;
 
 }  // namespace lunovid::app

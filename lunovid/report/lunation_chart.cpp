@@ -8,14 +8,13 @@
 #include <functional>
 
 #include "lunovid/birth/lunation.h"
+#include "lunovid/report/qt_text.h"
 #include "lunovid/wording/answer.h"
 #include "lunovid/wording/texts.h"
 
 namespace lunovid::report {
 
 namespace {
-
-QString Q(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
 
 const QColor kBirthDayBand(255, 210, 120);
 const QPen kBirthPen(QColor(210, 0, 0), 3);

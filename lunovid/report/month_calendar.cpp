@@ -2,17 +2,12 @@
 #include "month_calendar.h"
 
 #include "lunovid/birth/calendar.h"
+#include "lunovid/report/qt_text.h"
 #include "lunovid/report/result_document.h"
 #include "lunovid/wording/calendar.h"
 #include "lunovid/wording/texts.h"
 
 namespace lunovid::report {
-
-namespace {
-
-QString Q(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
-
-}  // namespace
 
 QList<CalendarCell> MonthCells(const std::vector<lunar::LunarDaySpan>& days, int year, int month) {
     QList<CalendarCell> cells;

@@ -10,15 +10,10 @@
 #include <cerrno>
 
 #include "lunovid/files/whole_file.h"
+#include "lunovid/report/qt_text.h"
 #include "lunovid/wording/texts.h"
 
 namespace lunovid::report {
-
-namespace {
-
-QString Q(std::string_view t) { return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size())); }
-
-}  // namespace
 
 QString ResultHtml(const ResultDocument& d) {
     namespace text = wording::text;
